@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace spdlog {
+class logger;
+namespace sinks {
+class sink;
+}
+}  // namespace spdlog
+
+namespace plat::log {
+
+enum class Level { Debug, Info, Warning, Error };
+
+// Finished text only: format with fmt or format::Format first.
+void Debug(std::string_view text);
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+
+// The process logger. It writes the bare message; the real-time runner adds a console sink.
+std::shared_ptr<spdlog::logger> Logger();
+void AddSink(std::shared_ptr<spdlog::sinks::sink> sink);
+void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
+// Adds a console sink with time stamps, and a file sink when path is not empty.
+void AddConsoleSink();
+void AddFileSink(const std::string& path);
+
+}  // namespace plat::log
