@@ -1,0 +1,50 @@
+#include "platform/storage/FileHandle.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace plat::storage {
+
+FileHandle::~FileHandle() {
+    Close();
+}
+
+bool FileHandle::WriteAll(std::span<const uint8_t> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool FileHandle::ReadAll(std::vector<uint8_t>& bytes, size_t limit) {
+    constexpr size_t kChunk = 64 * 1024;
+    bytes.clear();
+    while (bytes.size() < limit) {
+        size_t at = bytes.size();
+        bytes.resize(at + std::min(kChunk, limit - at));
+        ssize_t n = ::read(fd_, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (n < 0) return false;
+        bytes.resize(at + static_cast<size_t>(n));
+        if (n == 0) break;
+    }
+    return true;
+}
+
+bool FileHandle::Close() {
+    if (fd_ < 0) return true;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0;
+}
+
+}  // namespace plat::storage

@@ -1,0 +1,129 @@
+#include "platform/storage/KeyProvider.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/storage/FileHandle.h"
+#include "platform/storage/StorageError.h"
+
+namespace plat::storage {
+namespace {
+
+[[noreturn]] void Fail(const std::filesystem::path& file, std::string_view what) {
+    auto message = fmt::format("save key file {}: {}: {}", file.string(), what, std::strerror(errno));
+    log::Warning(message);
+    throw SaveError(message);
+}
+
+// Reads the key file; nothing when it does not exist.
+std::optional<SaveKey> ReadKeyFile(const std::filesystem::path& file) {
+    FileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.IsOpen()) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail(file, "cannot open");
+    }
+    std::vector<uint8_t> bytes;
+    // One byte more than a key, to tell a longer file from a key.
+    bool read = fd.ReadAll(bytes, SaveKey::kSize + 1);
+    int readErrno = errno;
+    std::optional<SaveKey> key;
+    if (read && bytes.size() == SaveKey::kSize) {
+        key.emplace(std::span<const uint8_t, SaveKey::kSize>(bytes.data(), SaveKey::kSize));
+    }
+    bytes.resize(bytes.capacity());
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+    if (!read) {
+        errno = readErrno;
+        Fail(file, "cannot read");
+    }
+    if (!key) {
+        auto message = fmt::format("save key file {} is malformed", file.string());
+        log::Warning(message);
+        throw ProtectedValueError(message);
+    }
+    return key;
+}
+
+// Writes a new key beside the file and links it into place, so the key file is never seen half written
+// and an existing one is never replaced. Returns false when another creator got there first.
+bool CreateKeyFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::array<uint8_t, SaveKey::kSize> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+        log::Warning("save key: random source failed");
+        throw SaveError("save key: random source failed");
+    }
+    auto temp = file;
+    temp += fmt::format(".{}.tmp", ::getpid());
+    ::unlink(temp.c_str());
+    {
+        FileHandle fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!fd.IsOpen()) Fail(temp, "cannot create");
+        // Set again, exactly: the umask only narrows the mode given to open.
+        bool written = ::fchmod(fd.Get(), 0600) == 0 && fd.WriteAll(bytes) && ::fsync(fd.Get()) == 0 && fd.Close();
+        int writeErrno = errno;
+        OPENSSL_cleanse(bytes.data(), bytes.size());
+        if (!written) {
+            ::unlink(temp.c_str());
+            errno = writeErrno;
+            Fail(temp, "cannot write");
+        }
+    }
+    int linked = ::link(temp.c_str(), file.c_str());
+    int linkErrno = errno;
+    ::unlink(temp.c_str());
+    if (linked != 0) {
+        if (linkErrno == EEXIST) return false;
+        errno = linkErrno;
+        Fail(file, "cannot create");
+    }
+    auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.IsOpen()) ::fsync(dir.Get());
+    return true;
+}
+
+}  // namespace
+
+SaveKey::SaveKey(std::span<const uint8_t, kSize> bytes) {
+    std::copy(bytes.begin(), bytes.end(), bytes_.begin());
+}
+SaveKey::SaveKey(const SaveKey& other) = default;
+SaveKey& SaveKey::operator=(const SaveKey& other) = default;
+SaveKey::~SaveKey() {
+    OPENSSL_cleanse(bytes_.data(), bytes_.size());
+}
+
+KeyProvider::KeyProvider(Source source) : source_(std::move(source)) {}
+
+KeyProvider KeyProvider::FromFile(std::filesystem::path file) {
+    return KeyProvider([file = std::move(file)] {
+        for (;;) {
+            if (auto key = ReadKeyFile(file)) return *key;
+            CreateKeyFile(file);
+        }
+    });
+}
+
+KeyProvider KeyProvider::FromBytes(std::span<const uint8_t, SaveKey::kSize> bytes) {
+    SaveKey key(bytes);
+    return KeyProvider([key] { return key; });
+}
+
+const SaveKey& KeyProvider::Key() {
+    if (!key_) key_.emplace(source_());
+    return *key_;
+}
+
+}  // namespace plat::storage

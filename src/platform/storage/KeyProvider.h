@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace plat::storage {
+
+// The 256-bit key that seals protected values. Wiped from memory when destroyed.
+class SaveKey {
+  public:
+    static constexpr size_t kSize = 32;
+    explicit SaveKey(std::span<const uint8_t, kSize> bytes);
+    SaveKey(const SaveKey& other);
+    SaveKey& operator=(const SaveKey& other);
+    ~SaveKey();
+    std::span<const uint8_t, kSize> Bytes() const { return bytes_; }
+
+  private:
+    std::array<uint8_t, kSize> bytes_;
+};
+
+// Where a save store gets its key. The source is asked once, on the first protected value.
+class KeyProvider {
+  public:
+    using Source = std::function<SaveKey()>;
+    explicit KeyProvider(Source source);
+
+    // The device's key file: read if present, otherwise made from fresh random bytes and written with
+    // mode 0600. A file that does not hold exactly one key throws ProtectedValueError and is left as it is.
+    static KeyProvider FromFile(std::filesystem::path file);
+    static KeyProvider FromBytes(std::span<const uint8_t, SaveKey::kSize> bytes);
+
+    const SaveKey& Key();
+
+  private:
+    Source source_;
+    std::optional<SaveKey> key_;
+};
+
+}  // namespace plat::storage
