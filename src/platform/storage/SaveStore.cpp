@@ -50,6 +50,11 @@ class Use {
     sqlite3_stmt* statement_;
 };
 
+std::unique_ptr<SaveStore>& DefaultStore() {
+    static std::unique_ptr<SaveStore> store;
+    return store;
+}
+
 std::string ColumnBytes(sqlite3_stmt* statement, int column) {
     const void* data = sqlite3_column_blob(statement, column);
     int size = sqlite3_column_bytes(statement, column);
@@ -134,13 +139,6 @@ SaveStore::SaveStore(std::filesystem::path file, KeyProvider keys)
     : file_(std::move(file)), db_(std::make_unique<Database>(file_)), keys_(std::move(keys)) {}
 
 SaveStore::~SaveStore() = default;
-
-namespace {
-std::unique_ptr<SaveStore>& DefaultStore() {
-    static std::unique_ptr<SaveStore> store;
-    return store;
-}
-}  // namespace
 
 SaveStore& SaveStore::Default() {
     auto root = AppData::Root();
