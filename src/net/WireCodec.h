@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "net/WireFormat.h"
+
+// One MessagePack document of a value of any wire type.
+template <WireType T>
+Bytes ToWire(const T& value) {
+    Bytes out;
+    WireWriter w(out);
+    Wire<T>::Write(w, value);
+    return out;
+}
+
+// Reads one document; bytes after it are left unread, as a stream reader would.
+template <WireType T>
+T FromWire(std::span<const std::uint8_t> document) {
+    WireReader r(document);
+    T value{};
+    Wire<T>::Read(r, value);
+    return value;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+#include "net/WireError.h"
+
+// Reads MessagePack elements in place over a byte range: nothing is copied or allocated, every length is
+// checked against the bytes that remain, and a malformed element throws WireError.
+class WireReader {
+public:
+    struct Ext {
+        std::int8_t Type = 0;
+        std::span<const std::uint8_t> Body;
+    };
+
+    explicit WireReader(std::span<const std::uint8_t> bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+    std::size_t Remaining() const { return static_cast<std::size_t>(end_ - p_); }
+    bool AtEnd() const { return p_ == end_; }
+    // The bytes not read yet.
+    std::span<const std::uint8_t> Rest() const { return {p_, Remaining()}; }
+    // The first byte of the next element; throws at the end of the input.
+    std::uint8_t Peek() const;
+
+    // Consumes a nil and answers true, or leaves any other element in place.
+    bool TryNil();
+    std::uint32_t ReadArrayHeader();
+    std::uint32_t ReadMapHeader();
+    bool ReadBool();
+    // Any integer form, checked against the range of T.
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    T ReadInt();
+    // A float 32 or any integer form; a float 64 is refused.
+    float ReadFloat();
+    std::string_view ReadStr();
+    std::span<const std::uint8_t> ReadBin();
+    Ext ReadExt();
+    // Skips the next element with everything nested in it, without recursion.
+    void Skip();
+
+    // A short name of the element kind that a format byte starts, for messages.
+    static std::string_view KindOf(std::uint8_t format);
+
+private:
+    struct Integer {
+        bool Negative = false;
+        std::uint64_t Magnitude = 0;  // the value itself when not negative, else the two's complement bits
+    };
+
+    Integer ReadInteger();
+    std::span<const std::uint8_t> Take(std::size_t size);
+    std::uint64_t BigEndian(std::size_t size);
+    [[noreturn]] void Mismatch(std::string_view expected) const;
+
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
+};
+
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+T WireReader::ReadInt() {
+    const Integer v = ReadInteger();
+    if (v.Negative) {
+        const auto value = static_cast<std::int64_t>(v.Magnitude);
+        if constexpr (std::is_signed_v<T>) {
+            if (value >= std::numeric_limits<T>::min()) return static_cast<T>(value);
+        }
+    } else if (v.Magnitude <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+        return static_cast<T>(v.Magnitude);
+    }
+    throw WireError("integer out of range of the declared type");
+}
