@@ -64,7 +64,8 @@ std::string Number(NumberArg x, int decimals);
 // right before the point or the end), '%', quoted or '\'-escaped literals, other characters as they are.
 // "#" gives the empty text for a value that rounds to 0. Sections (';') and exponents are not supported.
 std::string Custom(NumberArg x, std::string_view pattern);
-// A standard specifier ("G", "G3", "F2", "N2", "D4", "X8", "P1"; empty means "G") or else a custom pattern.
+// A standard specifier ("G", "G3", "F2", "N2", "D4"; empty means "G"; F and N default to 2 decimals) or else a
+// custom pattern. Another letter with up to two digits throws FormatError, as does "D" for a non-integer.
 std::string ToString(NumberArg x, std::string_view spec);
 
 // One argument of Format: a number, a bool ("True"/"False"), a character, a text, or any value with
