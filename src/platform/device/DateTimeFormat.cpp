@@ -97,6 +97,8 @@ public:
     }
 
 private:
+    void Name(const char* const* names, int index) { out_ += names[index]; }
+
     void Number(int value, int count) { out_ += fmt::format("{:0{}}", value, count < 2 ? 1 : count); }
 
     bool Field(char c, int n, std::string_view pattern) {
@@ -111,14 +113,14 @@ private:
                 if (n <= 2) {
                     Number(value_.Month(), n);
                 } else {
-                    out_ += (n == 3 ? names_.abbreviatedMonths : names_.months)[value_.Month() - 1];
+                    Name(n == 3 ? names_.abbreviatedMonths : names_.months, value_.Month() - 1);
                 }
                 return true;
             case 'd':
                 if (n <= 2) {
                     Number(value_.Day(), n);
                 } else {
-                    out_ += (n == 3 ? names_.abbreviatedDays : names_.days)[static_cast<int>(value_.DayOfWeek())];
+                    Name(n == 3 ? names_.abbreviatedDays : names_.days, static_cast<int>(value_.DayOfWeek()));
                 }
                 return true;
             case 'H':

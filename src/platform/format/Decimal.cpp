@@ -82,7 +82,7 @@ void Decimal::RoundAtDecimal(int decimals) {
             --i;
         }
         if (i == 0) {
-            digits = "1";
+            digits.assign(1, '1');
             ++point;
         } else {
             ++digits[i - 1];

@@ -35,11 +35,11 @@ std::string General(NumberArg x, int precision) {
         const std::string integer = d.IntegerDigits();
         out += integer.empty() ? "0" : integer;
         const int decimals = static_cast<int>(d.digits.size()) - d.point;
-        if (decimals > 0) out += "." + d.FractionDigits(decimals);
+        if (decimals > 0) out.append(1, '.').append(d.FractionDigits(decimals));
         return out;
     }
     out.push_back(d.digits[0]);
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) out.append(1, '.').append(d.digits, 1);
     const int magnitude = exponent < 0 ? -exponent : exponent;
     out += exponent < 0 ? "E-" : "E+";
     if (magnitude < 10) out.push_back('0');
@@ -53,10 +53,10 @@ std::string FixedPoint(NumberArg x, int decimals, bool groups) {
     if (d.special != Decimal::Special::None) return d.SpecialText();
     d.RoundAtDecimal(decimals);
     std::string integer = d.IntegerDigits();
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.assign(1, '0');
     std::string out = d.Sign();
     out += groups ? detail::Grouped(integer) : integer;
-    if (decimals > 0) out += "." + d.FractionDigits(decimals);
+    if (decimals > 0) out.append(1, '.').append(d.FractionDigits(decimals));
     return out;
 }
 
@@ -65,7 +65,7 @@ std::string PaddedInteger(NumberArg x, int minDigits) {
     Decimal d = Decimal::From(x);
     std::string integer = d.IntegerDigits();
     if (static_cast<int>(integer.size()) < minDigits) integer.insert(0, static_cast<size_t>(minDigits) - integer.size(), '0');
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.assign(1, '0');
     return d.Sign() + integer;
 }
 
