@@ -31,9 +31,11 @@ constexpr std::size_t CountKeyedCalls() {
     return n;
 }
 
-// The call and direction a record's class name stands for, if it is "<Call>Req" or "<Call>Res".
+// The call (its row in kProtocolCalls, -1 for none) and direction that a record's class name stands for,
+// if it is "<Call>Req" or "<Call>Res". A row index rather than a pointer: GCC's sanitizers make pointer
+// tests non-constant.
 struct RecordName {
-    const ProtocolCall* Call = nullptr;
+    int Row = -1;
     bool IsResponse = false;
 };
 
@@ -42,8 +44,8 @@ constexpr RecordName ParseRecordName(std::string_view name) {
     const std::string_view suffix = name.substr(name.size() - 3);
     if (suffix != "Req" && suffix != "Res") return {};
     const std::string_view call = name.substr(0, name.size() - 3);
-    for (const auto& row : kProtocolCalls) {
-        if (row.Name == call) return {&row, suffix == "Res"};
+    for (std::size_t row = 0; row < kProtocolCalls.size(); ++row) {
+        if (kProtocolCalls[row].Name == call) return {static_cast<int>(row), suffix == "Res"};
     }
     return {};
 }
@@ -69,16 +71,17 @@ inline constexpr auto kUnionMembers = [] {
 // no call's request or response.
 constexpr std::optional<ProtocolID> RecordProtocolID(std::string_view recordName) {
     const auto parsed = union_detail::ParseRecordName(recordName);
-    if (parsed.Call == nullptr) return std::nullopt;
-    return parsed.Call->Carried;
+    if (parsed.Row < 0) return std::nullopt;
+    return kProtocolCalls[static_cast<std::size_t>(parsed.Row)].Carried;
 }
 
 // The member index of a record class, or -1 when the class is not a member of the union.
 constexpr int UnionMemberOf(std::string_view recordName) {
     const auto parsed = union_detail::ParseRecordName(recordName);
-    if (parsed.Call == nullptr || parsed.Call->RequestKey < 0) return -1;
+    if (parsed.Row < 0) return -1;
+    const ProtocolCall& call = kProtocolCalls[static_cast<std::size_t>(parsed.Row)];
     for (std::size_t i = 0; i < kUnionMembers.size(); ++i) {
-        if (kUnionMembers[i].Call == parsed.Call->Code && kUnionMembers[i].IsResponse == parsed.IsResponse) {
+        if (kUnionMembers[i].Call == call.Code && kUnionMembers[i].IsResponse == parsed.IsResponse) {
             return static_cast<int>(i);
         }
     }

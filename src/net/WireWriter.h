@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -13,9 +14,13 @@
 using Bytes = std::vector<std::uint8_t>;
 
 // Appends MessagePack elements to a byte buffer, every header and integer in its shortest standard form.
+// The buffer holds exactly what was written once the writer is gone.
 class WireWriter {
 public:
-    explicit WireWriter(Bytes& out) : sink_{out}, packer_(sink_) {}
+    explicit WireWriter(Bytes& out) : sink_{out, out.size()}, packer_(sink_) {}
+    ~WireWriter() { sink_.out.resize(sink_.used); }
+    WireWriter(const WireWriter&) = delete;
+    WireWriter& operator=(const WireWriter&) = delete;
 
     void Nil() { packer_.pack_nil(); }
     void Bool(bool value) { value ? packer_.pack_true() : packer_.pack_false(); }
@@ -64,12 +69,14 @@ public:
     }
 
 private:
+    // Grows the buffer in doubling steps and writes past the bytes in use, so a small write is one memcpy.
     struct Sink {
         Bytes& out;
+        std::size_t used;
         void write(const char* data, std::size_t size) {
-            const std::size_t at = out.size();
-            out.resize(at + size);
-            std::memcpy(out.data() + at, data, size);
+            if (out.size() - used < size) out.resize(std::max({out.size() * 2, used + size, std::size_t{256}}));
+            std::memcpy(out.data() + used, data, size);
+            used += size;
         }
     };
 

@@ -43,8 +43,10 @@ TEST(GeneratedResolver, AnswersNothingForTypesOfTheLaterRegistries) {
 
 TEST(GeneratedResolver, FormattersWriteAndReadTheRecordLayout) {
     Bytes out;
-    WireWriter w(out);
-    Resolver().GetFormatter<ReqAndRes>()->Serialize(w, ReqAndRes{});
+    {
+        WireWriter w(out);
+        Resolver().GetFormatter<ReqAndRes>()->Serialize(w, ReqAndRes{});
+    }
     EXPECT_EQ(ToHex(out), "90");
 
     const Bytes filled = Hex("93 01 92 02 03 A1 61");
