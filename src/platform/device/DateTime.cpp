@@ -52,7 +52,9 @@ DatePart SplitDate(int64_t ticks) {
 }
 
 void CheckTicks(int64_t ticks) {
-    if (ticks < 0 || ticks > DateTime::MaxTicks) throw ArgumentError(fmt::format("date-time ticks out of range: {}", ticks));
+    if (ticks < 0 || ticks > DateTime::MaxTicks) {
+        throw ArgumentError(fmt::format("date-time ticks out of range: {}", ticks));
+    }
 }
 
 }  // namespace

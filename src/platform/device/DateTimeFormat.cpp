@@ -57,7 +57,7 @@ std::string Offset(int64_t offsetTicks, int count) {
 
 class Writer {
 public:
-    Writer(const DateTimeSubject& s, const Names& names) : s_(s), names_(names), value_(s.ticks, DateTimeKind::Unspecified) {}
+    Writer(const DateTimeSubject& s, const Names& names) : s_(s), names_(names), value_(s.ticks) {}
 
     std::string Write(std::string_view pattern) {
         for (size_t i = 0; i < pattern.size();) {

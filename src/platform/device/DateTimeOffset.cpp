@@ -17,7 +17,8 @@ void Check(int64_t clockTicks, int offsetMinutes) {
     }
     const int64_t utc = clockTicks - offsetMinutes * TimeSpan::TicksPerMinute;
     if (clockTicks < 0 || clockTicks > DateTime::MaxTicks || utc < 0 || utc > DateTime::MaxTicks) {
-        throw ArgumentError(fmt::format("date-time with offset out of range: {} ticks at {} minutes", clockTicks, offsetMinutes));
+        throw ArgumentError(
+            fmt::format("date-time with offset out of range: {} ticks at {} minutes", clockTicks, offsetMinutes));
     }
 }
 

@@ -92,8 +92,9 @@ bool ReadSlashed(Cursor& c, Fields& f) {
 }
 
 bool InRange(const Fields& f) {
-    return f.year >= 1 && f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= DateTime::DaysInMonth(f.year, f.month) &&
-           f.hour <= 23 && f.minute <= 59 && f.second <= 59;
+    if (f.year < 1 || f.month < 1 || f.month > 12) return false;
+    return f.day >= 1 && f.day <= DateTime::DaysInMonth(f.year, f.month) && f.hour <= 23 && f.minute <= 59 &&
+           f.second <= 59;
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ std::string TimeSpan::ToString() const {
     const uint64_t rest = magnitude % TicksPerDay;
     std::string out = ticks_ < 0 ? "-" : "";
     if (days > 0) out += fmt::format("{}.", days);
-    out += fmt::format("{:02}:{:02}:{:02}", rest / TicksPerHour, rest / TicksPerMinute % 60, rest / TicksPerSecond % 60);
+    out += fmt::format("{:02}:{:02}:{:02}", rest / TicksPerHour, rest / TicksPerMinute % 60,
+                       rest / TicksPerSecond % 60);
     if (const uint64_t fraction = rest % TicksPerSecond; fraction > 0) out += fmt::format(".{:07}", fraction);
     return out;
 }

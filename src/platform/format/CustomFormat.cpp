@@ -67,7 +67,7 @@ std::vector<Token> Tokenize(std::string_view pattern) {
                 BadPattern(pattern, "pattern sections are not supported");
             case 'E':
             case 'e':
-                if (i + 1 < pattern.size() && (pattern[i + 1] == '+' || pattern[i + 1] == '-' || pattern[i + 1] == '0')) {
+                if (i + 1 < pattern.size() && std::string_view("+-0").find(pattern[i + 1]) != std::string_view::npos) {
                     BadPattern(pattern, "exponent patterns are not supported");
                 }
                 literal(std::string(1, c));
@@ -97,7 +97,9 @@ Layout Analyse(std::string_view pattern) {
             // A comma between placeholders asks for groups; commas before the point or the end scale.
             if (pendingCommas > 0) layout.groups = true;
             pendingCommas = 0;
-            if (t.placeholder == '0' && layout.firstIntegerZero < 0) layout.firstIntegerZero = layout.integerPlaceholders;
+            if (t.placeholder == '0' && layout.firstIntegerZero < 0) {
+                layout.firstIntegerZero = layout.integerPlaceholders;
+            }
             ++layout.integerPlaceholders;
         } else if (t.type == Token::Type::Comma && layout.integerPlaceholders > 0) {
             ++pendingCommas;
@@ -187,7 +189,9 @@ std::string Custom(NumberArg x, std::string_view pattern) {
 
     std::string integer = d.IntegerDigits();
     const int minInteger = layout.firstIntegerZero < 0 ? 0 : layout.integerPlaceholders - layout.firstIntegerZero;
-    if (static_cast<int>(integer.size()) < minInteger) integer.insert(0, static_cast<size_t>(minInteger) - integer.size(), '0');
+    if (static_cast<int>(integer.size()) < minInteger) {
+        integer.insert(0, static_cast<size_t>(minInteger) - integer.size(), '0');
+    }
 
     std::string fraction = d.FractionDigits(layout.fractionPlaceholders);
     const auto minFraction = static_cast<size_t>(layout.lastFractionZero + 1);

@@ -19,7 +19,9 @@ void CheckDecimals(int decimals) {
     }
 }
 
-bool IsInteger(NumberArg x) { return x.GetType() == NumberArg::Type::Signed || x.GetType() == NumberArg::Type::Unsigned; }
+bool IsInteger(NumberArg x) {
+    return x.GetType() == NumberArg::Type::Signed || x.GetType() == NumberArg::Type::Unsigned;
+}
 
 std::string General(NumberArg x, int precision) {
     Decimal d = Decimal::From(x);
@@ -64,7 +66,9 @@ std::string PaddedInteger(NumberArg x, int minDigits) {
     if (!IsInteger(x)) throw FormatError("format D needs an integer");
     Decimal d = Decimal::From(x);
     std::string integer = d.IntegerDigits();
-    if (static_cast<int>(integer.size()) < minDigits) integer.insert(0, static_cast<size_t>(minDigits) - integer.size(), '0');
+    if (static_cast<int>(integer.size()) < minDigits) {
+        integer.insert(0, static_cast<size_t>(minDigits) - integer.size(), '0');
+    }
     if (integer.empty()) integer.assign(1, '0');
     return d.Sign() + integer;
 }
@@ -131,7 +135,9 @@ struct Placeholder {
 
 // Reads "index[,alignment][:spec]}" from just after the '{'; returns the position after the '}'.
 size_t ReadPlaceholder(std::string_view pattern, size_t i, Placeholder& p) {
-    auto digit = [&](size_t at) { return at < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[at])); };
+    auto digit = [&](size_t at) {
+        return at < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[at]));
+    };
     if (!digit(i)) BadPattern(pattern);
     while (digit(i)) {
         p.index = p.index * 10 + static_cast<size_t>(pattern[i++] - '0');

@@ -21,6 +21,13 @@ concept Integer = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T,
                   !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t> &&
                   !std::same_as<T, wchar_t>;
 
+template <class T>
+concept Printable = requires(const T& t, std::string_view spec) {
+    { t.ToString(spec) } -> std::convertible_to<std::string>;
+} || requires(const T& t) {
+    { t.ToString() } -> std::convertible_to<std::string>;
+};
+
 // A float, a double or an integer, remembered with its type so the right precision applies.
 class NumberArg {
 public:
@@ -82,9 +89,7 @@ public:
     FormatArg(const char* s) : kind_(Kind::Text), text_(s ? s : "") {}
     FormatArg(std::string_view s) : kind_(Kind::Text), text_(s) {}
     FormatArg(const std::string& s) : kind_(Kind::Text), text_(s) {}
-    template <class T>
-        requires(requires(const T& t, std::string_view spec) { { t.ToString(spec) } -> std::convertible_to<std::string>; } ||
-                 requires(const T& t) { { t.ToString() } -> std::convertible_to<std::string>; })
+    template <Printable T>
     FormatArg(const T& value) : kind_(Kind::Object), object_(&value), render_(&Render<T>), number_(0) {}
 
     FormatArg(const FormatArg&) = delete;

@@ -37,9 +37,9 @@ Step StepAt(std::string_view s, size_t i) {
         cp = (cp << 6) | (c & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
-    if ((need == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (need == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
-        return {1, 1};
-    }
+    const bool overlongOrSurrogate = need == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF));
+    const bool outOfRange = need == 3 && (cp < 0x10000 || cp > 0x10FFFF);
+    if (overlongOrSurrogate || outOfRange) return {1, 1};
     return {need + 1, need == 3 ? 2u : 1u};
 }
 

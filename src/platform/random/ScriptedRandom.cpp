@@ -42,15 +42,15 @@ const ScriptedRandom::Entry* ScriptedRandom::Next(RandomDrawKind kind, double mi
     const auto close = kind == RandomDrawKind::Int ? ")" : "]";
     if (script_.empty()) {
         if (strict_) {
-            throw RandomScriptError(
-                fmt::format("random script is empty at draw {} ({}[{}, {}{})", draws_.size(), KindName(kind), min, max, close));
+            throw RandomScriptError(fmt::format("random script is empty at draw {} ({}[{}, {}{})", draws_.size(),
+                                                KindName(kind), min, max, close));
         }
         return nullptr;
     }
     const Entry& e = script_.front();
     if (e.kind != kind) {
-        throw RandomScriptError(fmt::format("draw {} asks for {}[{}, {}{} but the script holds the {} {}", draws_.size(),
-                                            KindName(kind), min, max, close, KindName(e.kind), e.value));
+        throw RandomScriptError(fmt::format("draw {} asks for {}[{}, {}{} but the script holds the {} {}",
+                                            draws_.size(), KindName(kind), min, max, close, KindName(e.kind), e.value));
     }
     if (!inRange(e.value, min, max)) {
         throw RandomScriptError(fmt::format("draw {} asks for {}[{}, {}{} but the script holds {}", draws_.size(),
@@ -59,24 +59,20 @@ const ScriptedRandom::Entry* ScriptedRandom::Next(RandomDrawKind kind, double mi
     return &e;
 }
 
-int ScriptedRandom::Range(int min, int maxExclusive) {
-    const Entry* e = Next(RandomDrawKind::Int, min, maxExclusive, IntFits);
+template <class T>
+T ScriptedRandom::Draw(RandomDrawKind kind, T min, T max, bool inRange(double, double, double)) {
+    const Entry* e = Next(kind, min, max, inRange);
     const bool scripted = e != nullptr;
-    const int value = scripted ? static_cast<int>(e->value) : seed_.Range(min, maxExclusive);
+    const T value = scripted ? static_cast<T>(e->value) : seed_.Range(min, max);
     if (scripted) script_.pop_front();
-    draws_.push_back({RandomDrawKind::Int, static_cast<double>(min), static_cast<double>(maxExclusive),
-                      static_cast<double>(value), scripted});
+    draws_.push_back({kind, static_cast<double>(min), static_cast<double>(max), static_cast<double>(value), scripted});
     return value;
 }
 
+int ScriptedRandom::Range(int min, int maxExclusive) { return Draw(RandomDrawKind::Int, min, maxExclusive, IntFits); }
+
 float ScriptedRandom::Range(float min, float maxInclusive) {
-    const Entry* e = Next(RandomDrawKind::Float, min, maxInclusive, FloatFits);
-    const bool scripted = e != nullptr;
-    const float value = scripted ? static_cast<float>(e->value) : seed_.Range(min, maxInclusive);
-    if (scripted) script_.pop_front();
-    draws_.push_back({RandomDrawKind::Float, static_cast<double>(min), static_cast<double>(maxInclusive),
-                      static_cast<double>(value), scripted});
-    return value;
+    return Draw(RandomDrawKind::Float, min, maxInclusive, FloatFits);
 }
 
 float ScriptedRandom::Value() { return Range(0.0f, 1.0f); }

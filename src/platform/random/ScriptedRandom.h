@@ -56,6 +56,8 @@ private:
         double value;
     };
     const Entry* Next(RandomDrawKind kind, double min, double max, bool inRange(double, double, double));
+    template <class T>
+    T Draw(RandomDrawKind kind, T min, T max, bool inRange(double, double, double));
 
     SeededRandom seed_;
     std::deque<Entry> script_;

@@ -90,9 +90,11 @@ TEST(ScriptedRandom, ThrowsWhenAValueDoesNotFitItsDraw) {
         void (*draw)(ScriptedRandom&);
     };
     const std::vector<Case> cases = {
-        {"int at the excluded end", [](ScriptedRandom& r) { r.PushInt(100); }, [](ScriptedRandom& r) { r.Range(0, 100); }},
+        {"int at the excluded end", [](ScriptedRandom& r) { r.PushInt(100); },
+         [](ScriptedRandom& r) { r.Range(0, 100); }},
         {"int below the range", [](ScriptedRandom& r) { r.PushInt(-1); }, [](ScriptedRandom& r) { r.Range(0, 100); }},
-        {"float for an int draw", [](ScriptedRandom& r) { r.PushFloat(1.0f); }, [](ScriptedRandom& r) { r.Range(0, 2); }},
+        {"float for an int draw", [](ScriptedRandom& r) { r.PushFloat(1.0f); },
+         [](ScriptedRandom& r) { r.Range(0, 2); }},
         {"int for a float draw", [](ScriptedRandom& r) { r.PushInt(0); }, [](ScriptedRandom& r) { r.Value(); }},
         {"float above the range", [](ScriptedRandom& r) { r.PushFloat(1.5f); }, [](ScriptedRandom& r) { r.Value(); }},
         {"float below a range", [](ScriptedRandom& r) { r.PushFloat(0.9f); },
