@@ -17,9 +17,7 @@ TEST_F(DeviceSettings, WallClockHookDrivesEveryReading) {
     EXPECT_EQ(Device::UtcNowTicks(), ticks);
     ticks += TimeSpan::TicksPerHour;
     EXPECT_EQ(DateTime::UtcNow(), DateTime(2021, 5, 5, 1, 0, 0));
-
-    Device::SetWallClockSource({});
-    EXPECT_NE(Device::UtcNowTicks(), ticks);
+    EXPECT_EQ(DateTime::Now(), DateTime(2021, 5, 5, 10, 0, 0));
 }
 
 TEST_F(DeviceSettings, InjectedValuesAreReadBackAndResetRestoresDefaults) {
