@@ -1,0 +1,93 @@
+#include "platform/async/Frames.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace plat {
+namespace detail {
+namespace {
+
+struct Registry {
+    FramePromise* head = nullptr;
+    int live = 0;
+    std::vector<FramePromise*> abandoned;
+};
+
+Registry g_frames;
+
+}  // namespace
+
+bool OwnerRef::Dead() const {
+    auto o = owner.lock();
+    return !o || !o->IsFrameOwnerAlive();
+}
+
+FramePromise::FramePromise() { Frames::Link(*this); }
+
+FramePromise::~FramePromise() { Frames::Unlink(*this); }
+
+void FramePromise::BindOwner(const FrameOwner& owner) {
+    auto self = std::const_pointer_cast<FrameOwner>(owner.weak_from_this().lock());
+    retained_ = self;
+    owner_.owner = self;
+    owner_.has = static_cast<bool>(self);
+}
+
+void Frames::Link(FramePromise& p) {
+    p.next_ = g_frames.head;
+    if (g_frames.head) g_frames.head->prev_ = &p;
+    g_frames.head = &p;
+    ++g_frames.live;
+}
+
+void Frames::Unlink(FramePromise& p) {
+    if (p.prev_) p.prev_->next_ = p.next_;
+    else g_frames.head = p.next_;
+    if (p.next_) p.next_->prev_ = p.prev_;
+    --g_frames.live;
+    if (p.abandoned_) {
+        auto& a = g_frames.abandoned;
+        a.erase(std::remove(a.begin(), a.end(), &p), a.end());
+    }
+}
+
+int Frames::Live() { return g_frames.live; }
+
+int Frames::AbandonedCount() { return static_cast<int>(g_frames.abandoned.size()); }
+
+OwnerRef Frames::Abandon(FramePromise& p) {
+    if (p.abandoned_) return p.chainOwner_;
+    p.abandoned_ = true;
+    g_frames.abandoned.push_back(&p);
+    auto above = p.AbandonWaiters();
+    p.chainOwner_ = above ? *above : p.owner_;
+    return p.chainOwner_;
+}
+
+void Frames::DestroyAbandonedOfDeadOwners() {
+    for (bool again = true; again;) {
+        again = false;
+        for (auto* p : g_frames.abandoned) {
+            if (p->chainOwner_.has && p->chainOwner_.Dead()) {
+                p->handle_.destroy();
+                again = true;
+                break;
+            }
+        }
+    }
+}
+
+void Frames::DestroyAll() {
+    // Destroying a frame runs its destructors, which may abandon (never resume) others.
+    while (g_frames.head) {
+        auto* p = g_frames.head;
+        p->handle_.destroy();
+        if (g_frames.head == p) break;  // not a frame we can destroy; leave the rest for the leak check
+    }
+}
+
+}  // namespace detail
+
+int LiveFrames() { return detail::Frames::Live(); }
+
+}  // namespace plat

@@ -1,0 +1,176 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/log/Log.h"
+#include "platform/time/Timers.h"
+
+namespace plat {
+
+using detail::World;
+
+GameObject::GameObject(Key, std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+Ref<GameObject> GameObject::Create(std::string name, Ref<Transform> parent) {
+    auto g = std::make_shared<GameObject>(Key{}, std::move(name));
+    auto t = std::make_shared<Transform>();
+    t->gameObject_ = g;
+    t->owner_ = g.get();
+    g->components_.push_back(t);
+    g->transform_ = t.get();
+    if (Transform* p = parent.Get(); p && p->Owner()) {
+        t->Attach(p, g, 0);
+    } else {
+        t->Attach(nullptr, g, World::Get().SceneForNewRoot().handle);
+    }
+    return Ref<GameObject>(g);
+}
+
+void GameObject::AddComponentInternal(std::shared_ptr<Component> c) {
+    c->gameObject_ = std::static_pointer_cast<GameObject>(shared_from_this());
+    c->owner_ = this;
+    components_.push_back(c);
+    auto& w = World::Get();
+    w.Register(*c);
+    w.Wake(*c);
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* g = this; g; g = detail::ParentObject(*g))
+        if (!g->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (IsDestroyed() || activeSelf_ == active) return;
+    bool was = ActiveInHierarchy();
+    activeSelf_ = active;
+    bool now = ActiveInHierarchy();
+    if (was && !now) World::Get().DeactivateTree(*this);
+    if (!was && now) World::Get().ActivateTree(*this);
+}
+
+Ref<Transform> GameObject::GetTransform() const {
+    if (IsDestroyed() || components_.empty()) return {};
+    return Ref<Transform>(std::static_pointer_cast<Transform>(components_.front()));
+}
+
+void GameObject::SetName(std::string name) {
+    if (!IsDestroyed()) name_ = std::move(name);
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (!IsDestroyed()) tag_ = std::move(tag);
+}
+
+Scene GameObject::GetScene() const {
+    const GameObject* g = this;
+    while (auto* p = detail::ParentObject(*g)) g = p;
+    return Scene(g->scene_);
+}
+
+Ref<GameObject> GameObject::Find(std::string_view path) {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+    if (path.empty()) return {};
+    auto slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        Ref<GameObject> found;
+        detail::VisitActiveObjects([&](GameObject& g) {
+            if (g.Name() != path) return false;
+            found = Ref<GameObject>(&g);
+            return true;
+        });
+        return found;
+    }
+    auto rootName = path.substr(0, slash);
+    auto rest = path.substr(slash + 1);
+    auto& w = World::Get();
+    std::vector<detail::SceneData*> scenes;
+    for (auto& s : w.Loaded()) scenes.push_back(s.get());
+    scenes.push_back(&w.Persistent());
+    for (auto* s : scenes) {
+        auto roots = s->roots;
+        for (auto& r : roots) {
+            if (r->IsDestroyed() || r->Name() != rootName) continue;
+            auto t = r->Tr().Find(rest);
+            if (!t) continue;
+            auto g = t->GetGameObject();
+            if (g && g->ActiveInHierarchy()) return g;
+        }
+    }
+    return {};
+}
+
+void Destroy(Ref<GameObject> object, float delaySeconds) {
+    auto g = object.Lock();
+    if (!g || g->IsDestroyed()) return;
+    if (delaySeconds > 0) {
+        auto due = Time::GameMicros() + std::llround(static_cast<double>(delaySeconds) * 1e6);
+        Timers::At(TimeBase::Game, due, [weak = std::weak_ptr<GameObject>(g)] {
+            if (auto s = weak.lock()) World::Get().QueueDestroy(s);
+        });
+        return;
+    }
+    World::Get().QueueDestroy(std::move(g));
+}
+
+void Destroy(Ref<Component> component) { World::Get().QueueDestroy(component.Lock()); }
+
+void KeepAcrossSceneLoads(Ref<GameObject> object) {
+    auto g = object.Lock();
+    if (!g || g->IsDestroyed()) return;
+    if (detail::ParentObject(*g)) {
+        log::Warning("KeepAcrossSceneLoads only works for root objects ('" + g->Name() + "')");
+        return;
+    }
+    auto& w = World::Get();
+    auto* from = w.FindScene(g->GetScene().Handle());
+    if (!from || from == &w.Persistent()) return;
+    w.MoveRoot(*g, *from, w.Persistent());
+}
+
+namespace detail {
+
+GameObject* ParentObject(const GameObject& g) { return World::ParentOf(g); }
+
+const std::vector<std::shared_ptr<Component>>& ComponentsOf(const GameObject& g) { return World::ComponentsOf(g); }
+
+namespace {
+bool VisitAll(GameObject& g, bool includeInactive, const std::function<bool(GameObject&)>& visit) {
+    if (g.IsDestroyed() || (!includeInactive && !g.ActiveSelf())) return false;
+    if (visit(g)) return true;
+    auto t = g.GetTransform().Lock();
+    if (!t) return false;
+    for (int i = 0; i < t->ChildCount(); ++i) {
+        auto child = t->GetChild(i).Lock();
+        if (!child) continue;
+        if (auto cg = child->GetGameObject().Lock(); cg && VisitAll(*cg, includeInactive, visit)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void VisitActiveObjects(const std::function<bool(GameObject&)>& visit) {
+    auto& w = World::Get();
+    std::vector<std::shared_ptr<GameObject>> roots;
+    for (auto& s : w.Loaded())
+        for (auto& r : s->roots) roots.push_back(r);
+    for (auto& r : w.Persistent().roots) roots.push_back(r);
+    for (auto& r : roots)
+        if (VisitAll(*r, false, visit)) return;
+}
+
+void VisitSubtree(const GameObject& root, bool includeInactive, const std::function<bool(GameObject&)>& visit) {
+    auto& g = const_cast<GameObject&>(root);
+    if (!includeInactive && !g.ActiveInHierarchy()) return;
+    VisitAll(g, includeInactive, visit);
+}
+
+}  // namespace detail
+}  // namespace plat

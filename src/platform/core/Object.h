@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/async/Frames.h"
+
+namespace plat {
+
+namespace detail {
+class World;
+}
+
+// Base of engine-owned objects (game objects and components). The graph owns them; game code
+// holds Refs. Destroy marks an object at once; the engine finalizes it at the end of the frame.
+class Object : public FrameOwner {
+public:
+    using CallbackId = uint64_t;
+
+    bool IsDestroyed() const { return destroyed_; }
+    uint64_t InstanceId() const { return instanceId_; }
+    bool IsFrameOwnerAlive() const override { return !destroyed_; }
+
+    // Runs once when the engine finalizes the destruction (bound subscriptions, tweens, ...).
+    CallbackId AddDestroyedCallback(std::function<void()> fn);
+    void RemoveDestroyedCallback(CallbackId id);
+
+protected:
+    Object();
+
+private:
+    friend class detail::World;
+    void RunDestroyedCallbacks();
+
+    struct Callback {
+        CallbackId id;
+        std::function<void()> fn;
+    };
+    std::vector<Callback> destroyedCallbacks_;
+    CallbackId nextCallback_ = 0;
+    uint64_t instanceId_;
+    bool destroyed_ = false;
+    bool finalized_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,312 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+
+namespace plat::detail {
+namespace {
+
+std::unique_ptr<World> g_world;
+
+std::shared_ptr<Component> Shared(Component& c) { return std::static_pointer_cast<Component>(c.shared_from_this()); }
+
+}  // namespace
+
+void World::CollectActive(GameObject& g, std::vector<std::shared_ptr<GameObject>>& out) {
+    out.push_back(std::static_pointer_cast<GameObject>(g.shared_from_this()));
+    for (auto& child : g.Tr().children_)
+        if (!child->IsDestroyed() && child->ActiveSelf()) CollectActive(*child, out);
+}
+
+World& World::Get() {
+    if (!g_world) Reset();
+    return *g_world;
+}
+
+void World::Reset() {
+    g_world = std::make_unique<World>();
+    auto& w = *g_world;
+    w.sceneNames_.push_back("");  // handle 0: no scene
+    w.persistent_ = std::make_unique<SceneData>();
+    w.persistent_->handle = static_cast<int>(w.sceneNames_.size());
+    w.persistent_->name = "DontDestroyOnLoad";
+    w.sceneNames_.push_back(w.persistent_->name);
+    w.active = w.NewScene("").handle;
+}
+
+SceneData* World::FindScene(int handle) {
+    if (persistent_ && persistent_->handle == handle) return persistent_.get();
+    for (auto& s : loaded_)
+        if (s->handle == handle) return s.get();
+    return nullptr;
+}
+
+SceneData& World::SceneForNewRoot() {
+    if (auto* s = FindScene(building)) return *s;
+    if (auto* s = FindScene(active); s && s != persistent_.get()) return *s;
+    if (!loaded_.empty()) return *loaded_.front();
+    active = NewScene("").handle;
+    return *loaded_.back();
+}
+
+SceneData& World::NewScene(std::string name) {
+    auto s = std::make_unique<SceneData>();
+    s->handle = static_cast<int>(sceneNames_.size());
+    s->name = std::move(name);
+    sceneNames_.push_back(s->name);
+    loaded_.push_back(std::move(s));
+    return *loaded_.back();
+}
+
+void World::RemoveScene(int handle) {
+    loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(), [&](auto& s) { return s->handle == handle; }),
+                  loaded_.end());
+}
+
+const std::string& World::SceneName(int handle) const {
+    static const std::string none;
+    return handle > 0 && handle < static_cast<int>(sceneNames_.size()) ? sceneNames_[handle] : none;
+}
+
+void World::MoveRoot(GameObject& g, SceneData& from, SceneData& to) {
+    auto keep = std::static_pointer_cast<GameObject>(g.shared_from_this());
+    from.roots.erase(std::remove(from.roots.begin(), from.roots.end(), keep), from.roots.end());
+    to.roots.push_back(keep);
+    g.scene_ = to.handle;
+}
+
+GameObject* World::ParentOf(const GameObject& g) {
+    auto* p = g.transform_ ? g.transform_->parent_ : nullptr;
+    return p ? p->Owner() : nullptr;
+}
+
+void World::Register(Component& c) {
+    c.seq_ = ++nextSeq_;
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+}
+
+void World::Wake(Component& c) {
+    if (c.destroyed_ || c.isTransform_) return;
+    if (suppress_ > 0) {
+        builtMeanwhile_.push_back(Shared(c));
+        return;
+    }
+    auto* g = c.Owner();
+    if (!g || !g->ActiveInHierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Guard(c, "Awake", [&] { c.Awake(); });
+    }
+    if (c.destroyed_ || !c.enabled_ || c.enableCalled_ || !c.Owner() || !g->ActiveInHierarchy()) return;
+    c.enableCalled_ = true;
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.started_ && !c.startQueued_ && !c.destroyed_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(Shared(c));
+    }
+}
+
+void World::ActivateTree(GameObject& root) {
+    std::vector<std::shared_ptr<GameObject>> objects;
+    CollectActive(root, objects);
+    for (auto& g : objects) {
+        if (g->IsDestroyed() || !g->ActiveInHierarchy()) continue;
+        auto components = g->components_;
+        for (auto& c : components) Wake(*c);
+    }
+}
+
+void World::DeactivateTree(GameObject& root) {
+    std::vector<std::shared_ptr<GameObject>> objects;
+    CollectActive(root, objects);
+    for (auto& g : objects) {
+        auto components = g->components_;
+        for (auto& c : components) {
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+            }
+            Routines::StopAll(*c);
+        }
+    }
+}
+
+void World::EndBuild(const std::vector<std::shared_ptr<GameObject>>& roots) {
+    if (--suppress_ > 0) return;
+    auto meanwhile = std::move(builtMeanwhile_);
+    builtMeanwhile_.clear();
+    for (auto& r : roots)
+        if (r && !r->IsDestroyed() && r->ActiveInHierarchy()) ActivateTree(*r);
+    for (auto& w : meanwhile)
+        if (auto c = w.lock()) Wake(*c);
+}
+
+void World::MarkDestroyed(GameObject& g) {
+    g.destroyed_ = true;
+    for (auto& c : g.components_) c->destroyed_ = true;
+    for (auto& child : g.Tr().children_) MarkDestroyed(*child);
+}
+
+void World::QueueDestroy(std::shared_ptr<GameObject> g) {
+    if (!g || g->destroyed_) return;
+    MarkDestroyed(*g);
+    destroyQueue_.push_back(PendingDestroy{std::move(g), nullptr});
+}
+
+void World::QueueDestroy(std::shared_ptr<Component> c) {
+    if (!c || c->destroyed_) return;
+    if (c->isTransform_) {
+        log::Warning("Destroying the Transform of '" + c->Name() + "' is not allowed; destroy the game object instead");
+        return;
+    }
+    c->destroyed_ = true;
+    destroyQueue_.push_back(PendingDestroy{nullptr, std::move(c)});
+}
+
+void World::DestroyNow(const std::shared_ptr<GameObject>& g) {
+    if (!g || g->finalized_) return;
+    MarkDestroyed(*g);
+    Finalize(*g);
+    Detach(*g);
+}
+
+void World::FinalizeComponent(Component& c) {
+    if (c.finalized_) return;
+    c.destroyed_ = true;
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        Guard(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    Routines::StopAll(c);
+    c.RunDestroyedCallbacks();
+    c.finalized_ = true;
+    if (!c.isTransform_ && c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
+        holes_ = true;
+    }
+}
+
+void World::Finalize(GameObject& g) {
+    if (g.finalized_) return;
+    g.destroyed_ = true;
+    auto components = g.components_;
+    for (auto& c : components) FinalizeComponent(*c);
+    g.RunDestroyedCallbacks();
+    g.finalized_ = true;
+    auto children = g.Tr().children_;
+    for (auto& child : children) Finalize(*child);
+    for (auto& c : components) c->owner_ = nullptr;
+}
+
+void World::Detach(GameObject& g) {
+    auto keep = std::static_pointer_cast<GameObject>(g.shared_from_this());
+    Transform& t = g.Tr();
+    auto& siblings = t.parent_ ? t.parent_->children_ : [&]() -> std::vector<std::shared_ptr<GameObject>>& {
+        static std::vector<std::shared_ptr<GameObject>> none;
+        auto* s = FindScene(g.scene_);
+        return s ? s->roots : none;
+    }();
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    t.parent_ = nullptr;
+}
+
+void World::Compact() {
+    if (!holes_) return;
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    holes_ = false;
+}
+
+void World::RunStart() {
+    auto batch = std::move(startQueue_);
+    startQueue_.clear();
+    std::vector<std::shared_ptr<Component>> due;
+    for (auto& w : batch)
+        if (auto c = w.lock()) {
+            c->startQueued_ = false;
+            due.push_back(std::move(c));
+        }
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->seq_ < b->seq_; });
+    for (auto& c : due) {
+        if (c->destroyed_ || c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        Guard(*c, "Start", [&] { c->Start(); });
+    }
+}
+
+void World::RunUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || c->noUpdate_ || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        Guard(*c, "Update", [&] { c->Update(); });
+    }
+}
+
+void World::RunLateUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || c->noLateUpdate_ || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
+    }
+}
+
+void World::RunEndOfFrame() {
+    while (!destroyQueue_.empty()) {
+        auto batch = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& p : batch) {
+            if (p.object) {
+                if (p.object->finalized_) continue;
+                Finalize(*p.object);
+                Detach(*p.object);
+            } else if (p.component && !p.component->finalized_) {
+                auto* g = p.component->Owner();
+                FinalizeComponent(*p.component);
+                p.component->owner_ = nullptr;
+                if (g) {
+                    auto& list = g->components_;
+                    list.erase(std::remove(list.begin(), list.end(), p.component), list.end());
+                }
+            }
+        }
+    }
+    Compact();
+}
+
+void World::BroadcastQuit() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || c->destroyed_ || !c->awoken_ || !c->Owner() || !c->Owner()->ActiveInHierarchy()) continue;
+        Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    }
+}
+
+void World::BroadcastPause(bool paused) {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || c->destroyed_ || !c->awoken_ || !c->Owner() || !c->Owner()->ActiveInHierarchy()) continue;
+        Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
+}
+
+void World::DestroyEverything() {
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::shared_ptr<GameObject>> roots;
+        for (auto& s : loaded_)
+            for (auto& r : s->roots) roots.push_back(r);
+        for (auto& r : persistent_->roots) roots.push_back(r);
+        if (roots.empty() && destroyQueue_.empty()) break;
+        for (auto& r : roots) DestroyNow(r);
+        RunEndOfFrame();
+    }
+    Routines::Reset();
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeName.h"
+#include "platform/log/Unhandled.h"
+
+namespace plat::detail {
+
+struct SceneData {
+    int handle = 0;
+    std::string name;
+    std::vector<std::shared_ptr<GameObject>> roots;
+    bool loaded = true;
+};
+
+// The engine's object graph and the bookkeeping of the frame phases that run components.
+// Engine side only; game code goes through GameObject, Component, SceneManager.
+class World {
+public:
+    static World& Get();
+    // A fresh world with one empty, untitled scene.
+    static void Reset();
+
+    // Scenes.
+    SceneData* FindScene(int handle);
+    SceneData& SceneForNewRoot();
+    SceneData& Persistent() { return *persistent_; }
+    std::vector<std::unique_ptr<SceneData>>& Loaded() { return loaded_; }
+    SceneData& NewScene(std::string name);
+    void RemoveScene(int handle);
+    const std::string& SceneName(int handle) const;
+    int active = 0;
+    int building = 0;  // the scene a builder fills, 0 when none
+
+    void MoveRoot(GameObject& g, SceneData& from, SceneData& to);
+    static GameObject* ParentOf(const GameObject& g);
+    static void SetTemplate(GameObject& g, std::shared_ptr<const Template> t) { g.template_ = std::move(t); }
+    static const std::vector<std::shared_ptr<Component>>& ComponentsOf(const GameObject& g) { return g.components_; }
+
+    // Components and lifecycle.
+    void Register(Component& c);
+    void Wake(Component& c);
+    void ActivateTree(GameObject& root);
+    void DeactivateTree(GameObject& root);
+    // Building: no lifecycle until EndBuild, which wakes the tree, then anything else added meanwhile.
+    void BeginBuild() { ++suppress_; }
+    void EndBuild(const std::vector<std::shared_ptr<GameObject>>& roots);
+    bool Building() const { return suppress_ > 0; }
+
+    // Destruction.
+    void MarkDestroyed(GameObject& g);
+    void QueueDestroy(std::shared_ptr<GameObject> g);
+    void QueueDestroy(std::shared_ptr<Component> c);
+    // Destroys a subtree now (scene unloads): OnDisable, OnDestroy, then it leaves the hierarchy.
+    void DestroyNow(const std::shared_ptr<GameObject>& g);
+    void DestroyEverything();
+
+    // Phases.
+    void RunStart();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunEndOfFrame();
+    void BroadcastQuit();
+    void BroadcastPause(bool paused);
+
+    template <class F>
+    static void Guard(Component& c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (...) {
+            log::Unhandled(TypeName(typeid(c)) + "." + hook, std::current_exception());
+        }
+    }
+
+private:
+    struct PendingDestroy {
+        std::shared_ptr<GameObject> object;
+        std::shared_ptr<Component> component;
+    };
+    static void CollectActive(GameObject& g, std::vector<std::shared_ptr<GameObject>>& out);
+    void Finalize(GameObject& g);
+    void FinalizeComponent(Component& c);
+    void Detach(GameObject& g);
+    void Compact();
+
+    std::vector<std::unique_ptr<SceneData>> loaded_;
+    std::unique_ptr<SceneData> persistent_;
+    std::vector<std::string> sceneNames_;  // by handle, unloaded ones included
+
+    std::vector<Component*> components_;  // creation order; null once finalized
+    bool holes_ = false;
+    std::vector<std::weak_ptr<Component>> startQueue_;
+    std::vector<PendingDestroy> destroyQueue_;
+    int suppress_ = 0;
+    std::vector<std::weak_ptr<Component>> builtMeanwhile_;
+    uint64_t nextSeq_ = 0;
+};
+
+// The routine scheduler of the Routines phase.
+class Routines {
+public:
+    static RoutineHandle Start(Component& owner, Routine routine);
+    static void Stop(uint64_t id);
+    static void StopAll(const Component& owner);
+    static bool IsRunning(uint64_t id);
+    static void RunPhase();
+    static void Reset();
+};
+
+}  // namespace plat::detail

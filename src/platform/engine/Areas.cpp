@@ -1,0 +1,17 @@
+#include "platform/engine/Areas.h"
+
+#include "platform/reactive/Reactive.h"
+#include "platform/time/FrameLoop.h"
+
+namespace plat::engine {
+
+// One line per area, in phase order within a phase.
+const std::vector<Area>& Areas() {
+    static const std::vector<Area> areas = {
+        {"reactive", [](const EngineConfig&) { FrameLoop::Register(Phase::Update, &Reactive::RunUpdatePhase); },
+         &Reactive::Reset},
+    };
+    return areas;
+}
+
+}  // namespace plat::engine

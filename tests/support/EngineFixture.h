@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/async/Frames.h"
+#include "platform/async/Task.h"
+#include "platform/device/DateTime.h"
+#include "platform/engine/EngineConfig.h"
+#include "platform/random/ScriptedRandom.h"
+#include "tests/support/TestLog.h"
+
+namespace plat::testing {
+
+class EngineFixture;
+
+// A piece that a later area adds to the fixture (an input driver, a content registry, a test
+// server): made on first use by Extension<T>(), told before and after the engine stops.
+class FixtureExtension {
+public:
+    virtual ~FixtureExtension() = default;
+    virtual void BeforeStop() {}
+    virtual void AfterStop() {}
+};
+
+// A fresh virtual-mode engine per test: 10 ms steps, scale 1, seed 1, zone +09:00, a fixed epoch,
+// a temporary app-data folder and the captured log. Tear-down stops the engine and checks that
+// no coroutine frames remain.
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Adjusts the configuration before the engine starts.
+    virtual void ConfigureEngine(EngineConfig& config) { (void)config; }
+
+public:
+    // Pumping. Before each frame, while external operations are in flight and nothing has been
+    // posted, the fixture waits for their completions (virtual time stands still meanwhile).
+    void Frame(int n = 1);
+    void AdvanceMs(int64_t realMs);
+    void AdvanceGameMs(int64_t gameMs, int maxFrames = 1'000'000);
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 100'000);
+    // Pumps until the task is done, then returns its result or rethrows its failure.
+    template <class T>
+    T Await(const Task<T>& task, int maxFrames = 100'000) {
+        if (!RunUntil([&] { return task.IsCompleted(); }, maxFrames))
+            throw std::runtime_error("the task did not complete within " + std::to_string(maxFrames) + " frames");
+        if constexpr (std::is_void_v<T>) task.Result();
+        else return task.Result();
+    }
+
+    // Clock.
+    void SetFrameStep(int64_t micros);
+    void SetWallClock(DateTime utc);
+
+    // Doubles.
+    TestLog& Log() { return *log_; }
+    ScriptedRandom& Rand() { return *rand_; }
+    const std::filesystem::path& AppDataDir() const { return appData_; }
+
+    // Pumps without waiting for external completions (a server that holds its reply).
+    void FreeRunExternal(bool on = true) { freeRun_ = on; }
+    int LiveFrames() const { return plat::LiveFrames(); }
+
+    template <class E>
+    E& Extension() {
+        for (auto& e : extensions_)
+            if (auto* found = dynamic_cast<E*>(e.get())) return *found;
+        std::unique_ptr<E> made;
+        if constexpr (std::is_constructible_v<E, EngineFixture&>) made = std::make_unique<E>(*this);
+        else made = std::make_unique<E>();
+        E& ref = *made;
+        extensions_.push_back(std::move(made));
+        return ref;
+    }
+
+private:
+    void Settle();
+
+    std::unique_ptr<TestLog> log_;
+    std::shared_ptr<ScriptedRandom> rand_;
+    std::filesystem::path appData_;
+    std::vector<std::unique_ptr<FixtureExtension>> extensions_;
+    bool freeRun_ = false;
+};
+
+}  // namespace plat::testing
