@@ -190,6 +190,23 @@ void Encode_HandWritten(benchmark::State& state) {
     }
 }
 
+// The documents alone, without the LZ4 framing that both sides share.
+void EncodeDocument_Codec(benchmark::State& state) {
+    const UnitsEnvelope envelope = MakeEnvelope();
+    for (auto _ : state) {
+        Bytes document = ToWire(envelope);
+        benchmark::DoNotOptimize(document.data());
+    }
+}
+
+void EncodeDocument_HandWritten(benchmark::State& state) {
+    const UnitsEnvelope envelope = MakeEnvelope();
+    for (auto _ : state) {
+        msgpack::sbuffer buffer = HandPack(envelope);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+
 void Decode_Codec(benchmark::State& state) {
     const Bytes body = EncodeBody(MakeEnvelope());
     {
@@ -230,6 +247,8 @@ void Decode_ResultRecordsOnly(benchmark::State& state) {
 
 BENCHMARK(Encode_Codec);
 BENCHMARK(Encode_HandWritten);
+BENCHMARK(EncodeDocument_Codec);
+BENCHMARK(EncodeDocument_HandWritten);
 BENCHMARK(Decode_Codec);
 BENCHMARK(Decode_HandWritten);
 BENCHMARK(Decode_ResultRecordsOnly);

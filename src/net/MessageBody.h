@@ -10,7 +10,8 @@
 // an ext 32 of type 99 that holds the uncompressed length.
 inline constexpr std::size_t kCompressFrom = 64;
 inline constexpr std::int8_t kLz4BlockType = 99;
-// The largest document a body may unpack to: the RPC's own message limit.
+// The largest document a body may unpack to: far above any real answer (the login snapshot is some tens of
+// kilobytes), far below what a hostile length could ask for.
 inline constexpr std::int64_t kMaxDocumentSize = 64 * 1024 * 1024;
 
 // Frames a document: C9, c + 5 (4 bytes, big-endian), 99, D2 and n (4 bytes), then the c bytes of the block.

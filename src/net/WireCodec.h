@@ -8,10 +8,9 @@
 // One MessagePack document of a value of any wire type.
 template <WireType T>
 Bytes ToWire(const T& value) {
-    Bytes out;
-    WireWriter w(out);
+    WireWriter w;
     Wire<T>::Write(w, value);
-    return out;
+    return w.Finish();
 }
 
 // Reads one document; bytes after it are left unread, as a stream reader would.

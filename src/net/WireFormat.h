@@ -119,42 +119,35 @@ struct Wire<plat::DateTimeOffset> {
     static void Read(WireReader& r, plat::DateTimeOffset& v) { v = ReadDateTimeOffset(r); }
 };
 
-template <class T>
-struct Wire<std::optional<T>> {
-    static void Write(WireWriter& w, const std::optional<T>& v) {
+// nil for nothing, else the held value; a read makes a fresh value to read into.
+template <class Holder, class T>
+struct WireNullable {
+    static void Write(WireWriter& w, const Holder& v) {
         if (v) {
             Wire<T>::Write(w, *v);
         } else {
             w.Nil();
         }
     }
-    static void Read(WireReader& r, std::optional<T>& v) {
-        if (r.TryNil()) {
-            v.reset();
-        } else {
-            Wire<T>::Read(r, v.emplace());
-        }
-    }
-};
-
-template <WireRecord T>
-struct Wire<std::shared_ptr<T>> {
-    static void Write(WireWriter& w, const std::shared_ptr<T>& v) {
-        if (v) {
-            Wire<T>::Write(w, *v);
-        } else {
-            w.Nil();
-        }
-    }
-    static void Read(WireReader& r, std::shared_ptr<T>& v) {
+    static void Read(WireReader& r, Holder& v) {
         if (r.TryNil()) {
             v.reset();
             return;
         }
-        v = std::make_shared<T>();
+        if constexpr (std::is_same_v<Holder, std::shared_ptr<T>>) {
+            v = std::make_shared<T>();
+        } else {
+            v.emplace();
+        }
         Wire<T>::Read(r, *v);
     }
 };
+
+template <class T>
+struct Wire<std::optional<T>> : WireNullable<std::optional<T>, T> {};
+
+template <WireRecord T>
+struct Wire<std::shared_ptr<T>> : WireNullable<std::shared_ptr<T>, T> {};
 
 // A count from the wire sizes a reservation only as far as the input could hold it (a byte per element).
 inline std::size_t ReservableCount(const WireReader& r, std::uint64_t count) {
@@ -172,7 +165,13 @@ struct Wire<std::vector<T>> {
         if (r.TryNil()) return;
         const std::uint32_t count = r.ReadArrayHeader();
         v.reserve(ReservableCount(r, count));
-        for (std::uint32_t i = 0; i < count; ++i) Wire<T>::Read(r, v.emplace_back());
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if constexpr (std::is_same_v<T, bool>) {
+                v.push_back(r.ReadBool());  // no element reference to read into
+            } else {
+                Wire<T>::Read(r, v.emplace_back());
+            }
+        }
     }
 };
 

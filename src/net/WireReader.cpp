@@ -37,31 +37,20 @@ bool WireReader::TryNil() {
     return true;
 }
 
-std::uint32_t WireReader::ReadArrayHeader() {
+std::uint32_t WireReader::ReadHeader(std::uint8_t fixFirst, std::uint8_t form16, std::string_view expected) {
     const std::uint8_t f = Peek();
-    if (f >= 0x90 && f <= 0x9f) {
+    if (f >= fixFirst && f <= fixFirst + 0x0f) {
         ++p_;
         return f & 0x0fu;
     }
-    if (f == 0xdc || f == 0xdd) {
-        ++p_;
-        return static_cast<std::uint32_t>(BigEndian(f == 0xdc ? 2 : 4));
-    }
-    Mismatch("an array");
+    if (f != form16 && f != form16 + 1) Mismatch(expected);
+    ++p_;
+    return static_cast<std::uint32_t>(BigEndian(f == form16 ? 2 : 4));
 }
 
-std::uint32_t WireReader::ReadMapHeader() {
-    const std::uint8_t f = Peek();
-    if (f >= 0x80 && f <= 0x8f) {
-        ++p_;
-        return f & 0x0fu;
-    }
-    if (f == 0xde || f == 0xdf) {
-        ++p_;
-        return static_cast<std::uint32_t>(BigEndian(f == 0xde ? 2 : 4));
-    }
-    Mismatch("a map");
-}
+std::uint32_t WireReader::ReadArrayHeader() { return ReadHeader(0x90, 0xdc, "an array"); }
+
+std::uint32_t WireReader::ReadMapHeader() { return ReadHeader(0x80, 0xde, "a map"); }
 
 bool WireReader::ReadBool() {
     const std::uint8_t f = Peek();

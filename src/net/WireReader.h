@@ -54,6 +54,8 @@ private:
     };
 
     Integer ReadInteger();
+    // A fix form of 16 counts from fixFirst, then the 16- and 32-bit forms at form16 and form16 + 1.
+    std::uint32_t ReadHeader(std::uint8_t fixFirst, std::uint8_t form16, std::string_view expected);
     std::span<const std::uint8_t> Take(std::size_t size);
     std::uint64_t BigEndian(std::size_t size);
     [[noreturn]] void Mismatch(std::string_view expected) const;

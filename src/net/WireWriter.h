@@ -1,48 +1,46 @@
 #pragma once
 
-#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <msgpack.hpp>
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Appends MessagePack elements to a byte buffer, every header and integer in its shortest standard form.
-// The buffer holds exactly what was written once the writer is gone.
+// Writes MessagePack elements into a buffer of its own, every header and integer in its shortest
+// standard form; Finish hands the document over.
 class WireWriter {
 public:
-    explicit WireWriter(Bytes& out) : sink_{out, out.size()}, packer_(sink_) {}
-    ~WireWriter() { sink_.out.resize(sink_.used); }
+    WireWriter() : packer_(sink_) {}
     WireWriter(const WireWriter&) = delete;
     WireWriter& operator=(const WireWriter&) = delete;
+
+    Bytes Finish() {
+        sink_.out.resize(sink_.used);
+        sink_.used = 0;
+        return std::move(sink_.out);
+    }
 
     void Nil() { packer_.pack_nil(); }
     void Bool(bool value) { value ? packer_.pack_true() : packer_.pack_false(); }
     template <std::integral T>
         requires(!std::same_as<T, bool>)
     void Int(T value) {
-        if constexpr (std::is_signed_v<T>) {
-            if constexpr (sizeof(T) <= 2) {
-                packer_.pack_int16(value);
-            } else if constexpr (sizeof(T) == 4) {
-                packer_.pack_int32(value);
-            } else {
-                packer_.pack_int64(value);
-            }
+        // The packer picks the shortest form; the width only saves it comparisons.
+        if constexpr (std::is_signed_v<T> && sizeof(T) <= 4) {
+            packer_.pack_int32(value);
+        } else if constexpr (std::is_signed_v<T>) {
+            packer_.pack_int64(value);
+        } else if constexpr (sizeof(T) <= 4) {
+            packer_.pack_uint32(value);
         } else {
-            if constexpr (sizeof(T) <= 2) {
-                packer_.pack_uint16(value);
-            } else if constexpr (sizeof(T) == 4) {
-                packer_.pack_uint32(value);
-            } else {
-                packer_.pack_uint64(value);
-            }
+            packer_.pack_uint64(value);
         }
     }
     // Always float 32: the packer would write a whole-numbered float as an integer.
@@ -71,13 +69,16 @@ public:
 private:
     // Grows the buffer in doubling steps and writes past the bytes in use, so a small write is one memcpy.
     struct Sink {
-        Bytes& out;
-        std::size_t used;
+        Bytes out;
+        std::size_t used = 0;
         void write(const char* data, std::size_t size) {
-            if (out.size() - used < size) out.resize(std::max({out.size() * 2, used + size, std::size_t{256}}));
+            if (out.size() - used < size) [[unlikely]] {
+                Grow(size);
+            }
             std::memcpy(out.data() + used, data, size);
             used += size;
         }
+        void Grow(std::size_t size);
     };
 
     Sink sink_;

@@ -42,12 +42,9 @@ TEST(GeneratedResolver, AnswersNothingForTypesOfTheLaterRegistries) {
 }
 
 TEST(GeneratedResolver, FormattersWriteAndReadTheRecordLayout) {
-    Bytes out;
-    {
-        WireWriter w(out);
-        Resolver().GetFormatter<ReqAndRes>()->Serialize(w, ReqAndRes{});
-    }
-    EXPECT_EQ(ToHex(out), "90");
+    WireWriter w;
+    Resolver().GetFormatter<ReqAndRes>()->Serialize(w, ReqAndRes{});
+    EXPECT_EQ(ToHex(w.Finish()), "90");
 
     const Bytes filled = Hex("93 01 92 02 03 A1 61");
     WireReader r(filled);

@@ -287,6 +287,9 @@ TEST(WireBytes, RecordsRoundTripFieldForField) {
     EXPECT_EQ(back.Rate, 0.1f);
     EXPECT_EQ(back.When, bag.When);
     EXPECT_TRUE(back.Opened.EqualsExact(bag.Opened));
+
+    const std::vector<bool> flags = {true, false, true};
+    EXPECT_EQ(FromWire<std::vector<bool>>(ToWire(flags)), flags);
 }
 
 TEST(WireBytes, ALocalDateTimeIsConvertedToUtcBeforeWriting) {
