@@ -17,10 +17,9 @@ namespace {
 
 // Naming the member classes makes the union read them.
 bool KnownRecord(const std::shared_ptr<IProtocol>& record) {
-    return ProtocolCast<AliveReq>(record) || ProtocolCast<AliveRes>(record) ||
-           ProtocolCast<ServerTimeGetReq>(record) || ProtocolCast<ServerTimeGetRes>(record) ||
-           ProtocolCast<FavoriteUnitChangeReq>(record) || ProtocolCast<FavoriteUnitChangeRes>(record) ||
-           ProtocolCast<TrainingCheckTimeReq>(record);
+    return ProtocolCast<AliveReq>(record) || ProtocolCast<AliveRes>(record) || ProtocolCast<ServerTimeGetReq>(record) ||
+           ProtocolCast<ServerTimeGetRes>(record) || ProtocolCast<FavoriteUnitChangeReq>(record) ||
+           ProtocolCast<FavoriteUnitChangeRes>(record) || ProtocolCast<TrainingCheckTimeReq>(record);
 }
 
 }  // namespace

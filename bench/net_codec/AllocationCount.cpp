@@ -10,7 +10,9 @@ std::atomic<std::int64_t> count{0};
 
 }  // namespace
 
-std::int64_t AllocationCount() { return count.load(std::memory_order_relaxed); }
+std::int64_t AllocationCount() {
+    return count.load(std::memory_order_relaxed);
+}
 
 void* operator new(std::size_t size) {
     count.fetch_add(1, std::memory_order_relaxed);
@@ -18,5 +20,9 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <msgpack.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <msgpack.hpp>
 
 #include "bench/net_codec/AllocationCount.h"
 #include "net/MessageBody.h"
@@ -125,8 +124,8 @@ msgpack::sbuffer HandPack(const UnitsEnvelope& e) {
 }
 
 UnitsEnvelope HandUnpack(std::span<const std::uint8_t> document) {
-    const msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(document.data()),
-                                                          document.size());
+    const msgpack::object_handle handle =
+        msgpack::unpack(reinterpret_cast<const char*>(document.data()), document.size());
     const msgpack::object& root = handle.get();
     UnitsEnvelope e;
     e.Result = root.via.array.ptr[0].as<std::int16_t>();
@@ -148,8 +147,8 @@ UnitsEnvelope HandUnpack(std::span<const std::uint8_t> document) {
         const auto* ts = reinterpret_cast<const std::uint8_t*>(f[10].via.ext.data());
         u->SetDate = plat::DateTime::FromUnixTime((std::int64_t{ts[0]} << 24) | (ts[1] << 16) | (ts[2] << 8) | ts[3]);
         const msgpack::object* w = f[11].via.array.ptr;
-        u->Weapon = std::make_shared<HeldWeapon>(
-            HeldWeapon{w[0].as<std::int64_t>(), w[1].as<std::int32_t>(), w[2].as<std::int32_t>(), w[3].as<std::int32_t>()});
+        u->Weapon = std::make_shared<HeldWeapon>(HeldWeapon{w[0].as<std::int64_t>(), w[1].as<std::int32_t>(),
+                                                            w[2].as<std::int32_t>(), w[3].as<std::int32_t>()});
         e.Units.push_back(std::move(u));
     }
     e.IsNewPatch = root.via.array.ptr[2].as<bool>();
@@ -161,14 +160,14 @@ UnitsEnvelope HandUnpack(std::span<const std::uint8_t> document) {
 
 // Heap allocations per iteration, next to the ones the result records themselves take.
 class AllocationCounter {
-public:
+  public:
     explicit AllocationCounter(benchmark::State& state) : state_(state), start_(AllocationCount()) {}
     ~AllocationCounter() {
-        state_.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocationCount() - start_),
-                                                       benchmark::Counter::kAvgIterations);
+        state_.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(AllocationCount() - start_), benchmark::Counter::kAvgIterations);
     }
 
-private:
+  private:
     benchmark::State& state_;
     std::int64_t start_;
 };

@@ -9,7 +9,7 @@
 namespace {
 
 class FreshInstall final : public EnvelopeSource {
-public:
+  public:
     std::int64_t UserSN() const override { return -1; }
     std::optional<std::string> Token() const override { return std::string(); }
     std::int32_t PatchVersion() const override {
@@ -23,7 +23,9 @@ const EnvelopeSource* current = &kFreshInstall;
 
 }  // namespace
 
-ProtocolReq ClientProto::Req(std::shared_ptr<IProtocol> req) { return Req(std::move(req), *current); }
+ProtocolReq ClientProto::Req(std::shared_ptr<IProtocol> req) {
+    return Req(std::move(req), *current);
+}
 
 ProtocolReq ClientProto::Req(std::shared_ptr<IProtocol> req, const EnvelopeSource& source) {
     std::int32_t patchVersion = 0;
@@ -40,4 +42,6 @@ ProtocolReq ClientProto::Req(std::shared_ptr<IProtocol> req, const EnvelopeSourc
                        std::move(clientVersion), std::move(authToken));
 }
 
-void ClientProto::SetSource(const EnvelopeSource* source) { current = source != nullptr ? source : &kFreshInstall; }
+void ClientProto::SetSource(const EnvelopeSource* source) {
+    current = source != nullptr ? source : &kFreshInstall;
+}

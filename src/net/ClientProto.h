@@ -8,7 +8,7 @@
 
 // The one place where request envelopes are made.
 class ClientProto {
-public:
+  public:
     // Wraps a request record for the current player. Calls from 1000 up read the version table and fail,
     // making no envelope, when it is not loaded.
     static ProtocolReq Req(std::shared_ptr<IProtocol> req);

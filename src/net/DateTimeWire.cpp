@@ -36,7 +36,9 @@ void WriteTimestamp(WireWriter& w, plat::UnixTime t) {
 
 }  // namespace
 
-void WriteDateTime(WireWriter& w, const plat::DateTime& value) { WriteTimestamp(w, value.ToUnixTime()); }
+void WriteDateTime(WireWriter& w, const plat::DateTime& value) {
+    WriteTimestamp(w, value.ToUnixTime());
+}
 
 plat::DateTime ReadDateTime(WireReader& r) {
     const WireReader::Ext ext = r.ReadExt();
@@ -59,7 +61,8 @@ plat::DateTime ReadDateTime(WireReader& r) {
             nanoseconds = GetBigEndian(data, 4);
             seconds = static_cast<std::int64_t>(GetBigEndian(data + 4, 8));
             break;
-        default: throw WireError("a timestamp of a length other than 4, 8 or 12");
+        default:
+            throw WireError("a timestamp of a length other than 4, 8 or 12");
     }
     if (nanoseconds >= 1'000'000'000u) throw WireError("a timestamp with more than a second of nanoseconds");
     // Keep to whole ticks of 100 ns, as the clock has no finer unit.

@@ -17,4 +17,6 @@ inline constexpr auto kDeviceNames = std::to_array<CodeName<Device>>({
     {Device::iOS, "iOS"},
 });
 
-constexpr std::string_view NameOf(Device code) { return NameIn(kDeviceNames, code); }
+constexpr std::string_view NameOf(Device code) {
+    return NameIn(kDeviceNames, code);
+}

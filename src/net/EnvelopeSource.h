@@ -8,7 +8,7 @@
 // A stand-in until the player-state store and the master tables answer these themselves: the store
 // installs its own source with ClientProto::SetSource.
 class EnvelopeSource {
-public:
+  public:
     virtual ~EnvelopeSource() = default;
 
     // UserManager.UserSN: -1 while the device holds no account.

@@ -18,7 +18,7 @@
 // it holds nothing that changes.
 template <class T>
 class Formatter {
-public:
+  public:
     void Serialize(WireWriter& w, const T& value) const { Wire<T>::Write(w, value); }
     void Deserialize(WireReader& r, T& value) const { Wire<T>::Read(r, value); }
 };
@@ -81,7 +81,7 @@ struct Covered<std::unordered_map<K, V, H, E, A>> {
 // of records (and of int64) that records hold, and the protocol's enumerations. Strings, numbers, dates
 // and other collections are not its business: it answers nothing for them.
 class GeneratedResolver {
-public:
+  public:
     static const GeneratedResolver& Instance() {
         static const GeneratedResolver instance;
         return instance;
@@ -100,6 +100,6 @@ public:
         }
     }
 
-private:
+  private:
     GeneratedResolver() = default;
 };

@@ -10,7 +10,7 @@
 
 // Every request and response record: its class answers one ProtocolID.
 class IProtocol {
-public:
+  public:
     virtual ~IProtocol() = default;
 
     virtual ::ProtocolID GetProtocolID() const = 0;
@@ -30,7 +30,7 @@ public:
 // The class name ("<Call>Req" / "<Call>Res") gives the ProtocolID it carries and its union key.
 template <class Derived>
 class Protocol : public IProtocol {
-public:
+  public:
     static constexpr std::string_view kName = TypeName<Derived>();
     static_assert(RecordProtocolID(kName).has_value(),
                   "a request or response record is named after its call: <Call>Req or <Call>Res");
@@ -51,9 +51,8 @@ public:
     // the class or looks for one with ProtocolCast; naming it is enough.
     static inline const bool kReadable = kUnionMember < 0 || RegisterUnionDecoder(kUnionMember, &Decode);
 
-protected:
+  protected:
     Protocol() noexcept { static_cast<void>(kReadable); }
-
 };
 
 // The record as its class, or nothing when it is absent or of another class.

@@ -1,8 +1,8 @@
 #include "net/MessageBody.h"
 
-#include <limits>
-
 #include <lz4.h>
+
+#include <limits>
 
 #include "net/WireError.h"
 #include "net/WireReader.h"
@@ -21,7 +21,9 @@ void PutBigEndian32(std::uint8_t* out, std::uint32_t value) {
     out[3] = static_cast<std::uint8_t>(value);
 }
 
-bool IsExtension(std::uint8_t format) { return (format >= 0xc7 && format <= 0xc9) || (format >= 0xd4 && format <= 0xd8); }
+bool IsExtension(std::uint8_t format) {
+    return (format >= 0xc7 && format <= 0xc9) || (format >= 0xd4 && format <= 0xd8);
+}
 
 }  // namespace
 
@@ -63,9 +65,9 @@ std::span<const std::uint8_t> UnframeBody(std::span<const std::uint8_t> body, By
         throw WireError("compressed block too large");
     }
     scratch.resize(static_cast<std::size_t>(n));
-    const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()),
-                                        reinterpret_cast<char*>(scratch.data()), static_cast<int>(block.size()),
-                                        static_cast<int>(n));
+    const int got =
+        LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(scratch.data()),
+                            static_cast<int>(block.size()), static_cast<int>(n));
     if (got != n) throw WireError("compressed body does not unpack to its declared length");
     return scratch;
 }

@@ -23,14 +23,14 @@ std::span<const std::uint8_t> UnframeBody(std::span<const std::uint8_t> body, By
 // A buffer for unframed documents that each thread keeps between messages; it lets go of what one
 // unusually large message made it hold.
 class BodyScratch {
-public:
+  public:
     BodyScratch();
     ~BodyScratch();
     BodyScratch(const BodyScratch&) = delete;
     BodyScratch& operator=(const BodyScratch&) = delete;
     Bytes& Buffer() { return buffer_; }
 
-private:
+  private:
     Bytes& buffer_;
 };
 

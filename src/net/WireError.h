@@ -8,7 +8,7 @@
 // A message that is not a valid document of the expected layout. Nothing of the message is used. The text
 // and the path name layouts and kinds only, never values read from the wire.
 class WireError : public plat::Error {
-public:
+  public:
     using plat::Error::Error;
 
     // Where the read failed, outermost first ("ProtocolRes.Res > StartRes.Units > UnitData.Level").
@@ -18,6 +18,6 @@ public:
         path_ = path_.empty() ? std::string(where) : std::string(where) + " > " + path_;
     }
 
-private:
+  private:
     std::string path_;
 };

@@ -43,11 +43,15 @@ template <class T>
 struct Wire;
 
 template <class T>
-concept WireRecord = requires { std::tuple_size<std::remove_cvref_t<decltype(T::Fields)>>::value; };
+concept WireRecord = requires {
+    std::tuple_size<std::remove_cvref_t<decltype(T::Fields)>>::value;
+};
 
 // A request or response record: its class answers a ProtocolID, written at position 0.
 template <class T>
-concept ProtocolRecord = WireRecord<T> && requires { T::kProtocolID; };
+concept ProtocolRecord = WireRecord<T> && requires {
+    T::kProtocolID;
+};
 
 template <class T>
 concept WireType = requires(WireWriter& w, WireReader& r, const T& in, T& out) {
@@ -62,8 +66,7 @@ struct Wire<bool> {
 };
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-struct Wire<T> {
+requires(!std::same_as<T, bool>) struct Wire<T> {
     static void Write(WireWriter& w, T v) { w.Int(v); }
     static void Read(WireReader& r, T& v) { v = r.ReadInt<T>(); }
 };
@@ -75,7 +78,7 @@ struct Wire<float> {
 };
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct Wire<T> {
     using Underlying = std::underlying_type_t<T>;
     static void Write(WireWriter& w, T v) { w.Int(static_cast<Underlying>(v)); }
@@ -241,7 +244,7 @@ struct Wire<T> {
         }
     }
 
-private:
+  private:
     template <class F>
     static void WriteField(WireWriter& w, const F& value) {
         Wire<F>::Write(w, value);

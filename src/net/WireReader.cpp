@@ -48,9 +48,13 @@ std::uint32_t WireReader::ReadHeader(std::uint8_t fixFirst, std::uint8_t form16,
     return static_cast<std::uint32_t>(BigEndian(f == form16 ? 2 : 4));
 }
 
-std::uint32_t WireReader::ReadArrayHeader() { return ReadHeader(0x90, 0xdc, "an array"); }
+std::uint32_t WireReader::ReadArrayHeader() {
+    return ReadHeader(0x90, 0xdc, "an array");
+}
 
-std::uint32_t WireReader::ReadMapHeader() { return ReadHeader(0x80, 0xde, "a map"); }
+std::uint32_t WireReader::ReadMapHeader() {
+    return ReadHeader(0x80, 0xde, "a map");
+}
 
 bool WireReader::ReadBool() {
     const std::uint8_t f = Peek();
@@ -177,15 +181,22 @@ std::string_view WireReader::KindOf(std::uint8_t f) {
     if (f <= 0x9f || f == 0xdc || f == 0xdd) return "an array";
     if (f <= 0xbf || (f >= 0xd9 && f <= 0xdb)) return "a string";
     switch (f) {
-        case 0xc0: return "nil";
+        case 0xc0:
+            return "nil";
         case 0xc2:
-        case 0xc3: return "a boolean";
+        case 0xc3:
+            return "a boolean";
         case 0xc4:
         case 0xc5:
-        case 0xc6: return "a byte array";
-        case 0xca: return "a float 32";
-        case 0xcb: return "a float 64";
-        case 0xc1: return "the invalid byte 0xc1";
-        default: return "an extension";
+        case 0xc6:
+            return "a byte array";
+        case 0xca:
+            return "a float 32";
+        case 0xcb:
+            return "a float 64";
+        case 0xc1:
+            return "the invalid byte 0xc1";
+        default:
+            return "an extension";
     }
 }

@@ -12,7 +12,7 @@
 // Reads MessagePack elements in place over a byte range: nothing is copied or allocated, every length is
 // checked against the bytes that remain, and a malformed element throws WireError.
 class WireReader {
-public:
+  public:
     struct Ext {
         std::int8_t Type = 0;
         std::span<const std::uint8_t> Body;
@@ -34,8 +34,7 @@ public:
     bool ReadBool();
     // Any integer form, checked against the range of T.
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    T ReadInt();
+    requires(!std::same_as<T, bool>) T ReadInt();
     // A float 32 or any integer form; a float 64 is refused.
     float ReadFloat();
     std::string_view ReadStr();
@@ -47,7 +46,7 @@ public:
     // A short name of the element kind that a format byte starts, for messages.
     static std::string_view KindOf(std::uint8_t format);
 
-private:
+  private:
     struct Integer {
         bool Negative = false;
         std::uint64_t Magnitude = 0;  // the value itself when not negative, else the two's complement bits
@@ -65,8 +64,7 @@ private:
 };
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-T WireReader::ReadInt() {
+requires(!std::same_as<T, bool>) T WireReader::ReadInt() {
     const Integer v = ReadInteger();
     if (v.Negative) {
         const auto value = static_cast<std::int64_t>(v.Magnitude);

@@ -3,20 +3,19 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <msgpack.hpp>
 #include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include <msgpack.hpp>
-
 using Bytes = std::vector<std::uint8_t>;
 
 // Writes MessagePack elements into a buffer of its own, every header and integer in its shortest
 // standard form; Finish hands the document over.
 class WireWriter {
-public:
+  public:
     WireWriter() : packer_(sink_) {}
     WireWriter(const WireWriter&) = delete;
     WireWriter& operator=(const WireWriter&) = delete;
@@ -30,8 +29,7 @@ public:
     void Nil() { packer_.pack_nil(); }
     void Bool(bool value) { value ? packer_.pack_true() : packer_.pack_false(); }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    void Int(T value) {
+    requires(!std::same_as<T, bool>) void Int(T value) {
         // The packer picks the shortest form; the width only saves it comparisons.
         if constexpr (std::is_signed_v<T> && sizeof(T) <= 4) {
             packer_.pack_int32(value);
@@ -66,7 +64,7 @@ public:
         packer_.pack_ext_body(reinterpret_cast<const char*>(body.data()), static_cast<std::uint32_t>(body.size()));
     }
 
-private:
+  private:
     // Grows the buffer in doubling steps and writes past the bytes in use, so a small write is one memcpy.
     struct Sink {
         Bytes out;

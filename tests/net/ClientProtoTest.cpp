@@ -17,7 +17,7 @@
 namespace {
 
 class FakePlayer final : public EnvelopeSource {
-public:
+  public:
     std::int64_t Serial = 77;
     std::optional<std::string> AuthToken = "tok";
     std::optional<std::int32_t> Patch = 5;  // nothing: the version table is not loaded

@@ -17,7 +17,9 @@
 
 namespace {
 
-const GeneratedResolver& Resolver() { return GeneratedResolver::Instance(); }
+const GeneratedResolver& Resolver() {
+    return GeneratedResolver::Instance();
+}
 
 TEST(GeneratedResolver, ServesTheGameWireTypesWithOneFormatterEach) {
     EXPECT_EQ(Resolver().GetFormatter<ServerTimeGetRes>(), Resolver().GetFormatter<ServerTimeGetRes>());

@@ -12,7 +12,9 @@
 namespace {
 
 // A string document of exactly `size` bytes (str 8: two header bytes).
-Bytes DocumentOf(std::size_t size) { return ToWire(std::string(size - 2, 'x')); }
+Bytes DocumentOf(std::size_t size) {
+    return ToWire(std::string(size - 2, 'x'));
+}
 
 TEST(MessageBody, DocumentsBelow64BytesTravelPlain) {
     const Bytes doc = DocumentOf(63);

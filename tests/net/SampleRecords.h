@@ -23,9 +23,9 @@ struct SampleUnit {
     std::int32_t Awakening = 0;
     std::int32_t Limit = 0;
     std::int64_t WeaponSN = 0;
-    static constexpr auto Fields = std::tuple{&SampleUnit::UnitSN, &SampleUnit::UnitID,    &SampleUnit::Level,
-                                              &SampleUnit::Exp,    &SampleUnit::Awakening, &SampleUnit::Limit,
-                                              &SampleUnit::WeaponSN};
+    static constexpr auto Fields =
+        std::tuple{&SampleUnit::UnitSN,    &SampleUnit::UnitID, &SampleUnit::Level,   &SampleUnit::Exp,
+                   &SampleUnit::Awakening, &SampleUnit::Limit,  &SampleUnit::WeaponSN};
 };
 
 // Held by value: never absent.

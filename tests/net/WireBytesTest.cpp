@@ -28,7 +28,9 @@ std::function<Bytes()> Encoded(T value) {
     return [value] { return ToWire(value); };
 }
 
-std::shared_ptr<IProtocol> Union(std::shared_ptr<IProtocol> record) { return record; }
+std::shared_ptr<IProtocol> Union(std::shared_ptr<IProtocol> record) {
+    return record;
+}
 
 std::shared_ptr<FavoriteUnitChangeReq> FavoriteUnit(std::int32_t unitID) {
     auto req = std::make_shared<FavoriteUnitChangeReq>();
@@ -217,8 +219,8 @@ TEST(WireBytes, MalformedElementsFailTheWholeRead) {
         {"a negative value in an unsigned field", "FF", ReadAs<std::uint16_t>(), ""},
         {"nil where a value record stands", "97 C0 C0 C0 C0 C0 90 91 C0", ReadAs<SampleBag>(),
          "typecode is null, struct not supported"},
-        {"a DateTimeOffset of three elements", "93 " + std::string(kZeroTimestamp) + " 00 00",
-         ReadAs<DateTimeOffset>(), ""},
+        {"a DateTimeOffset of three elements", "93 " + std::string(kZeroTimestamp) + " 00 00", ReadAs<DateTimeOffset>(),
+         ""},
         {"a timestamp of another length", "D5 FF 00 01", ReadAs<DateTime>(), ""},
         {"an extension of another type as a DateTime", "D6 05 00 00 00 00", ReadAs<DateTime>(), ""},
         {"a timestamp beyond the last date", "C7 0C FF 00 00 00 00 00 00 00 FF 00 00 00 00", ReadAs<DateTime>(), ""},

@@ -84,7 +84,7 @@
 #define VD_FIELDS_NAME(T, f) std::string_view(#f)
 
 // Up to 48 fields; an empty record writes `static constexpr auto Fields = std::tuple{};` by hand.
-#define VD_FIELDS(T, ...)                                                          \
+#define VD_FIELDS(T, ...)                                                                         \
     static constexpr auto Fields = std::tuple{VD_FIELDS_EACH(VD_FIELDS_POINTER, T, __VA_ARGS__)}; \
     static constexpr std::array<std::string_view, VD_FIELDS_COUNT(__VA_ARGS__)> FieldNames{       \
         VD_FIELDS_EACH(VD_FIELDS_NAME, T, __VA_ARGS__)};
