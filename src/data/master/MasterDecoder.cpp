@@ -1,0 +1,187 @@
+#include "data/master/MasterDecoder.h"
+
+#include <fmt/format.h>
+#include <simdjson.h>
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "data/master/MasterError.h"
+
+namespace od = simdjson::ondemand;
+
+namespace {
+
+// Main thread only, like every table load; reused so that its buffers are allocated once.
+od::parser& Parser() {
+    static od::parser parser;
+    return parser;
+}
+
+class AssetDecoder {
+public:
+    AssetDecoder(std::string_view table, std::span<const FieldSlot> fields) : table_(table), fields_(fields) {
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            if (fields_[i].Kind != FieldKind::DateTime) required_ |= uint64_t{1} << i;
+        }
+    }
+
+    void DecodeList(od::value value, const RowList& list) {
+        od::array rows;
+        if (value.get_array().get(rows)) Fail(list, "expected an array of rows");
+        // Counting first costs one skip over the rows, less than growing the list row by row.
+        size_t count = 0;
+        if (!rows.count_elements().get(count)) list.Reserve(list.Rows, count);
+        size_t index = 0;
+        for (auto element : rows) {
+            od::object object;
+            if (element.get_object().get(object)) Fail(list, "expected an object", fmt::format(" row {}", index));
+            DecodeRow(object, list.Add(list.Rows), list, index);
+            ++index;
+        }
+    }
+
+    // `place` is empty for the whole list, or " row N" / " row N field \"F\"".
+    [[noreturn]] void Fail(const RowList& list, std::string_view detail, std::string_view place = {}) const {
+        const bool named = list.Name != "list";
+        throw MasterDataError(fmt::format("Master table \"{}\"{}{}{}: {}", table_, named ? " " : "",
+                                          named ? list.Name : std::string_view{}, place, detail));
+    }
+
+private:
+    // The field the key names, or fields_.size(). Keys mostly come in declaration order, so the
+    // raw key is first compared with the next field's name; only a miss unescapes it.
+    size_t Match(od::field& field, size_t next, const RowList& list, size_t index) const {
+        if (next < fields_.size() && field.key().unsafe_is_equal(fields_[next].Name)) return next;
+        std::string_view key;
+        if (field.unescaped_key().get(key)) Fail(list, "malformed JSON", fmt::format(" row {}", index));
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            if (fields_[i].Name == key) return i;
+        }
+        return fields_.size();
+    }
+
+    void DecodeRow(od::object& object, void* row, const RowList& list, size_t index) {
+        uint64_t seen = 0;
+        size_t next = 0;
+        for (auto member : object) {
+            od::field field;
+            if (std::move(member).get(field)) Fail(list, "malformed JSON", fmt::format(" row {}", index));
+            const size_t i = Match(field, next, list, index);
+            if (i == fields_.size()) continue;
+            next = i + 1;
+            const FieldSlot& slot = fields_[i];
+            if (slot.Kind == FieldKind::DateTime) continue;
+            if (seen & (uint64_t{1} << i)) FailField(list, index, slot, "repeated field");
+            seen |= uint64_t{1} << i;
+            FieldValue value;
+            if (const char* problem = Read(field.value(), slot.Kind, value)) FailField(list, index, slot, problem);
+            slot.Assign(row, value);
+        }
+        if (const uint64_t missing = required_ & ~seen) {
+            size_t i = 0;
+            while (!(missing & (uint64_t{1} << i))) ++i;
+            FailField(list, index, fields_[i], "missing field");
+        }
+    }
+
+    [[noreturn]] void FailField(const RowList& list, size_t index, const FieldSlot& slot,
+                                std::string_view problem) const {
+        Fail(list, problem, fmt::format(" row {} field \"{}\"", index, slot.Name));
+    }
+
+    // Null when the value was read, otherwise what is wrong with it.
+    static const char* Read(od::value value, FieldKind kind, FieldValue& out) {
+        switch (kind) {
+            case FieldKind::Int: {
+                int64_t v = 0;
+                if (value.get_int64().get(v)) return "expected an integer";
+                if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+                    return "integer out of the 32-bit range";
+                }
+                out.Int = static_cast<int32_t>(v);
+                return nullptr;
+            }
+            case FieldKind::Float:
+                return ReadFloat(value, out.Float);
+            case FieldKind::Bool:
+                if (value.get_bool().get(out.Bool)) return "expected true or false";
+                return nullptr;
+            case FieldKind::Text:
+                if (value.get_string().get(out.Text)) return "expected a text";
+                return nullptr;
+            case FieldKind::DateTime:
+                return nullptr;
+        }
+        return "unknown field kind";
+    }
+
+    // Read straight from the decimal text so that the value is the nearest float, as a
+    // single-precision reader gives it, not a double rounded a second time.
+    static const char* ReadFloat(od::value value, float& out) {
+        od::json_type type;
+        if (value.type().get(type) || type != od::json_type::number) return "expected a number";
+        std::string_view token = value.raw_json_token();
+        while (!token.empty() &&
+               (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r')) {
+            token.remove_suffix(1);
+        }
+        for (char c : token) {
+            if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) {
+                return "expected a number";
+            }
+        }
+        const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+        if (ec == std::errc::result_out_of_range) return "number out of the float range";
+        if (ec != std::errc() || end != token.data() + token.size()) return "expected a number";
+        return nullptr;
+    }
+
+    std::string_view table_;
+    std::span<const FieldSlot> fields_;
+    uint64_t required_ = 0;
+};
+
+}  // namespace
+
+void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<const FieldSlot> fields,
+                       std::span<const RowList> lists) {
+    static_assert(sizeof(uint64_t) * 8 >= 48, "a row holds at most 48 fields");
+    AssetDecoder decoder(table, fields);
+    const RowList& main = lists.front();
+    const simdjson::padded_string padded(json);
+    od::document doc;
+    if (Parser().iterate(padded).get(doc)) decoder.Fail(main, "not a JSON document");
+    od::json_type type;
+    if (doc.type().get(type)) decoder.Fail(main, "not a JSON document");
+
+    if (type == od::json_type::array) {
+        od::value value;
+        if (doc.get_value().get(value)) decoder.Fail(main, "not a JSON document");
+        decoder.DecodeList(value, main);
+    } else if (type == od::json_type::object && lists.size() > 1) {
+        od::object object;
+        if (doc.get_object().get(object)) decoder.Fail(main, "not a JSON document");
+        uint64_t decoded = 0;
+        for (auto member : object) {
+            od::field field;
+            std::string_view key;
+            if (std::move(member).get(field) || field.unescaped_key().get(key)) decoder.Fail(main, "malformed JSON");
+            for (size_t i = 0; i < lists.size(); ++i) {
+                if (lists[i].Name != key) continue;
+                if (decoded & (uint64_t{1} << i)) decoder.Fail(lists[i], "repeated list");
+                decoded |= uint64_t{1} << i;
+                decoder.DecodeList(field.value(), lists[i]);
+                break;
+            }
+        }
+        if (!(decoded & 1)) decoder.Fail(main, "missing \"list\"");
+    } else {
+        decoder.Fail(main, "expected an array of rows");
+    }
+    // Past the rows the document must be at its end.
+    if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS) decoder.Fail(main, "content after the rows");
+}
