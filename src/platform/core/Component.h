@@ -68,6 +68,8 @@ private:
     GameObject* owner_ = nullptr;
     uint64_t seq_ = 0;
     size_t slot_ = 0;
+    size_t updateSlot_ = 0;
+    size_t lateUpdateSlot_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;

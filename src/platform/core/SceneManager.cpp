@@ -46,11 +46,7 @@ void Load(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         std::vector<int> handles;
         for (auto& s : w.Loaded()) handles.push_back(s->handle);
-        for (int h : handles) {
-            auto roots = w.FindScene(h)->roots;
-            for (auto& r : roots) w.DestroyNow(r);
-            w.RemoveScene(h);
-        }
+        for (int h : handles) w.UnloadNow(h);
     }
     auto& scene = w.NewScene(name);
     int handle = scene.handle;
@@ -91,9 +87,7 @@ void Unload(const std::string& name) {
         return;
     }
     int handle = target->handle;
-    auto roots = target->roots;
-    for (auto& r : roots) w.DestroyNow(r);
-    w.RemoveScene(handle);
+    w.UnloadNow(handle);
     if (w.active == handle) w.active = w.Loaded().front()->handle;
 }
 

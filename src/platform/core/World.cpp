@@ -81,10 +81,31 @@ GameObject* World::ParentOf(const GameObject& g) {
     return p ? p->Owner() : nullptr;
 }
 
+void World::ComponentList::Add(Component& c) {
+    c.*slot = items.size();
+    items.push_back(&c);
+}
+
+void World::ComponentList::Remove(Component& c) {
+    size_t i = c.*slot;
+    if (i < items.size() && items[i] == &c) {
+        items[i] = nullptr;
+        holes = true;
+    }
+}
+
+void World::ComponentList::Compact() {
+    if (!holes) return;
+    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+    for (size_t i = 0; i < items.size(); ++i) items[i]->*slot = i;
+    holes = false;
+}
+
 void World::Register(Component& c) {
     c.seq_ = ++nextSeq_;
-    c.slot_ = components_.size();
-    components_.push_back(&c);
+    components_.Add(c);
+    updaters_.Add(c);
+    lateUpdaters_.Add(c);
 }
 
 void World::Wake(Component& c) {
@@ -165,13 +186,6 @@ void World::QueueDestroy(std::shared_ptr<Component> c) {
     destroyQueue_.push_back(PendingDestroy{nullptr, std::move(c)});
 }
 
-void World::DestroyNow(const std::shared_ptr<GameObject>& g) {
-    if (!g || g->finalized_) return;
-    MarkDestroyed(*g);
-    Finalize(*g);
-    Detach(*g);
-}
-
 void World::FinalizeComponent(Component& c) {
     if (c.finalized_) return;
     c.destroyed_ = true;
@@ -183,10 +197,10 @@ void World::FinalizeComponent(Component& c) {
     Routines::StopAll(c);
     c.RunDestroyedCallbacks();
     c.finalized_ = true;
-    if (!c.isTransform_ && c.slot_ < components_.size() && components_[c.slot_] == &c) {
-        components_[c.slot_] = nullptr;
-        holes_ = true;
-    }
+    if (c.isTransform_) return;
+    components_.Remove(c);
+    updaters_.Remove(c);
+    lateUpdaters_.Remove(c);
 }
 
 void World::Finalize(GameObject& g) {
@@ -213,11 +227,24 @@ void World::Detach(GameObject& g) {
     t.parent_ = nullptr;
 }
 
-void World::Compact() {
-    if (!holes_) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
-    holes_ = false;
+void World::DestroyRootsNow(SceneData& scene) {
+    // Hooks may add roots meanwhile; they go too.
+    for (int round = 0; round < 8 && !scene.roots.empty(); ++round) {
+        auto roots = scene.roots;
+        for (auto& r : roots) {
+            if (r->finalized_) continue;
+            MarkDestroyed(*r);
+            Finalize(*r);
+            r->Tr().parent_ = nullptr;
+        }
+        auto& v = scene.roots;
+        v.erase(std::remove_if(v.begin(), v.end(), [](auto& r) { return r->finalized_; }), v.end());
+    }
+}
+
+void World::UnloadNow(int handle) {
+    if (auto* s = FindScene(handle)) DestroyRootsNow(*s);
+    RemoveScene(handle);
 }
 
 void World::RunStart() {
@@ -237,22 +264,28 @@ void World::RunStart() {
     }
 }
 
-void World::RunUpdate() {
-    size_t n = components_.size();
+template <class Hook>
+void World::RunEach(ComponentList& list, Hook hook) {
+    size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || c->noUpdate_ || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
-        Guard(*c, "Update", [&] { c->Update(); });
+        Component* c = list.items[i];
+        if (!c || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
+        if (!hook(*c)) list.Remove(*c);
     }
 }
 
+void World::RunUpdate() {
+    RunEach(updaters_, [](Component& c) {
+        Guard(c, "Update", [&] { c.Update(); });
+        return !c.noUpdate_;
+    });
+}
+
 void World::RunLateUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || c->noLateUpdate_ || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
-        Guard(*c, "LateUpdate", [&] { c->LateUpdate(); });
-    }
+    RunEach(lateUpdaters_, [](Component& c) {
+        Guard(c, "LateUpdate", [&] { c.LateUpdate(); });
+        return !c.noLateUpdate_;
+    });
 }
 
 void World::RunEndOfFrame() {
@@ -275,22 +308,24 @@ void World::RunEndOfFrame() {
             }
         }
     }
-    Compact();
+    components_.Compact();
+    updaters_.Compact();
+    lateUpdaters_.Compact();
 }
 
 void World::BroadcastQuit() {
-    size_t n = components_.size();
+    size_t n = components_.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = components_.items[i];
         if (!c || c->destroyed_ || !c->awoken_ || !c->Owner() || !c->Owner()->ActiveInHierarchy()) continue;
         Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     }
 }
 
 void World::BroadcastPause(bool paused) {
-    size_t n = components_.size();
+    size_t n = components_.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = components_.items[i];
         if (!c || c->destroyed_ || !c->awoken_ || !c->Owner() || !c->Owner()->ActiveInHierarchy()) continue;
         Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
@@ -298,12 +333,11 @@ void World::BroadcastPause(bool paused) {
 
 void World::DestroyEverything() {
     for (int round = 0; round < 8; ++round) {
-        std::vector<std::shared_ptr<GameObject>> roots;
-        for (auto& s : loaded_)
-            for (auto& r : s->roots) roots.push_back(r);
-        for (auto& r : persistent_->roots) roots.push_back(r);
-        if (roots.empty() && destroyQueue_.empty()) break;
-        for (auto& r : roots) DestroyNow(r);
+        bool any = !destroyQueue_.empty() || !persistent_->roots.empty();
+        for (auto& s : loaded_) any = any || !s->roots.empty();
+        if (!any) break;
+        for (size_t i = 0; i < loaded_.size(); ++i) DestroyRootsNow(*loaded_[i]);
+        DestroyRootsNow(*persistent_);
         RunEndOfFrame();
     }
     Routines::Reset();

@@ -59,8 +59,8 @@ public:
     void MarkDestroyed(GameObject& g);
     void QueueDestroy(std::shared_ptr<GameObject> g);
     void QueueDestroy(std::shared_ptr<Component> c);
-    // Destroys a subtree now (scene unloads): OnDisable, OnDestroy, then it leaves the hierarchy.
-    void DestroyNow(const std::shared_ptr<GameObject>& g);
+    // Destroys a scene's objects now and removes the scene (unloads).
+    void UnloadNow(int handle);
     void DestroyEverything();
 
     // Phases.
@@ -81,6 +81,19 @@ public:
     }
 
 private:
+    // Components in creation order, each knowing its slot; a slot empties when its component
+    // leaves, and the list closes up at the end of the frame.
+    struct ComponentList {
+        std::vector<Component*> items;
+        size_t Component::*slot;
+        bool holes = false;
+        void Add(Component& c);
+        void Remove(Component& c);
+        void Compact();
+    };
+    template <class Hook>
+    void RunEach(ComponentList& list, Hook hook);
+
     struct PendingDestroy {
         std::shared_ptr<GameObject> object;
         std::shared_ptr<Component> component;
@@ -89,14 +102,16 @@ private:
     void Finalize(GameObject& g);
     void FinalizeComponent(Component& c);
     void Detach(GameObject& g);
-    void Compact();
+    void DestroyRootsNow(SceneData& scene);
 
     std::vector<std::unique_ptr<SceneData>> loaded_;
     std::unique_ptr<SceneData> persistent_;
     std::vector<std::string> sceneNames_;  // by handle, unloaded ones included
 
-    std::vector<Component*> components_;  // creation order; null once finalized
-    bool holes_ = false;
+    ComponentList components_{{}, &Component::slot_};
+    // Those whose Update or LateUpdate is overridden, as far as the loop has seen.
+    ComponentList updaters_{{}, &Component::updateSlot_};
+    ComponentList lateUpdaters_{{}, &Component::lateUpdateSlot_};
     std::vector<std::weak_ptr<Component>> startQueue_;
     std::vector<PendingDestroy> destroyQueue_;
     int suppress_ = 0;

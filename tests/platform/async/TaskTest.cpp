@@ -78,15 +78,16 @@ TEST_F(Tasks, AForgottenFailureIsLoggedOnceAndTheFrameLoopGoesOn) {
 }
 
 TEST_F(Tasks, AnObservedFailureIsNotLogged) {
-    auto caught = [&]() -> Task<std::string> {
+    // A coroutine lambda must outlive its coroutine: the frame reads its captures through it.
+    auto catching = [&]() -> Task<std::string> {
         try {
             co_await Fails("expected", 10);
         } catch (const std::runtime_error& e) {
             co_return e.what();
         }
         co_return "";
-    }();
-    EXPECT_EQ(Await(caught), "expected");
+    };
+    EXPECT_EQ(Await(catching()), "expected");
     EXPECT_FALSE(Log().Contains("Unhandled exception"));
 }
 
@@ -117,12 +118,12 @@ TEST_F(Tasks, AChainWaitingOnADroppedSourceNeverResumesAndIsReclaimedAtShutdown)
     bool resumed = false;
     {
         CompletionSource<> source;
-        auto inner = [&, t = source.GetTask()]() -> Task<> { co_await t; }();
-        [&](Task<> t) -> Task<> {
-            co_await t;
+        auto waitFor = [](Task<> t) -> Task<> { co_await t; };
+        auto outer = [&resumed, waitFor](Task<> t) -> Task<> {
+            co_await waitFor(t);
             resumed = true;
-        }(inner)
-                             .Forget();
+        };
+        outer(source.GetTask()).Forget();
         EXPECT_EQ(LiveFrames(), 2);
     }
     Frame(3);
@@ -133,14 +134,15 @@ TEST_F(Tasks, AChainWaitingOnADroppedSourceNeverResumesAndIsReclaimedAtShutdown)
 TEST_F(Tasks, ACompletionPostedFromAnotherThreadResumesOnTheMainThreadInTheNextPump) {
     auto main = std::this_thread::get_id();
     std::thread::id workerThread, resumedOn;
-    auto job = [&]() -> Task<int> {
+    auto body = [&]() -> Task<int> {
         int v = co_await RunOnWorker([&] {
             workerThread = std::this_thread::get_id();
             return 41;
         });
         resumedOn = std::this_thread::get_id();
         co_return v + 1;
-    }();
+    };
+    auto job = body();
     auto before = Time::FrameCount();
     Frame();
     ASSERT_TRUE(job.IsCompleted());

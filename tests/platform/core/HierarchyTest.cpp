@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/core/Transform.h"
+#include "tests/platform/core/Recorder.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace plat;
+using Trace = std::vector<std::string>;
+
+namespace {
+
+class PopupBase : public Component {};
+class VersionAlertPopup : public PopupBase {};
+
+class Hierarchy : public plat::testing::EngineFixture {
+protected:
+    Trace trace;
+};
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+    EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+
+TEST_F(Hierarchy, InstantiatesATemplateAsCloneWithChildrenInIndexOrderAndWakesItAfterTheBuilder) {
+    Template popup{"ResultPopup", [&](Ref<GameObject> root) {
+                       size_t before = trace.size();
+                       root->AddComponent<Recorder>(trace, "root");
+                       auto frame = GameObject::Create("ResultFrame", root->GetTransform());
+                       GameObject::Create("CoinBox", frame->GetTransform())->AddComponent<Recorder>(trace, "coin");
+                       GameObject::Create("Close", root->GetTransform());
+                       EXPECT_EQ(trace.size(), before) << "the builder runs with the lifecycle held back";
+                   }};
+    auto canvas = GameObject::Create("Canvas");
+    auto clone = Instantiate(popup, canvas->GetTransform());
+    EXPECT_EQ(clone->Name(), "ResultPopup(Clone)");
+    EXPECT_EQ(clone->GetTransform()->GetChild(0)->GetGameObject()->Name(), "ResultFrame");
+    EXPECT_EQ(clone->GetTransform()->GetChild(1)->GetGameObject()->Name(), "Close");
+    EXPECT_EQ(trace, (Trace{"root.Awake", "root.OnEnable", "coin.Awake", "coin.OnEnable"}));
+    EXPECT_TRUE(GameObject::Find("Canvas/ResultPopup(Clone)/ResultFrame/CoinBox"));
+
+    auto again = Instantiate(clone);
+    EXPECT_EQ(again->Name(), "ResultPopup(Clone)(Clone)");
+    EXPECT_EQ(again->GetTransform()->ChildCount(), 2);
+    EXPECT_THROW(Instantiate(canvas), InvalidOperationError);
+}
+
+TEST_F(Hierarchy, GetComponentFindsAComponentOfADerivedType) {
+    auto go = GameObject::Create("VersionAlert");
+    go->AddComponent<VersionAlertPopup>();
+    EXPECT_TRUE(go->GetComponent<PopupBase>());
+    EXPECT_TRUE(RefCast<VersionAlertPopup>(go->GetComponent<PopupBase>()));
+    EXPECT_TRUE(FindObjectOfType<PopupBase>());
+    EXPECT_FALSE(go->GetComponent<Recorder>());
+}
+
+TEST_F(Hierarchy, FindMatchesActiveObjectsByNameOrPathWhileTransformFindSeesInactiveChildren) {
+    auto root = GameObject::Create("Root");
+    auto panel = GameObject::Create("Panel A", root->GetTransform());
+    auto hidden = GameObject::Create("Hidden", panel->GetTransform());
+    hidden->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Panel A"), panel) << "names match exactly, spaces included";
+    EXPECT_EQ(GameObject::Find("/Root/Panel A/"), panel);
+    EXPECT_FALSE(GameObject::Find("Panel"));
+    EXPECT_FALSE(GameObject::Find("Hidden"));
+    EXPECT_FALSE(GameObject::Find("Root/Panel A/Hidden"));
+    EXPECT_EQ(root->GetTransform()->Find("Panel A/Hidden")->GetGameObject(), hidden);
+    EXPECT_TRUE(root->GetComponentInChildren<Transform>(true));
+    EXPECT_EQ(root->GetComponentsInChildren<Transform>().size(), 2u);
+    EXPECT_EQ(root->GetComponentsInChildren<Transform>(true).size(), 3u);
+    EXPECT_THROW(root->GetTransform()->GetChild(1), ArgumentError);
+}
+
+TEST_F(Hierarchy, SiblingIndicesReorderChildren) {
+    auto list = GameObject::Create("List");
+    auto t = list->GetTransform();
+    for (auto name : {"a", "b", "c"}) GameObject::Create(name, t);
+    t->GetChild(2)->SetAsFirstSibling();
+    t->GetChild(1)->SetSiblingIndex(99);
+    std::string order;
+    for (int i = 0; i < t->ChildCount(); ++i) order += t->GetChild(i)->GetGameObject()->Name();
+    EXPECT_EQ(order, "cba");
+    EXPECT_EQ(t->GetChild(2)->GetSiblingIndex(), 2);
+}
+
+TEST_F(Hierarchy, ReparentingKeepsWorldValuesOrLocalValues) {
+    auto a = GameObject::Create("A");
+    a->GetTransform()->SetPosition({10, 0, 0});
+    a->GetTransform()->SetLocalScale({2, 2, 2});
+    a->GetTransform()->SetLocalEulerAngles({0, 0, 90});
+    auto b = GameObject::Create("B");
+    b->GetTransform()->SetPosition({10, 5, 0});
+
+    b->GetTransform()->SetParent(a->GetTransform());
+    ExpectNear(b->GetTransform()->Position(), {10, 5, 0});
+    ExpectNear(b->GetTransform()->LocalPosition(), {2.5f, 0, 0});
+    ExpectNear(b->GetTransform()->LossyScale(), {1, 1, 1});
+
+    b->GetTransform()->SetParent(nullptr, false);
+    ExpectNear(b->GetTransform()->Position(), {2.5f, 0, 0});
+    EXPECT_NEAR(a->GetTransform()->EulerAngles().z, 90, 1e-3f);
+}
+
+TEST_F(Hierarchy, ReparentingUnderAnInactiveParentDisablesTheSubtree) {
+    auto hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    auto item = GameObject::Create("Item");
+    item->AddComponent<Recorder>(trace, "item");
+    trace.clear();
+    item->GetTransform()->SetParent(hidden->GetTransform());
+    EXPECT_EQ(trace, (Trace{"item.OnDisable"}));
+}
+
+TEST_F(Hierarchy, RectanglesFollowAnchorsPivotAndSize) {
+    auto canvas = GameObject::Create("Canvas");
+    auto ct = canvas->GetTransform();
+    ct->SetSizeDelta({1080, 1920});
+    auto bar = GameObject::Create("Bar", ct);
+    auto t = bar->GetTransform();
+    t->SetAnchorMin({0, 1});
+    t->SetAnchorMax({1, 1});
+    t->SetPivot({0.5f, 1});
+    t->SetSizeDelta({-40, 100});
+    t->SetAnchoredPosition({0, -10});
+    Rect r = t->ScreenRect();
+    EXPECT_FLOAT_EQ(r.x, 20);
+    EXPECT_FLOAT_EQ(r.width, 1040);
+    EXPECT_FLOAT_EQ(r.YMax(), 1910);
+    EXPECT_FLOAT_EQ(r.height, 100);
+    ExpectNear(t->LocalPosition(), {0, 950, 0});
+}
+
+}  // namespace
