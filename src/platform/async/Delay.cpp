@@ -1,13 +1,16 @@
 #include "platform/async/Delay.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/async/CompletionSource.h"
+#include "platform/async/MainThread.h"
 #include "platform/time/Timers.h"
 
 namespace plat {
 
 Task<> Delay(int ms, TimeBase base) {
+    assert(MainThread::IsCurrent() && "waits are made on the main thread");
     CompletionSource<> done;
     auto task = done.GetTask();
     int64_t due = Time::Micros(base) + std::max(ms, 0) * int64_t{1000};

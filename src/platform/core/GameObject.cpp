@@ -1,7 +1,10 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+
+#include "platform/async/MainThread.h"
 
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -17,6 +20,7 @@ GameObject::GameObject(Key, std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 Ref<GameObject> GameObject::Create(std::string name, Ref<Transform> parent) {
+    assert(MainThread::IsCurrent() && "game objects are made on the main thread");
     auto g = std::make_shared<GameObject>(Key{}, std::move(name));
     auto t = std::make_shared<Transform>();
     t->gameObject_ = g;
@@ -32,6 +36,7 @@ Ref<GameObject> GameObject::Create(std::string name, Ref<Transform> parent) {
 }
 
 void GameObject::AddComponentInternal(std::shared_ptr<Component> c) {
+    assert(MainThread::IsCurrent() && "components are added on the main thread");
     c->gameObject_ = std::static_pointer_cast<GameObject>(shared_from_this());
     c->owner_ = this;
     components_.push_back(c);
@@ -108,6 +113,7 @@ Ref<GameObject> GameObject::Find(std::string_view path) {
 }
 
 void Destroy(Ref<GameObject> object, float delaySeconds) {
+    assert(MainThread::IsCurrent() && "objects are destroyed on the main thread");
     auto g = object.Lock();
     if (!g || g->IsDestroyed()) return;
     if (delaySeconds > 0) {

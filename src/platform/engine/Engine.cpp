@@ -5,7 +5,9 @@
 #include <csignal>
 #include <vector>
 
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
 
 #include "platform/async/Frames.h"
 #include "platform/async/MainThread.h"
@@ -35,6 +37,7 @@ using detail::World;
 struct EngineState {
     bool running = false;
     EngineConfig config;
+    std::vector<std::shared_ptr<spdlog::sinks::sink>> ownSinks;
     int64_t epochTicks = 0;
     int64_t lastSteadyMicros = 0;
     std::vector<bool> pauseNotices;
@@ -82,9 +85,19 @@ void ApplyDeviceSettings(const EngineConfig& config) {
 }
 
 void AttachLogs(const EngineConfig& config) {
-    for (auto& s : config.sinks) log::AddSink(s);
-    if (config.consoleLog) log::AddConsoleSink();
-    if (!config.logFile.empty()) log::AddFileSink(config.logFile);
+    auto& sinks = g_engine.ownSinks;
+    sinks = config.sinks;
+    if (config.consoleLog || config.mode == EngineMode::Realtime) {
+        auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        console->set_pattern("[%H:%M:%S.%e] [%l] %v");
+        sinks.push_back(console);
+    }
+    if (!config.logFile.empty()) {
+        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(config.logFile, false);
+        file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        sinks.push_back(file);
+    }
+    for (auto& s : sinks) log::AddSink(s);
     log::LogCapture::SetFrameSource(&FrameForLog);
 }
 
@@ -146,7 +159,8 @@ void Engine::Stop() {
     Device::Reset();
     Application::Reset();
     log::LogCapture::SetFrameSource(nullptr);
-    for (auto& s : g_engine.config.sinks) log::RemoveSink(s);
+    for (auto& s : g_engine.ownSinks) log::RemoveSink(s);
+    g_engine.ownSinks.clear();
     g_engine.running = false;
 }
 

@@ -35,7 +35,7 @@ struct EngineConfig {
     std::string remoteContentUrl;
     std::string identityEndpoint;
     std::vector<std::shared_ptr<spdlog::sinks::sink>> sinks;
-    bool consoleLog = false;
+    bool consoleLog = false;  // always on in real-time mode
     std::string logFile;
     // Runs once before the first scene loads; the game registers its scenes and serializers here.
     std::function<void()> beforeFirstScene;

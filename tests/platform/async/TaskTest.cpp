@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -7,6 +9,7 @@
 
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Delay.h"
+#include "platform/async/Launch.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/WhenAll.h"
 #include "platform/async/Workers.h"
@@ -39,6 +42,22 @@ TEST_F(Tasks, ACallRunsSynchronouslyToItsFirstRealSuspension) {
     EXPECT_FALSE(t.IsCompleted());
     Frame();
     EXPECT_EQ(trace, (std::vector<std::string>{"load begins", "load ends"}));
+}
+
+TEST_F(Tasks, LaunchKeepsALambdasCapturesAliveAcrossItsWaits) {
+    auto label = std::make_shared<std::string>("coins");
+    std::string seen;
+    Launch([label, &seen]() -> Task<> {
+        co_await Delay(20);
+        seen = *label + " shown";
+    }).Forget();
+    Frame(2);
+    EXPECT_EQ(seen, "coins shown");
+    EXPECT_EQ(Await(Launch([]() -> Task<int> {
+                  co_await NextFrame();
+                  co_return 3;
+              })),
+              3);
 }
 
 TEST_F(Tasks, AwaitingACompletedTaskContinuesInTheSameFrame) {
@@ -156,6 +175,22 @@ TEST_F(Tasks, ACompletionPostedFromAnotherThreadResumesOnTheMainThreadInTheNextP
     EXPECT_FALSE(ran) << "posts run in the frame's queue phase, never at once";
     Frame();
     EXPECT_TRUE(ran);
+}
+
+TEST_F(Tasks, FramesWaitForExternalCompletionsUnlessTheyRunFree) {
+    std::promise<void> gate;
+    auto opened = gate.get_future().share();
+    FreeRunExternal();
+    auto busy = RunOnWorker([opened] {
+        opened.wait();
+        return 1;
+    });
+    Frame(5);
+    EXPECT_FALSE(busy.IsCompleted()) << "free-running frames do not wait for the worker";
+    gate.set_value();
+    FreeRunExternal(false);
+    Frame();
+    EXPECT_TRUE(busy.IsCompleted()) << "a settled frame waits for the posted completion";
 }
 
 TEST_F(Tasks, AWorkerFailureReachesTheAwaiter) {

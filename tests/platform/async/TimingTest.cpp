@@ -5,20 +5,12 @@
 
 #include "platform/async/Delay.h"
 #include "platform/time/Time.h"
+#include "tests/support/ClockTable.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace plat;
 
 namespace {
-
-struct Clock {
-    int64_t stepMicros;
-    float scale;
-};
-
-std::string Name(const ::testing::TestParamInfo<Clock>& info) {
-    return "Step" + std::to_string(info.param.stepMicros) + "us_Scale" + std::to_string(int(info.param.scale));
-}
 
 // Frames a wait of `micros` on a clock advancing `perFrame` each frame takes: at least one, never
 // the frame that created it. A wait of zero ends on the next frame even while the clock stands still.
@@ -27,16 +19,8 @@ int ExpectedFrames(int64_t micros, int64_t perFrame) {
     return static_cast<int>((micros + perFrame - 1) / perFrame);
 }
 
-class DelayTiming : public plat::testing::EngineFixture, public ::testing::WithParamInterface<Clock> {
+class DelayTiming : public plat::testing::ClockTableFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        SetFrameStep(GetParam().stepMicros);
-        Time::SetTimeScale(GetParam().scale);
-        Frame();  // the scale is in force from this frame on
-    }
-    int64_t GamePerFrame() const { return std::llround(GetParam().stepMicros * double(GetParam().scale)); }
-
     // Frames until the task completes, or -1 within the limit.
     int FramesUntil(const Task<>& task, int limit = 400) {
         for (int n = 1; n <= limit; ++n) {
@@ -79,11 +63,7 @@ TEST_P(DelayTiming, FrameDelaysAndPollsCountFramesWhateverTheClock) {
     EXPECT_EQ(FramesUntil(wait), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(StepsAndScales, DelayTiming,
-                         ::testing::Values(Clock{10'000, 0}, Clock{10'000, 1}, Clock{10'000, 2}, Clock{16'000, 0},
-                                           Clock{16'000, 1}, Clock{16'000, 2}, Clock{33'333, 0}, Clock{33'333, 1},
-                                           Clock{33'333, 2}),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(StepsAndScales, DelayTiming, plat::testing::StepsAndScales(), plat::testing::ClockCaseName);
 
 class DelayExamples : public plat::testing::EngineFixture {};
 

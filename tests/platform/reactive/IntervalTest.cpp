@@ -5,6 +5,7 @@
 
 #include "platform/reactive/Reactive.h"
 #include "platform/time/Time.h"
+#include "tests/support/ClockTable.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace plat;
@@ -12,30 +13,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Clock {
-    int64_t stepMicros;
-    float scale;
-};
-
-std::string Name(const ::testing::TestParamInfo<Clock>& info) {
-    return "Step" + std::to_string(info.param.stepMicros) + "us_Scale" + std::to_string(int(info.param.scale));
-}
-
 struct Tick {
     int64_t frame;
     int64_t game;
 };
 
-class IntervalTiming : public plat::testing::EngineFixture, public ::testing::WithParamInterface<Clock> {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        SetFrameStep(GetParam().stepMicros);
-        Time::SetTimeScale(GetParam().scale);
-        Frame();
-    }
-    int64_t GamePerFrame() const { return std::llround(GetParam().stepMicros * double(GetParam().scale)); }
-};
+class IntervalTiming : public plat::testing::ClockTableFixture {};
 
 TEST_P(IntervalTiming, TicksOnItsGridWithoutDriftAndAtMostOncePerFrame) {
     std::vector<Tick> ticks;
@@ -75,11 +58,7 @@ TEST_P(IntervalTiming, ARealTimeIntervalIgnoresTheScale) {
     EXPECT_EQ(ticks, (Time::RealMicros() - start) / 100'000);
 }
 
-INSTANTIATE_TEST_SUITE_P(StepsAndScales, IntervalTiming,
-                         ::testing::Values(Clock{10'000, 0}, Clock{10'000, 1}, Clock{10'000, 2}, Clock{16'000, 0},
-                                           Clock{16'000, 1}, Clock{16'000, 2}, Clock{33'333, 0}, Clock{33'333, 1},
-                                           Clock{33'333, 2}),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(StepsAndScales, IntervalTiming, plat::testing::StepsAndScales(), plat::testing::ClockCaseName);
 
 class Intervals : public plat::testing::EngineFixture {};
 
