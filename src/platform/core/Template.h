@@ -26,9 +26,4 @@ Ref<GameObject> Instantiate(const Template& t, Vector3 position, Quaternion rota
 // Re-runs the template the object was made from; an object with none throws InvalidOperationError.
 Ref<GameObject> Instantiate(Ref<GameObject> original, Ref<Transform> parent = {}, bool worldPositionStays = false);
 
-// Does nothing: memory is reclaimed as handles go.
-struct GC {
-    static void Collect() {}
-};
-
 }  // namespace plat
