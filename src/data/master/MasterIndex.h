@@ -32,7 +32,7 @@ inline std::string KeyText(const std::pair<int32_t, int32_t>& key) {
     return fmt::format("({}, {})", key.first, key.second);
 }
 
-// Names an index in its errors: the table class and the index's field name.
+// Names an index in its errors: the table class ("Client...") and the index's field name.
 struct IndexName {
     std::string_view Table;
     std::string_view Index;
@@ -98,7 +98,7 @@ public:
         for (const Row& row : rows) {
             const Key key = std::invoke(keyOf, row);
             if (!this->map_.emplace(key, &row).second) {
-                throw MasterDataError(fmt::format("Master table \"{}\": {} repeats the key {}", this->name_.Table,
+                throw MasterDataError(fmt::format("Master table \"{}\": {} repeats the key {}", this->name_.Table.substr(6),
                                                   this->name_.Index, KeyText(key)));
             }
         }

@@ -19,6 +19,7 @@ public:
     const T* Get() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
     bool operator==(std::nullptr_t) const { return p_ == nullptr; }
+    bool operator==(const T* other) const { return p_ == other; }
 
     const T* operator->() const {
         if (!p_) {
