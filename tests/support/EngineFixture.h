@@ -8,19 +8,31 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "platform/async/Frames.h"
 #include "platform/async/Task.h"
+#include "platform/base/Vector2.h"
+#include "platform/core/Ref.h"
 #include "platform/device/DateTime.h"
 #include "platform/engine/EngineConfig.h"
 #include "platform/random/ScriptedRandom.h"
+#include "platform/ui/ClickResult.h"
 #include "tests/support/TestLog.h"
+
+namespace plat {
+class GameObject;
+class Button;
+class Dropdown;
+class InputField;
+}  // namespace plat
 
 namespace plat::testing {
 
 class EngineFixture;
+class InputDriver;
 
 // A piece that a later area adds to the fixture (an input driver, a content registry, a test
 // server): made on first use by Extension<T>(), told before and after the engine stops.
@@ -60,6 +72,22 @@ public:
     // Clock.
     void SetFrameStep(int64_t micros);
     void SetWallClock(DateTime utc);
+
+    // Input. Each call queues its event and runs one frame: it has been delivered when the call
+    // returns (InputDriver::Queue puts several into one frame).
+    InputDriver& Input();
+    bool Tap(std::string_view path);
+    bool Tap(Ref<GameObject> target);
+    bool Flick(Ref<GameObject> target, Vector2 v);
+    ClickResult Click(Ref<Button> button);
+    ClickResult Click(Ref<GameObject> target);
+    ClickResult Click(std::string_view path);
+    void Touch(Vector2 position);
+    ClickResult PointerDown(Ref<GameObject> target);
+    ClickResult PointerUp(Ref<GameObject> target);
+    ClickResult SelectDropdown(Ref<Dropdown> dropdown, int index);
+    ClickResult Type(Ref<InputField> field, std::string_view text);
+    void AppPause(bool paused);
 
     // Doubles.
     TestLog& Log() { return *log_; }

@@ -1,5 +1,6 @@
 #include "platform/engine/Areas.h"
 
+#include "platform/input/Input.h"
 #include "platform/reactive/Reactive.h"
 #include "platform/time/FrameLoop.h"
 
@@ -10,6 +11,8 @@ const std::vector<Area>& Areas() {
     static const std::vector<Area> areas = {
         {"reactive", [](const EngineConfig&) { FrameLoop::Register(Phase::Update, &Reactive::RunUpdatePhase); },
          &Reactive::Reset},
+        {"input", [](const EngineConfig&) { FrameLoop::Register(Phase::Input, &Input::RunInputPhase); },
+         &Input::Reset},
     };
     return areas;
 }
