@@ -31,14 +31,34 @@ void Free(void* p) {
 
 }  // namespace
 
-void HeapUse::SetCounting(bool on) { counting = on; }
-int64_t HeapUse::Current() { return current.load(); }
-int64_t HeapUse::Peak() { return peak.load(); }
-void HeapUse::ResetPeak() { peak = current.load(); }
+void HeapUse::SetCounting(bool on) {
+    counting = on;
+}
+int64_t HeapUse::Current() {
+    return current.load();
+}
+int64_t HeapUse::Peak() {
+    return peak.load();
+}
+void HeapUse::ResetPeak() {
+    peak = current.load();
+}
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, std::size_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    Free(p);
+}
+void operator delete[](void* p) noexcept {
+    Free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Free(p);
+}

@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <simdjson.h>
 
 #include <string>
@@ -44,10 +43,17 @@ void Walk(simdjson::ondemand::value value, double& sink) {
                 Walk(field.value(), sink);
             }
             break;
-        case json_type::number: sink += value.get_double().value(); break;
-        case json_type::string: sink += static_cast<double>(value.get_string().value().size()); break;
-        case json_type::boolean: sink += value.get_bool().value() ? 1 : 0; break;
-        case json_type::null: break;
+        case json_type::number:
+            sink += value.get_double().value();
+            break;
+        case json_type::string:
+            sink += static_cast<double>(value.get_string().value().size());
+            break;
+        case json_type::boolean:
+            sink += value.get_bool().value() ? 1 : 0;
+            break;
+        case json_type::null:
+            break;
     }
 }
 

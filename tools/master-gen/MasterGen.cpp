@@ -36,8 +36,8 @@ constexpr UniqueField kUniqueFields[] = {
     {"MainQuestData", "StageID"},  {"DailyQuestData", "QuestID"},
 };
 
-constexpr std::array<std::string_view, 8> kWords = {"Velmora", "Kelvo",   "タヴィスコ", "Quimbel",
-                                                    "Olbrin",  "攻撃力アップ", "Arashi",    "ステージ"};
+constexpr std::array<std::string_view, 8> kWords = {"Velmora", "Kelvo",        "タヴィスコ", "Quimbel",
+                                                    "Olbrin",  "攻撃力アップ", "Arashi",     "ステージ"};
 
 bool IsSequential(const MasterTableInfo& table, size_t index, std::string_view field) {
     if (index == 0) return true;
@@ -49,10 +49,14 @@ bool IsSequential(const MasterTableInfo& table, size_t index, std::string_view f
 bool LevelRangeValue(const MasterTableInfo& table, std::string_view field, size_t row, std::string& out) {
     if (table.AssetName != "UnitLevelData") return false;
     const size_t min = (row % 10) * 10 + 1;
-    if (field == "ParamType") out += std::to_string(row / 10 + 1);
-    else if (field == "LevelMin") out += std::to_string(min);
-    else if (field == "LevelMax") out += std::to_string(min + 9);
-    else return false;
+    if (field == "ParamType")
+        out += std::to_string(row / 10 + 1);
+    else if (field == "LevelMin")
+        out += std::to_string(min);
+    else if (field == "LevelMax")
+        out += std::to_string(min + 9);
+    else
+        return false;
     return true;
 }
 
@@ -63,14 +67,19 @@ void AppendValue(const MasterTableInfo& table, size_t index, size_t row, Rng& rn
         case FieldKind::Int:
             out += std::to_string(IsSequential(table, index, slot.Name) ? static_cast<int>(row) + 1 : rng.Below(100));
             break;
-        case FieldKind::Float: fmt::format_to(std::back_inserter(out), "{:.2f}", rng.Below(10000) / 100.0); break;
-        case FieldKind::Bool: out += rng.Below(2) ? "true" : "false"; break;
+        case FieldKind::Float:
+            fmt::format_to(std::back_inserter(out), "{:.2f}", rng.Below(10000) / 100.0);
+            break;
+        case FieldKind::Bool:
+            out += rng.Below(2) ? "true" : "false";
+            break;
         case FieldKind::Text:
             out += '"';
             for (int words = rng.Below(3) + 1; words > 0; --words) out += kWords[rng.Below(kWords.size())];
             out += '"';
             break;
-        case FieldKind::DateTime: break;
+        case FieldKind::DateTime:
+            break;
     }
 }
 

@@ -98,8 +98,8 @@ public:
         for (const Row& row : rows) {
             const Key key = std::invoke(keyOf, row);
             if (!this->map_.emplace(key, &row).second) {
-                throw MasterDataError(fmt::format("Master table \"{}\": {} repeats the key {}", this->name_.Table.substr(6),
-                                                  this->name_.Index, KeyText(key)));
+                throw MasterDataError(fmt::format("Master table \"{}\": {} repeats the key {}",
+                                                  this->name_.Table.substr(6), this->name_.Index, KeyText(key)));
             }
         }
     }

@@ -63,11 +63,14 @@
 namespace {
 
 template <class T>
+concept HasRows = requires(T& table) { table.list; };
+
+template <class T>
 constexpr MasterTableInfo Info() {
     return {T::ClassName,
             T::AssetName(),
             FieldsOf<typename T::Data>(),
-            requires(T& t) { t.list; },
+            HasRows<T>,
             &T::LoadText,
             &T::Unload,
             &T::ReleaseRetired,

@@ -47,7 +47,8 @@ TEST_F(DailyTables, ACategoryIsOpenFromItsStartToItsEndOrderedByOrderNoInAssetOr
 }
 
 TEST_F(DailyTables, AnUnparsableWindowFailsTheList) {
-    LoadRows<ClientDailyCategoryData>({{{"CategoryID", 7}, {"StartDate", "2099/01/01 00:00:00"}, {"EndDate", "2099/1/2"}}});
+    LoadRows<ClientDailyCategoryData>(
+        {{{"CategoryID", 7}, {"StartDate", "2099/01/01 00:00:00"}, {"EndDate", "2099/1/2"}}});
     EXPECT_THROW((void)ClientDailyCategoryData::Instance()->FindOpenList(), MasterDataError);
 }
 
@@ -64,7 +65,8 @@ TEST_F(DailyTables, DailyQuestsAreKeyedByCategoryAndUniquelyByQuest) {
     EXPECT_THROW((void)ClientDailyQuestData::Instance()->FindQuestList(3), MasterLookupError);
     EXPECT_EQ(ClientDailyQuestData::Instance()->FindArea(1, 100002), nullptr);
 
-    LoadRows<ClientDailyCategoryData>({{{"CategoryID", 2}, {"Category", "Aw"}}, {{"CategoryID", 2}, {"Category", "Ex"}}});
+    LoadRows<ClientDailyCategoryData>(
+        {{{"CategoryID", 2}, {"Category", "Aw"}}, {{"CategoryID", 2}, {"Category", "Ex"}}});
     EXPECT_EQ(ClientDailyCategoryData::Instance()->Find(2)->Category, "Aw");
     EXPECT_EQ(ClientDailyCategoryData::Instance()->FindWorldList(2).size(), 2u);
 }

@@ -29,8 +29,8 @@ struct ExpToLevel {
 };
 
 TEST_F(ExpTables, FindExpToLevelGivesTheLastRowWhoseThresholdIsReached) {
-    const ExpToLevel cases[] = {{0, 1},   {99, 1},  {100, 2}, {249, 2},
-                                {250, 3}, {251, 3}, {std::numeric_limits<int64_t>::max(), 3}};
+    const ExpToLevel cases[] = {
+        {0, 1}, {99, 1}, {100, 2}, {249, 2}, {250, 3}, {251, 3}, {std::numeric_limits<int64_t>::max(), 3}};
     for (const ExpToLevel& c : cases) {
         SCOPED_TRACE(c.exp);
         EXPECT_EQ(ClientExpData::Instance()->FindExpToLevel(c.exp).Level, c.level);

@@ -65,8 +65,9 @@ TEST_F(GachaTables, AnUnparsableEndIsIgnoredBeforeTheStartAndFailsTheListAfterIt
         (void)ClientGachaSettingData::Instance()->FindList();
         ADD_FAILURE() << "listed";
     } catch (const MasterDataError& e) {
-        EXPECT_STREQ(e.what(),
-                     R"(Master table "GachaSettingData" GachaID 2 field "EndDate": "soon" is not a date-time of the form yyyy/MM/dd HH:mm:ss)");
+        EXPECT_STREQ(
+            e.what(),
+            R"(Master table "GachaSettingData" GachaID 2 field "EndDate": "soon" is not a date-time of the form yyyy/MM/dd HH:mm:ss)");
     }
 }
 

@@ -46,8 +46,8 @@ TEST_F(InnTables, FindBonusSumsTheRoomsLevelsUpToItsLevelInLevelOrder) {
 }
 
 TEST_F(InnTables, FindNextLevelAsksForTheLevelAboveOnly) {
-    LoadRows<ClientHouseLevelData>({{{"HouseID", 1}, {"Level", 9}}, {{"HouseID", 1}, {"Level", 10}},
-                                    {{"HouseID", 2}, {"Level", 11}}});
+    LoadRows<ClientHouseLevelData>(
+        {{{"HouseID", 1}, {"Level", 9}}, {{"HouseID", 1}, {"Level", 10}}, {{"HouseID", 2}, {"Level", 11}}});
     EXPECT_EQ(ClientHouseLevelData::Instance()->FindNextLevel(1, 10), nullptr);
     EXPECT_EQ(ClientHouseLevelData::Instance()->FindNextLevel(1, 9)->Level, 10);
     EXPECT_EQ(ClientHouseLevelData::Instance()->FindNextLevel(2, 10)->Level, 11);

@@ -52,25 +52,42 @@ struct RepeatedKey {
 
 TEST_F(LookupConvention, ARepeatedKeyOfAUniqueIndexFailsTheLoad) {
     const RepeatedKey cases[] = {
-        {"item id", [] { LoadRows<ClientItemData>({{{"ItemID", 200001}}, {{"ItemID", 200001}}}); },
+        {"item id",
+         [] {
+             LoadRows<ClientItemData>({{{"ItemID", 200001}}, {{"ItemID", 200001}}});
+         },
          R"(Master table "ItemData": dic repeats the key 200001)"},
         {"stage id of a main quest",
-         [] { LoadRows<ClientMainQuestData>({{{"AreaID", 1}, {"StageID", 7}}, {{"AreaID", 2}, {"StageID", 7}}}); },
+         [] {
+             LoadRows<ClientMainQuestData>({{{"AreaID", 1}, {"StageID", 7}}, {{"AreaID", 2}, {"StageID", 7}}});
+         },
          "stageDic repeats the key 7"},
         {"quest id of a daily quest",
-         [] { LoadRows<ClientDailyQuestData>({{{"CategoryID", 1}, {"QuestID", 100001}}, {{"QuestID", 100001}}}); },
+         [] {
+             LoadRows<ClientDailyQuestData>({{{"CategoryID", 1}, {"QuestID", 100001}}, {{"QuestID", 100001}}});
+         },
          "stageDic repeats the key 100001"},
         {"unit and awakening count",
-         [] { LoadRows<ClientAwakeningData>({{{"UnitID", 1}, {"AwakeCount", 2}}, {{"UnitID", 1}, {"AwakeCount", 2}}}); },
+         [] {
+             LoadRows<ClientAwakeningData>({{{"UnitID", 1}, {"AwakeCount", 2}}, {{"UnitID", 1}, {"AwakeCount", 2}}});
+         },
          "dic repeats the key (1, 2)"},
         {"one unit on two picture-book entries",
-         [] { LoadRows<ClientLibraryUnitData>({{{"LibraryUID", 1}, {"UnitID", 9}}, {{"LibraryUID", 2}, {"UnitID", 9}}}); },
+         [] {
+             LoadRows<ClientLibraryUnitData>({{{"LibraryUID", 1}, {"UnitID", 9}}, {{"LibraryUID", 2}, {"UnitID", 9}}});
+         },
          "dic1 repeats the key 9"},
         {"picture-book entry of weapons",
-         [] { LoadRows<ClientLibraryWeaponData>({{{"LibraryWID", 1}, {"WeaponID", 1}}, {{"LibraryWID", 1}, {"WeaponID", 2}}}); },
+         [] {
+             LoadRows<ClientLibraryWeaponData>(
+                 {{{"LibraryWID", 1}, {"WeaponID", 1}}, {{"LibraryWID", 1}, {"WeaponID", 2}}});
+         },
          "dic repeats the key 1"},
         {"enemy group of the picture book",
-         [] { LoadRows<ClientLibraryEnemyData>({{{"LibraryEID", 1}, {"EnemyID", 4}}, {{"LibraryEID", 2}, {"EnemyID", 4}}}); },
+         [] {
+             LoadRows<ClientLibraryEnemyData>(
+                 {{{"LibraryEID", 1}, {"EnemyID", 4}}, {{"LibraryEID", 2}, {"EnemyID", 4}}});
+         },
          "dic1 repeats the key 4"},
     };
     for (const RepeatedKey& c : cases) {

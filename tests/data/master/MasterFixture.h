@@ -24,11 +24,20 @@ std::string RowsJson(std::initializer_list<nlohmann::ordered_json> rows) {
                 continue;
             }
             switch (slot.Kind) {
-                case FieldKind::Int: row[name] = 0; break;
-                case FieldKind::Float: row[name] = 0.0; break;
-                case FieldKind::Bool: row[name] = false; break;
-                case FieldKind::Text: row[name] = ""; break;
-                case FieldKind::DateTime: break;
+                case FieldKind::Int:
+                    row[name] = 0;
+                    break;
+                case FieldKind::Float:
+                    row[name] = 0.0;
+                    break;
+                case FieldKind::Bool:
+                    row[name] = false;
+                    break;
+                case FieldKind::Text:
+                    row[name] = "";
+                    break;
+                case FieldKind::DateTime:
+                    break;
             }
         }
         out.push_back(std::move(row));

@@ -19,7 +19,8 @@ struct BuffRecord {
 };
 
 TEST_F(PlayerTables, PlayerBuffListsFollowTheRecordsAndFailOnAMissingBuff) {
-    LoadRows<ClientPlayerBuffData>({{{"PlayerBuffID", 1}, {"Value1", 1.5}}, {{"PlayerBuffID", 2}, {"Value1", 2.0}},
+    LoadRows<ClientPlayerBuffData>({{{"PlayerBuffID", 1}, {"Value1", 1.5}},
+                                    {{"PlayerBuffID", 2}, {"Value1", 2.0}},
                                     {{"PlayerBuffID", 1}, {"Value1", 9.0}}});
     const auto& table = *ClientPlayerBuffData::Instance();
     EXPECT_TRUE(table.FindList(std::vector<BuffRecord>{}).empty());

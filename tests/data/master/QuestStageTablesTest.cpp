@@ -53,8 +53,14 @@ TEST_F(QuestStageTables, TheDropLevelGapIsClampedToTenEitherWay) {
                                        {{"Level", 9}, {"ItemRate", 9}},
                                        {{"Level", 10}, {"ItemRate", 10}},
                                        {{"Level", 10}, {"ItemRate", 99}}});
-    const Gap cases[] = {{20, 10, 10},  {21, 10, 10},  {60, 10, 10},  {10, 20, -10},
-                         {10, 21, -10}, {10, 60, -10}, {19, 10, 9},   {2147483647, -2147483647 - 1, 10},
+    const Gap cases[] = {{20, 10, 10},
+                         {21, 10, 10},
+                         {60, 10, 10},
+                         {10, 20, -10},
+                         {10, 21, -10},
+                         {10, 60, -10},
+                         {19, 10, 9},
+                         {2147483647, -2147483647 - 1, 10},
                          {-2147483647 - 1, 2147483647, -10}};
     for (const Gap& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stageLevel << " - " << c.unitLevel);
@@ -69,7 +75,8 @@ TEST_F(QuestStageTables, StageListsKeepAssetOrderPerStageAndPerWeaponGroup) {
     LoadRows<ClientStageDropWeaponData>({{{"StageID", 1}, {"GroupID", 7}, {"Weapon1", 100}},
                                          {{"StageID", 2}, {"GroupID", 8}},
                                          {{"StageID", 3}, {"GroupID", 7}, {"Weapon1", 100}}});
-    LoadRows<ClientStageDropItemData>({{{"StageID", 5}, {"No", 2}}, {{"StageID", 6}, {"No", 1}}, {{"StageID", 5}, {"No", 1}}});
+    LoadRows<ClientStageDropItemData>(
+        {{{"StageID", 5}, {"No", 2}}, {{"StageID", 6}, {"No", 1}}, {{"StageID", 5}, {"No", 1}}});
     LoadRows<ClientStageEnemyData>({{{"StageID", 5}, {"EnemyID", 2001}}});
 
     const auto& group = ClientStageDropWeaponData::Instance()->FindList(7);

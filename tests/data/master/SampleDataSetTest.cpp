@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -125,7 +124,8 @@ void SampleDataSet::CheckUnits() {
         elements.insert(u.Element);
         families.insert(u.PersonType);
         Expect(static_cast<bool>(ClientUnitBaseStatusData::Instance()->Find(u.BaseStatusID)), "{}: base status", from);
-        Expect(static_cast<bool>(ClientUnitLevelStatusData::Instance()->Find(u.LevelStatusID)), "{}: level status", from);
+        Expect(static_cast<bool>(ClientUnitLevelStatusData::Instance()->Find(u.LevelStatusID)), "{}: level status",
+               from);
         Expect(static_cast<bool>(ClientUnitBreakThroughStatusData::Instance()->Find(u.BTStatusID)), "{}: BT", from);
         for (int level = 1; level <= 100; ++level) {
             Expect(ClientUnitLevelData::Instance()->Find(u.LevelStatusID, level).Hp > 0, "{}: level {}", from, level);
@@ -165,8 +165,9 @@ void SampleDataSet::CheckWeaponsAndItems() {
         Expect(item && item->ObjectType == 21, "weapon {} has an item row of kind 21", w.WeaponID);
     }
     for (const auto& link : ClientWeaponSetBuffData::Instance()->list) {
-        Expect(ClientWeaponData::Instance()->Find(link.WeaponID) && ClientWeaponData::Instance()->Find(link.LinkWeaponID),
-               "set link {} -> {}", link.WeaponID, link.LinkWeaponID);
+        Expect(
+            ClientWeaponData::Instance()->Find(link.WeaponID) && ClientWeaponData::Instance()->Find(link.LinkWeaponID),
+            "set link {} -> {}", link.WeaponID, link.LinkWeaponID);
     }
     // Ticket, inn and coin items that screens name by number.
     for (int id : {200001, 200002, 200003, 200004, 200101, 210001, 210002, 210003}) ExpectItem(id, "constants");
@@ -196,7 +197,8 @@ void SampleDataSet::CheckEnemies() {
             const auto rule = ClientEnemyChangeAIData::Instance()->Find(e.ChangeAI);
             Expect(rule && rule->Type == 1, "{}: own switch rule {}", from, e.ChangeAI);
         }
-        if (e.DamageAI > 0) Expect(static_cast<bool>(ClientEnemyAttackAIData::Instance()->Find(e.DamageAI)), "{}: AI", from);
+        if (e.DamageAI > 0)
+            Expect(static_cast<bool>(ClientEnemyAttackAIData::Instance()->Find(e.DamageAI)), "{}: AI", from);
         if (e.SkillID == 0) continue;
         ++bosses;
         Expect(static_cast<bool>(ClientBossAttackData::Instance()->Find(e.EnemyID)), "{}: attack patterns", from);
@@ -217,11 +219,13 @@ void SampleDataSet::CheckEnemies() {
         Expect(static_cast<bool>(personalities), "{}: personalities", from);
         if (personalities) {
             for (const auto* p : *personalities) {
-                Expect(ClientEnemyPersonalityDetaileData::Instance()->dic.Contains(p->Personality), "{}: details", from);
+                Expect(ClientEnemyPersonalityDetaileData::Instance()->dic.Contains(p->Personality), "{}: details",
+                       from);
             }
         }
         if (e.PChangeAI > 0) {
-            Expect(static_cast<bool>(ClientEnemyPersonalityChangeAIData::Instance()->Find(e.PChangeAI)), "{}: lots", from);
+            Expect(static_cast<bool>(ClientEnemyPersonalityChangeAIData::Instance()->Find(e.PChangeAI)), "{}: lots",
+                   from);
         }
     }
     Expect(bosses >= 5, "bosses: {}", bosses);
@@ -229,7 +233,8 @@ void SampleDataSet::CheckEnemies() {
     for (int id : {1001, 1002, 1003, 1004, 1005, 1008, 1101}) {
         Expect(static_cast<bool>(ClientEnemyData::Instance()->Find(id)), "boss {}", id);
     }
-    for (int id : {131, 161, 171, 172, 181, 182, 183, 184, 185, 186, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2010}) {
+    for (int id :
+         {131, 161, 171, 172, 181, 182, 183, 184, 185, 186, 2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2010}) {
         ExpectAbility(id, "battle rules");
     }
 }
@@ -273,7 +278,8 @@ void SampleDataSet::CheckQuests() {
     for (int type : {1, 2, 3, 11, 21, 31}) Expect(battleTypes.contains(type), "no stage of battle type {}", type);
     for (const auto& w : ClientStageDropWeaponData::Instance()->list) {
         for (int id : {w.Weapon1, w.Weapon2, w.Weapon3, w.Weapon4, w.Weapon5}) {
-            if (id >= 1) Expect(static_cast<bool>(ClientWeaponData::Instance()->Find(id)), "stage {} weapon {}", w.StageID, id);
+            if (id >= 1)
+                Expect(static_cast<bool>(ClientWeaponData::Instance()->Find(id)), "stage {} weapon {}", w.StageID, id);
         }
     }
     // Stages that the tutorials and the boss intros name, and the first area of every world.
@@ -312,24 +318,28 @@ void SampleDataSet::CheckHomeTables() {
     for (const auto& g : ClientGachaSettingData::Instance()->list) {
         Expect(MasterDate::Parse(g.StartDate) && MasterDate::Parse(g.EndDate), "gacha {} dates", g.GachaID);
         for (int unit : {g.PUUnitID1, g.PUUnitID2, g.PUUnitID3}) {
-            if (unit > 0) Expect(static_cast<bool>(ClientUnitData::Instance()->Find(unit)), "gacha {} pick-up", g.GachaID);
+            if (unit > 0)
+                Expect(static_cast<bool>(ClientUnitData::Instance()->Find(unit)), "gacha {} pick-up", g.GachaID);
         }
     }
     Expect(static_cast<bool>(ClientGachaSettingData::Instance()->Find(99999)), "the tutorial gacha row");
     for (const auto& f : ClientGachaFreeSettingData::Instance()->list) {
         Expect(static_cast<bool>(ClientGachaSettingData::Instance()->Find(f.GachaID)), "free setting {}", f.IDX);
     }
-    for (int level = 1; level <= 10; ++level) Expect(static_cast<bool>(ClientHouseData_1::Instance()->Find(level)), "inn {}", level);
+    for (int level = 1; level <= 10; ++level)
+        Expect(static_cast<bool>(ClientHouseData_1::Instance()->Find(level)), "inn {}", level);
     for (const auto& l : ClientHouseLevelData::Instance()->list) {
         Expect(static_cast<bool>(ClientHouseData::Instance()->Find(l.HouseID)), "room {}", l.HouseID);
     }
     for (const auto& b : ClientHouseBuffData::Instance()->list) {
-        Expect(static_cast<bool>(ClientPlayerBuffData::Instance()->Find(b.PlayerBuffID)), "host buff {}", b.HouseBuffID);
+        Expect(static_cast<bool>(ClientPlayerBuffData::Instance()->Find(b.PlayerBuffID)), "host buff {}",
+               b.HouseBuffID);
     }
     for (const auto& n : ClientSkillTreeData::Instance()->list) {
         Expect(static_cast<bool>(ClientPassiveData::Instance()->Find(n.PassiveID)), "node {}-{}", n.Category, n.ID);
     }
-    for (int rank = 1; rank <= 20; ++rank) Expect(static_cast<bool>(ClientPassiveLevelData::Instance()->Find(rank)), "rank {}", rank);
+    for (int rank = 1; rank <= 20; ++rank)
+        Expect(static_cast<bool>(ClientPassiveLevelData::Instance()->Find(rank)), "rank {}", rank);
     for (int level = 1; level <= 100; ++level) {
         Expect(static_cast<bool>(ClientExpData::Instance()->FindLevelToExp(level)), "unit level {}", level);
     }

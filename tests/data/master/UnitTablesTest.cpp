@@ -91,8 +91,8 @@ TEST_F(UnitTables, TheAwakeningPairIndexAndTheUnitAbilityListAnswerEveryPair) {
     LoadRows<ClientAwakeningData>({{{"UnitID", 1}, {"AwakeCount", 0}, {"ItemID1", 200002}, {"Count1", 1}},
                                    {{"UnitID", 1}, {"AwakeCount", 1}, {"ItemID1", 200002}, {"Count1", 3}},
                                    {{"UnitID", 2}, {"AwakeCount", 0}, {"ItemID1", 200003}, {"Count1", 5}}});
-    LoadRows<ClientUnitAbilityData>({{{"UnitID", 1}, {"AbilityID", 30}}, {{"UnitID", 2}, {"AbilityID", 31}},
-                                     {{"UnitID", 1}, {"AbilityID", 32}}});
+    LoadRows<ClientUnitAbilityData>(
+        {{{"UnitID", 1}, {"AbilityID", 30}}, {{"UnitID", 2}, {"AbilityID", 31}}, {{"UnitID", 1}, {"AbilityID", 32}}});
     EXPECT_EQ(ClientAwakeningData::Instance()->Find(1, 1)->Count1, 3);
     EXPECT_EQ(ClientAwakeningData::Instance()->Find(2, 0)->ItemID1, 200003);
     EXPECT_EQ(ClientAwakeningData::Instance()->Find(2, 1), nullptr);
