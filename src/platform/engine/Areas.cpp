@@ -1,6 +1,7 @@
 #include "platform/engine/Areas.h"
 
 #include "platform/input/Input.h"
+#include "platform/novel/NovelEngine.h"
 #include "platform/reactive/Reactive.h"
 #include "platform/time/FrameLoop.h"
 
@@ -13,6 +14,7 @@ const std::vector<Area>& Areas() {
          &Reactive::Reset},
         {"input", [](const EngineConfig&) { FrameLoop::Register(Phase::Input, &Input::RunInputPhase); },
          &Input::Reset},
+        {"novel", [](const EngineConfig&) {}, &NovelEngine::ClearScenarios},
     };
     return areas;
 }
