@@ -1,0 +1,200 @@
+#include "data/player/UserManager.h"
+
+#include <fmt/format.h>
+
+#include <tuple>
+
+#include "data/player/DeviceValue.h"
+#include "platform/log/Log.h"
+#include "platform/storage/SaveStore.h"
+
+namespace {
+
+// The device keys in the order in which the set-up treats them.
+const DeviceValue<int64_t> kIdentity{"Identity", UserManager::Identity, -1};
+const DeviceValue<std::string> kUserID{"UserID", UserManager::UserID, ""};
+const DeviceValue<int32_t> kUserType{"UserType", UserManager::UserType, -1};
+const DeviceValue<int64_t> kUserSN{"UserSN", UserManager::UserSN, -1};
+const DeviceValue<std::string> kAuthToken{"AuthToken", UserManager::Token, "", true};
+const DeviceValue<int32_t> kRealCash{"RealCash", UserManager::RealCash, 0};
+const DeviceValue<int32_t> kBonusCash{"BonusCash", UserManager::BonusCash, 0};
+const DeviceValue<int32_t> kPartySelectSlot{"PartySelectSlot", UserManager::PartySelectSlot, 0};
+const DeviceValue<int32_t> kBattleSpeed{"BattleSpeed", UserManager::BattleSpeed, 1};
+const DeviceValue<int32_t> kKiyaku{"Kiyaku", UserManager::Kiyaku, 0};
+const DeviceValue<UnitCatalogFilterData> kUnitCatalogFilter{"UnitCatalogFilter", UserManager::UnitCatalogFilter,
+                                                            UnitCatalogFilterData::All()};
+const DeviceValue<int32_t> kHenseiUnitSort{"HenseiUnitSort", UserManager::HenseiUnitSort, 1};
+const DeviceValue<int32_t> kHenseiUnitCatalogSort{"HenseiUnitCatalogSort", UserManager::HenseiUnitCatalogSort, 1};
+const DeviceValue<int32_t> kHouseUnitSort{"HouseUnitSort", UserManager::HouseUnitSort, 1};
+const DeviceValue<int32_t> kHenseiWeaponSort{"HenseiWeaponSort", UserManager::HenseiWeaponSort, 1};
+const DeviceValue<int32_t> kHenseiWeaponCatalogSort{"HenseiWeaponCatalogSort", UserManager::HenseiWeaponCatalogSort, 1};
+
+const auto kDeviceValues =
+    std::tie(kIdentity, kUserID, kUserType, kUserSN, kAuthToken, kRealCash, kBonusCash, kPartySelectSlot, kBattleSpeed,
+             kKiyaku, kUnitCatalogFilter, kHenseiUnitSort, kHenseiUnitCatalogSort, kHouseUnitSort, kHenseiWeaponSort,
+             kHenseiWeaponCatalogSort);
+
+}  // namespace
+
+void UserManager::SetUp() {
+    if (isSetUp_) return;
+    isSetUp_ = true;
+    StartValues();
+    plat::storage::SaveStore* store = nullptr;
+    try {
+        store = &plat::storage::SaveStore::Default();
+    } catch (const plat::Error& e) {
+        plat::log::Error(
+            fmt::format("UserManager: the save store cannot be opened, the defaults are used: {}", e.what()));
+    }
+    std::apply(
+        [&](const auto&... value) {
+            if (store) {
+                (value.SetUp(*store), ...);
+            } else {
+                (value.UseDefault(), ...);
+            }
+        },
+        kDeviceValues);
+}
+
+void UserManager::Reset() {
+    isSetUp_ = false;
+    StartValues();
+}
+
+void UserManager::StartValues() {
+    IsAuth = false;
+    TutorialUnitID = 0;
+    Identity = -1;
+    UserID.clear();
+    UserType = -1;
+    Token.clear();
+    RealCash = 0;
+    BonusCash = 0;
+    Kiyaku = 0;
+    IsName = false;
+    BattleSpeed = 1;
+    PartySelectSlot = 0;
+    UserSN = -1;
+    SallyStageSN = 0;
+    SallyStageID = 0;
+    IsNewPatch = false;
+    IsNewClient = false;
+    IsMaintenance = false;
+    AlertCount = 0;
+    Player = std::make_shared<PlayerData>();
+    Life = std::make_shared<LifeData>();
+    House = std::make_shared<HouseData_1>();
+    SkillTreeProperty = std::make_shared<SkillTreePropertyData>();
+    HouseBuff = std::make_shared<HouseBuffData>();
+    EmptyCollections();
+    IsFirstLogin = false;
+    LastLogin = plat::DateTimeOffset::Now();
+    UnitCatalogFilter = UnitCatalogFilterData{};
+    HenseiUnitSort = 1;
+    HenseiUnitCatalogSort = 1;
+    HouseUnitSort = 1;
+    HenseiWeaponSort = 1;
+    HenseiWeaponCatalogSort = 1;
+    CurrentRaidRoomNo = -1;
+    CurrentRaidMissionId = -1;
+}
+
+void UserManager::Clear() {
+    SetUp();
+    IsAuth = false;
+    IsFirstLogin = false;
+    IsNewPatch = false;
+    IsNewClient = false;
+    IsMaintenance = false;
+    EmptyCollections();
+}
+
+// In place, in this order; the same list objects remain.
+void UserManager::EmptyCollections() {
+    Parties.clear();
+    Units.clear();
+    Weapons.clear();
+    MainStage.clear();
+    DailyMission.clear();
+    Achievement.clear();
+    EventMission.clear();
+    Houses.clear();
+    Training.clear();
+    TrainingRent.clear();
+    Items.clear();
+    LibraryUnit.clear();
+    LibraryEnemy.clear();
+    LibraryWeapon.clear();
+    SkillTree.clear();
+    PlayerBuff.clear();
+    PlayerProperty.clear();
+    ChangePartyList.clear();
+    MainWorld.clear();
+    MainQuest.clear();
+    DailyCategory.clear();
+    DailyQuest.clear();
+    MissionUnitData.clear();
+    MissionEnemyData.clear();
+    MissionDropData.clear();
+    GachaFreeList.clear();
+}
+
+void UserManager::SaveAccount(const Account& account) {
+    SetUp();
+    kIdentity.Write(account.Identity);
+    kUserID.Write(account.UserID);
+    kUserType.Write(account.UserType);
+    kUserSN.Write(account.UserSN);
+    kAuthToken.Write(account.Token);
+    kRealCash.Write(account.RealCash);
+    kBonusCash.Write(account.BonusCash);
+    Identity = account.Identity;
+    UserID = account.UserID;
+    UserType = account.UserType;
+    UserSN = account.UserSN;
+    Token = account.Token;
+    RealCash = account.RealCash;
+    BonusCash = account.BonusCash;
+}
+
+void UserManager::ChangePartySlot(int32_t no) {
+    SetUp();
+    kPartySelectSlot.Save(no);
+}
+
+void UserManager::BattleSpeedChange(int32_t speed) {
+    SetUp();
+    kBattleSpeed.Save(speed);
+}
+
+void UserManager::SaveUnitCatalogFilter() {
+    SetUp();
+    kUnitCatalogFilter.Write(UnitCatalogFilter);
+}
+
+void UserManager::SaveUnitSort(int32_t sort) {
+    SetUp();
+    kHenseiUnitSort.Save(sort);
+}
+
+void UserManager::SaveCatalogUnitSort(int32_t sort) {
+    SetUp();
+    kHenseiUnitCatalogSort.Save(sort);
+}
+
+void UserManager::SaveWeaponSort(int32_t sort) {
+    SetUp();
+    kHenseiWeaponSort.Save(sort);
+}
+
+void UserManager::SaveCatalogWeaponSort(int32_t sort) {
+    SetUp();
+    kHenseiWeaponCatalogSort.Save(sort);
+}
+
+void UserManager::SaveHouseUnitSort(int32_t sort) {
+    SetUp();
+    kHouseUnitSort.Save(sort);
+}
