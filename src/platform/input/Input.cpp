@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct InputState {
     bool mouseDown = false;
     bool mouseUp = false;
     Vector3 mousePosition;
+    std::optional<InputScript> script;
 };
 
 InputState g_input;
@@ -132,8 +134,11 @@ std::shared_ptr<InputOutcome> Input::Queue(InputEvent e) {
 
 int Input::QueuedCount() { return static_cast<int>(g_input.queue.size()); }
 
+void Input::SetScript(InputScript script) { g_input.script = std::move(script); }
+
 void Input::RunInputPhase() {
     AgeTouches();
+    if (g_input.script) g_input.script->QueueDue();
     auto events = std::move(g_input.queue);
     g_input.queue.clear();
     for (auto& e : events) Process(e);

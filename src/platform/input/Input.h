@@ -4,6 +4,7 @@
 
 #include "platform/base/Vector3.h"
 #include "platform/input/InputEvent.h"
+#include "platform/input/InputScript.h"
 #include "platform/input/Touch.h"
 
 namespace plat {
@@ -30,6 +31,9 @@ public:
     // Engine side. Events queued before an Input phase are processed there, in arrival order.
     static std::shared_ptr<InputOutcome> Queue(InputEvent e);
     static int QueuedCount();
+    // The real-time executable's scripted input: its due events are queued at the start of each
+    // Input phase. Reset drops it.
+    static void SetScript(InputScript script);
     static void RunInputPhase();
     static void Reset();
 };

@@ -1,0 +1,121 @@
+#include "platform/input/InputScript.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/time/Time.h"
+
+namespace plat {
+namespace {
+
+struct KindInfo {
+    const char* name;
+    InputEvent::Kind kind;
+    bool needsPath;
+};
+
+constexpr KindInfo kKinds[] = {
+    {"touch", InputEvent::Kind::Press, false},         {"tap", InputEvent::Kind::Tap, true},
+    {"flick", InputEvent::Kind::Flick, true},          {"click", InputEvent::Kind::Click, true},
+    {"pointerDown", InputEvent::Kind::PointerDown, true}, {"pointerUp", InputEvent::Kind::PointerUp, true},
+};
+
+const KindInfo* FindKind(std::string_view name) {
+    for (auto& k : kKinds)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+float Number(const nlohmann::json& o, const char* key) {
+    auto it = o.find(key);
+    if (it == o.end()) return 0;
+    if (!it->is_number()) throw std::invalid_argument(std::string("\"") + key + "\" is not a number");
+    return it->get<float>();
+}
+
+InputScript::Entry ReadEntry(const nlohmann::json& o) {
+    if (!o.is_object()) throw std::invalid_argument("an event is not an object");
+    InputScript::Entry e;
+    if (auto f = o.find("frame"); f != o.end()) {
+        if (!f->is_number_integer()) throw std::invalid_argument("\"frame\" is not an integer");
+        e.frame = f->get<int64_t>();
+    }
+    if (auto m = o.find("ms"); m != o.end()) {
+        if (!m->is_number_integer()) throw std::invalid_argument("\"ms\" is not an integer");
+        e.ms = m->get<int64_t>();
+    }
+    if (e.frame.has_value() == e.ms.has_value()) throw std::invalid_argument("an event needs one of \"frame\" or \"ms\"");
+    auto kind = o.find("kind");
+    if (kind == o.end() || !kind->is_string()) throw std::invalid_argument("an event has no \"kind\"");
+    e.kind = kind->get<std::string>();
+    auto* info = FindKind(e.kind);
+    if (!info) throw std::invalid_argument("unknown kind \"" + e.kind + "\"");
+    if (auto p = o.find("path"); p != o.end()) {
+        if (!p->is_string()) throw std::invalid_argument("\"path\" is not a string");
+        e.path = p->get<std::string>();
+    }
+    if (info->needsPath && e.path.empty()) throw std::invalid_argument("a " + e.kind + " needs a \"path\"");
+    e.point = {Number(o, "x"), Number(o, "y")};
+    e.vector = {Number(o, "vx"), Number(o, "vy")};
+    return e;
+}
+
+bool Due(const InputScript::Entry& e) {
+    return e.frame ? Time::FrameCount() >= *e.frame : Time::RealMicros() >= *e.ms * 1000;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view json) {
+    InputScript script;
+    try {
+        auto doc = nlohmann::json::parse(json);
+        if (!doc.is_array()) throw std::invalid_argument("the script is not an array of events");
+        for (size_t i = 0; i < doc.size(); ++i) {
+            try {
+                script.entries_.push_back(ReadEntry(doc[i]));
+            } catch (const std::invalid_argument& e) {
+                throw std::invalid_argument("event " + std::to_string(i) + ": " + e.what());
+            }
+        }
+    } catch (const std::exception& e) {
+        log::Warning(std::string("Input script rejected: ") + e.what());
+        return std::nullopt;
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::LoadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log::Warning("Input script not readable: " + file.string());
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str());
+}
+
+void InputScript::QueueDue() {
+    while (next_ < entries_.size() && Due(entries_[next_])) {
+        const Entry& e = entries_[next_++];
+        const KindInfo* info = FindKind(e.kind);
+        if (!info->needsPath) {
+            Input::Queue(InputEvent::PressAt(e.point));
+            continue;
+        }
+        auto target = GameObject::Find(e.path);
+        if (!target) log::Warning("Input script: no active object at \"" + e.path + "\"");
+        auto event = InputEvent::On(info->kind, target);
+        event.position = e.point;
+        event.flick = e.vector;
+        Input::Queue(std::move(event));
+    }
+}
+
+}  // namespace plat

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/TapGesture.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace plat;
+
+namespace {
+
+class Scripted : public plat::testing::EngineFixture {};
+
+TEST_F(Scripted, EventsLandAtTheirFrameOrTime) {
+    EventSystem::CreateDefault();
+    std::vector<std::string> trace;
+    auto title = GameObject::Create("Title");
+    title->AddComponent<TapGesture>()->Tapped().Add(
+        [&](Ref<TapGesture>, const GestureArgs&) { trace.push_back("tap@" + std::to_string(Time::FrameCount())); });
+    auto ok = GameObject::Create("OK", title->GetTransform())->AddComponent<Button>();
+    ok->Clicked().AddListener([&] { trace.push_back("click@" + std::to_string(Time::RealMicros() / 1000)); });
+
+    auto script = InputScript::Parse(R"([
+        {"frame": 3, "kind": "tap", "path": "Title"},
+        {"ms": 100, "kind": "click", "path": "Title/OK"},
+        {"frame": 20, "kind": "tap", "path": "Nowhere"}
+    ])");
+    ASSERT_TRUE(script);
+    Input::SetScript(*script);
+    Frame(25);
+    EXPECT_EQ(trace, (std::vector<std::string>{"tap@3", "click@100"}));
+    EXPECT_TRUE(Log().Contains(log::Level::Warning, "\"Nowhere\""));
+}
+
+TEST_F(Scripted, AMalformedScriptIsRejectedWithTheReason) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    for (auto c : {Case{"{", "parse"}, Case{"{}", "not an array"}, Case{R"([{"kind": "tap", "path": "A"}])", "event 0"},
+                   Case{R"([{"frame": 1, "kind": "swipe"}])", "unknown kind \"swipe\""},
+                   Case{R"([{"frame": 1, "ms": 2, "kind": "touch"}])", "one of"},
+                   Case{R"([{"frame": 1, "kind": "click"}])", "needs a \"path\""},
+                   Case{R"([{"frame": 1, "kind": "touch", "x": "left"}])", "\"x\" is not a number"}}) {
+        Log().Clear();
+        EXPECT_FALSE(InputScript::Parse(c.json)) << c.json;
+        EXPECT_TRUE(Log().Contains(log::Level::Warning, c.reason)) << c.json;
+    }
+}
+
+}  // namespace
