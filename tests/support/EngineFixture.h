@@ -73,20 +73,27 @@ public:
     void SetFrameStep(int64_t micros);
     void SetWallClock(DateTime utc);
 
-    // Input. Each call queues its event and runs one frame: it has been delivered when the call
-    // returns (InputDriver::Queue puts several into one frame).
+    // Input, as the player gives it. Each call queues its event and runs one frame, so it has
+    // been delivered in that frame's Input phase on return; Input().Queue puts several events
+    // into one frame.
     InputDriver& Input();
+    // A press where the object shows, recognised by its tap gestures; true when one fired.
     bool Tap(std::string_view path);
     bool Tap(Ref<GameObject> target);
+    // A press on the object and a flick of screen vector v (y up) for its flick gestures.
     bool Flick(Ref<GameObject> target, Vector2 v);
+    // A press on the target and a click through the event system: delivered, or why not.
     ClickResult Click(Ref<Button> button);
     ClickResult Click(Ref<GameObject> target);
     ClickResult Click(std::string_view path);
+    // A bare press at a screen point.
     void Touch(Vector2 position);
     ClickResult PointerDown(Ref<GameObject> target);
     ClickResult PointerUp(Ref<GameObject> target);
     ClickResult SelectDropdown(Ref<Dropdown> dropdown, int index);
+    // Taps the field (focusing it, caret at the end) and types the text there.
     ClickResult Type(Ref<InputField> field, std::string_view text);
+    // The application goes to the background (true) or comes back (false).
     void AppPause(bool paused);
 
     // Doubles.
