@@ -32,6 +32,7 @@ class InputField;
 namespace plat::testing {
 
 class EngineFixture;
+class IdentityDouble;
 class InputDriver;
 
 // A piece that a later area adds to the fixture (an input driver, a content registry, a test
@@ -100,6 +101,7 @@ public:
     TestLog& Log() { return *log_; }
     ScriptedRandom& Rand() { return *rand_; }
     const std::filesystem::path& AppDataDir() const { return appData_; }
+    IdentityDouble& Identity();
 
     // Pumps without waiting for external completions (a server that holds its reply).
     void FreeRunExternal(bool on = true) { freeRun_ = on; }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/async/Task.h"
+#include "platform/auth/AuthResult.h"
+#include "platform/auth/IdentityWire.h"
+
+namespace plat::auth {
+
+// One call to an identity endpoint: the reply object of a 200, a cancel, or a failure with the endpoint's
+// error code (Network when it does not answer, MalformedReply when the answer is not the protocol's).
+// Completes on the main thread in a later frame. Outcomes other than success are logged, without bodies.
+Task<Result<nlohmann::json>> CallIdentity(std::string endpoint, IdentityOp op, nlohmann::json request);
+
+}  // namespace plat::auth
