@@ -34,6 +34,8 @@ namespace plat::testing {
 class EngineFixture;
 class IdentityDouble;
 class InputDriver;
+class PushInjector;
+class StoreLedger;
 
 // A piece that a later area adds to the fixture (an input driver, a content registry, a test
 // server): made on first use by Extension<T>(), told before and after the engine stops.
@@ -102,6 +104,8 @@ public:
     ScriptedRandom& Rand() { return *rand_; }
     const std::filesystem::path& AppDataDir() const { return appData_; }
     IdentityDouble& Identity();
+    StoreLedger& Store();
+    PushInjector& Push();
 
     // Pumps without waiting for external completions (a server that holds its reply).
     void FreeRunExternal(bool on = true) { freeRun_ = on; }

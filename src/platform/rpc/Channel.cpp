@@ -1,0 +1,141 @@
+#include "platform/rpc/Channel.h"
+
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+#include <grpcpp/support/channel_arguments.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/async/Delay.h"
+#include "platform/async/MainThread.h"
+#include "platform/base/Error.h"
+
+namespace plat::rpc {
+namespace {
+
+constexpr int kMonitorWaitMs = 200;
+
+ConnectivityState FromNative(grpc_connectivity_state state) {
+    switch (state) {
+        case GRPC_CHANNEL_IDLE:
+            return ConnectivityState::Idle;
+        case GRPC_CHANNEL_CONNECTING:
+            return ConnectivityState::Connecting;
+        case GRPC_CHANNEL_READY:
+            return ConnectivityState::Ready;
+        case GRPC_CHANNEL_TRANSIENT_FAILURE:
+            return ConnectivityState::TransientFailure;
+        case GRPC_CHANNEL_SHUTDOWN:
+            break;
+    }
+    return ConnectivityState::Shutdown;
+}
+
+std::vector<std::weak_ptr<Channel>>& OpenChannels() {
+    static std::vector<std::weak_ptr<Channel>> channels;
+    return channels;
+}
+
+}  // namespace
+
+Channel::Channel(Key, std::string target, std::shared_ptr<grpc::Channel> native)
+    : target_(std::move(target)), native_(std::move(native)), shared_(std::make_shared<MonitorShared>()) {}
+
+Channel::~Channel() {
+    Shutdown();
+}
+
+void Channel::StartMonitor() {
+    // The first state is read here, so no change after the caller's own reads goes unseen. The
+    // thread reaches the channel only through posts, so a post that outlives the channel is dropped.
+    // While someone waits it also posts on each timeout: a change too brief for gRPC's watch to
+    // report is then still caught by the re-check.
+    monitor_ = std::thread(
+        [native = native_, shared = shared_, owner = weak_from_this(), last = native_->GetState(false)]() mutable {
+            while (!shared->stop.load()) {
+                auto deadline =
+                    gpr_time_add(gpr_now(GPR_CLOCK_MONOTONIC), gpr_time_from_millis(kMonitorWaitMs, GPR_TIMESPAN));
+                bool changed = false;
+                if (native->WaitForStateChange(last, deadline)) {
+                    auto now = native->GetState(false);
+                    changed = now != last;
+                    last = now;
+                }
+                if (changed || shared->waiters.load() > 0) {
+                    MainThread::Post([owner] {
+                        if (auto channel = owner.lock()) channel->CheckWaiters();
+                    });
+                }
+            }
+        });
+}
+
+ConnectivityState Channel::State(bool tryToConnect) const {
+    return native_ ? FromNative(native_->GetState(tryToConnect)) : ConnectivityState::Shutdown;
+}
+
+Task<ConnectivityState> Channel::WaitForStateChange(ConnectivityState last) {
+    auto now = State(false);
+    if (now != last) return FromResult(now);
+    auto& waiter = waiters_.emplace_back(Waiter{last, {}});
+    shared_->waiters.store(static_cast<int>(waiters_.size()));
+    return waiter.done.GetTask();
+}
+
+Task<> Channel::Connect() {
+    // The frame keeps the channel while it waits, so a shutdown resumes it rather than freeing it.
+    auto self = shared_from_this();
+    for (;;) {
+        auto state = State(true);
+        if (state == ConnectivityState::Ready) co_return;
+        if (state == ConnectivityState::Shutdown)
+            throw InvalidOperationError("the channel to " + target_ + " is shut down");
+        co_await WaitForStateChange(state);
+    }
+}
+
+void Channel::Shutdown() {
+    if (!native_) return;
+    shared_->stop.store(true);
+    if (monitor_.joinable()) monitor_.join();
+    native_.reset();
+    CompleteWaiters(ConnectivityState::Shutdown);
+}
+
+void Channel::ShutdownAll() {
+    auto open = std::move(OpenChannels());
+    OpenChannels().clear();
+    for (auto& weak : open)
+        if (auto channel = weak.lock()) channel->Shutdown();
+}
+
+void Channel::CheckWaiters() {
+    if (native_) CompleteWaiters(State(false));
+}
+
+void Channel::CompleteWaiters(ConnectivityState state) {
+    // Resumed waiters may wait again; they join the next round.
+    std::vector<Waiter> due;
+    auto keep =
+        std::stable_partition(waiters_.begin(), waiters_.end(), [&](const Waiter& w) { return w.last == state; });
+    std::move(keep, waiters_.end(), std::back_inserter(due));
+    waiters_.erase(keep, waiters_.end());
+    for (auto& waiter : due) waiter.done.TrySetResult(state);
+}
+
+std::shared_ptr<Channel> CreateInsecureChannel(std::string target, ChannelArgs args) {
+    grpc::ChannelArguments native;
+    native.SetInt("grpc.keepalive_time_ms", args.keepaliveTimeMs);
+    native.SetInt("grpc.keepalive_timeout_ms", args.keepaliveTimeoutMs);
+    native.SetInt("grpc.http2.min_time_between_pings_ms", args.minTimeBetweenPingsMs);
+    auto channel = std::make_shared<Channel>(
+        Channel::Key{}, target, grpc::CreateCustomChannel(target, grpc::InsecureChannelCredentials(), native));
+    channel->StartMonitor();
+    auto& open = OpenChannels();
+    std::erase_if(open, [](const std::weak_ptr<Channel>& c) { return c.expired(); });
+    open.push_back(channel);
+    return channel;
+}
+
+}  // namespace plat::rpc
