@@ -34,6 +34,13 @@ const auto kDeviceValues =
              kKiyaku, kUnitCatalogFilter, kHenseiUnitSort, kHenseiUnitCatalogSort, kHouseUnitSort, kHenseiWeaponSort,
              kHenseiWeaponCatalogSort);
 
+// A setting is saved once the device values are known, so that a later set-up cannot overwrite it.
+template <class T>
+void SaveSetting(const DeviceValue<T>& setting, const T& value) {
+    UserManager::SetUp();
+    setting.Save(value);
+}
+
 }  // namespace
 
 void UserManager::SetUp() {
@@ -143,11 +150,7 @@ void UserManager::EmptyCollections() {
 
 void UserManager::SaveAccount(const Account& account) {
     SetUp();
-    kIdentity.Write(account.Identity);
-    kUserID.Write(account.UserID);
-    kUserType.Write(account.UserType);
-    kUserSN.Write(account.UserSN);
-    kAuthToken.Write(account.Token);
+    WriteAccountKeys(account.Identity, account.UserID, account.UserType, account.UserSN, account.Token);
     kRealCash.Write(account.RealCash);
     kBonusCash.Write(account.BonusCash);
     Identity = account.Identity;
@@ -159,14 +162,27 @@ void UserManager::SaveAccount(const Account& account) {
     BonusCash = account.BonusCash;
 }
 
-void UserManager::ChangePartySlot(int32_t no) {
+void UserManager::TakeoverSave(int64_t identity, const std::string& userID, int32_t userType, int64_t userSN,
+                               const std::string& token) {
     SetUp();
-    kPartySelectSlot.Save(no);
+    WriteAccountKeys(identity, userID, userType, userSN, token);
+}
+
+void UserManager::WriteAccountKeys(int64_t identity, const std::string& userID, int32_t userType, int64_t userSN,
+                                   const std::string& token) {
+    kIdentity.Write(identity);
+    kUserID.Write(userID);
+    kUserType.Write(userType);
+    kUserSN.Write(userSN);
+    kAuthToken.Write(token);
+}
+
+void UserManager::ChangePartySlot(int32_t no) {
+    SaveSetting(kPartySelectSlot, no);
 }
 
 void UserManager::BattleSpeedChange(int32_t speed) {
-    SetUp();
-    kBattleSpeed.Save(speed);
+    SaveSetting(kBattleSpeed, speed);
 }
 
 void UserManager::SaveUnitCatalogFilter() {
@@ -175,26 +191,21 @@ void UserManager::SaveUnitCatalogFilter() {
 }
 
 void UserManager::SaveUnitSort(int32_t sort) {
-    SetUp();
-    kHenseiUnitSort.Save(sort);
+    SaveSetting(kHenseiUnitSort, sort);
 }
 
 void UserManager::SaveCatalogUnitSort(int32_t sort) {
-    SetUp();
-    kHenseiUnitCatalogSort.Save(sort);
+    SaveSetting(kHenseiUnitCatalogSort, sort);
 }
 
 void UserManager::SaveWeaponSort(int32_t sort) {
-    SetUp();
-    kHenseiWeaponSort.Save(sort);
+    SaveSetting(kHenseiWeaponSort, sort);
 }
 
 void UserManager::SaveCatalogWeaponSort(int32_t sort) {
-    SetUp();
-    kHenseiWeaponCatalogSort.Save(sort);
+    SaveSetting(kHenseiWeaponCatalogSort, sort);
 }
 
 void UserManager::SaveHouseUnitSort(int32_t sort) {
-    SetUp();
-    kHouseUnitSort.Save(sort);
+    SaveSetting(kHouseUnitSort, sort);
 }

@@ -154,6 +154,10 @@ class UserManager {
         if (!res) throw plat::NullReferenceError("UserManager.SaveUser: no registration answer");
         SaveUser(*res);
     }
+    // An account taken over through a linked sign-in: writes "Identity", "UserID", "UserType", "UserSN" and
+    // "AuthToken" in this order and leaves the members as they are; the next process start reads them.
+    static void TakeoverSave(int64_t identity, const std::string& userID, int32_t userType, int64_t userSN,
+                             const std::string& token);
     static void ChangePartySlot(int32_t no);
     static void BattleSpeedChange(int32_t speed);
     // Saves the member as the filter popup set it.
@@ -236,6 +240,8 @@ class UserManager {
     static void StartValues();
     static void EmptyCollections();
     static void SaveAccount(const Account& account);
+    static void WriteAccountKeys(int64_t identity, const std::string& userID, int32_t userType, int64_t userSN,
+                                 const std::string& token);
     static float PassiveTreeRate(int32_t nodeID);
 
     static inline bool isSetUp_ = false;

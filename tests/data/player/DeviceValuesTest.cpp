@@ -187,6 +187,22 @@ TEST_F(DeviceValues, SaveUserSavesTheAccountThenSetsItAndAMissingAnswerChangesNo
     EXPECT_EQ(UserManager::BonusCash, kAccount.BonusCash);
 }
 
+TEST_F(DeviceValues, ATakeoverWritesTheFiveAccountKeysForTheNextStartOnly) {
+    UserManager::SaveUser(kAccount);
+    UserManager::TakeoverSave(31, "linked-user", 0, 32, "taken-over-token");
+
+    EXPECT_EQ(UserManager::Identity, kAccount.Identity);
+    EXPECT_EQ(UserManager::Token, kAccount.Token);
+    EXPECT_EQ(RawSaveFile(Store().File()).Value("AuthToken").find("taken-over-token"), std::string::npos);
+    Restart();
+    EXPECT_EQ(UserManager::Identity, 31);
+    EXPECT_EQ(UserManager::UserID, "linked-user");
+    EXPECT_EQ(UserManager::UserType, 0);
+    EXPECT_EQ(UserManager::UserSN, 32);
+    EXPECT_EQ(UserManager::Token, "taken-over-token");
+    EXPECT_EQ(UserManager::RealCash, kAccount.RealCash);
+}
+
 TEST_F(DeviceValues, AFailedWriteIsLoggedWithoutTheValueAndTheMemberStillChanges) {
     UserManager::SetUp();
     RawSaveFile other(Store().File());

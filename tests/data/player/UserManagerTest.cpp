@@ -12,6 +12,7 @@
 #include "data/master/ClientItemData.h"
 #include "data/master/ClientPassiveData.h"
 #include "data/master/ClientSkillTreeData.h"
+#include "data/master/ClientWeaponData.h"
 #include "data/player/PlayerStateError.h"
 #include "data/player/UserManager.h"
 #include "tests/data/master/MasterFixture.h"
@@ -48,6 +49,7 @@ class PlayerState : public PlayerStoreTest {
         ClientSkillTreeData::Unload();
         ClientPassiveData::Unload();
         ClientItemData::Unload();
+        ClientWeaponData::Unload();
         PlayerStoreTest::TearDown();
     }
 };
@@ -313,6 +315,29 @@ TEST_F(PlayerState, ItemsByCategoryPairEachHeldStackWithItsRowAndNeedARowForEver
 
     UserManager::Items.push_back(Item(999999, 1));
     EXPECT_THROW(UserManager::ItemGetCategory(3), plat::NullReferenceError);
+}
+
+TEST_F(PlayerState, AWeaponRowIsGivenOnlyForAWeaponIdThatIsHeld) {
+    LoadRows<ClientWeaponData>({{{"WeaponID", 30001}}, {{"WeaponID", 30002}}});
+    UserManager::Weapons = {Make(WeaponData{7, 30001, 1, 0})};
+
+    EXPECT_EQ(UserManager::GetWeaponByID_Info(30001), &ClientWeaponData::Instance()->list[0]);
+    EXPECT_EQ(UserManager::GetWeaponByID_Info(30002), nullptr);
+    EXPECT_EQ(UserManager::GetWeapon(7), UserManager::Weapons[0]);
+    EXPECT_EQ(UserManager::GetWeapon(30001), nullptr);
+}
+
+TEST_F(PlayerState, TheLastLoginCountsAsOldOnlyBeforeTheStartOfTheLocalDay) {
+    SetWallClock(plat::DateTime(2024, 5, 10, 15, 0, 0, plat::DateTimeKind::Utc));  // 00:00 local at +09:00
+    const auto now = plat::DateTimeOffset::Now();
+    struct Case {
+        double minutesAgo;
+        bool old;
+    };
+    for (const Case& c : {Case{0, false}, Case{0.5, true}, Case{-60, false}, Case{60 * 24, true}}) {
+        UserManager::LastLogin = now.AddMinutes(-c.minutesAgo);
+        EXPECT_EQ(UserManager::LoginTimeCheck(), c.old) << c.minutesAgo;
+    }
 }
 
 TEST_F(PlayerState, CoinUpAssignsBothCountsAndReachesTheHomeHeaderOnlyWhileOneListens) {
