@@ -5,6 +5,7 @@
 #include <grpcpp/support/channel_arguments.h>
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "platform/async/Delay.h"
@@ -76,6 +77,7 @@ ConnectivityState Channel::State(bool tryToConnect) const {
 }
 
 Task<ConnectivityState> Channel::WaitForStateChange(ConnectivityState last) {
+    assert(MainThread::IsCurrent() && "state waits are made on the main thread");
     auto now = State(false);
     if (now != last) return FromResult(now);
     auto& waiter = waiters_.emplace_back(Waiter{last, {}});

@@ -4,6 +4,7 @@
 #include <grpcpp/channel.h>
 #include <grpcpp/generic/generic_stub.h>
 
+#include <cassert>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -65,6 +66,7 @@ void Deliver(std::shared_ptr<CallState> call, Reply reply) {
 }  // namespace
 
 Task<Reply> UnaryCall(const Channel& channel, std::string method, std::string body) {
+    assert(MainThread::IsCurrent() && "calls are made on the main thread");
     if (method.empty() || method.front() != '/') throw ArgumentError("an rpc method path starts with '/': " + method);
     auto call = std::make_shared<CallState>(std::move(method));
     auto task = call->done.GetTask();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cassert>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/async/MainThread.h"
 #include "platform/log/Log.h"
 #include "platform/log/Unhandled.h"
 #include "platform/storage/AppData.h"
@@ -182,6 +184,7 @@ std::optional<Product> Controller::WithID(const std::string& productId) const {
 }  // namespace
 
 void Purchasing::Initialize(IStoreListener& listener, const ConfigurationBuilder& builder) {
+    assert(MainThread::IsCurrent() && "the store is used on the main thread");
     auto& s = S();
     s.listener = &listener;
     s.initialized = false;
