@@ -16,4 +16,7 @@ namespace plat::auth {
 // Completes on the main thread in a later frame. Outcomes other than success are logged, without bodies.
 Task<Result<nlohmann::json>> CallIdentity(std::string endpoint, IdentityOp op, nlohmann::json request);
 
+// The log line of a call that did not succeed: the call's name and the error code, nothing else.
+void LogRefusal(IdentityOp op, AuthError error);
+
 }  // namespace plat::auth

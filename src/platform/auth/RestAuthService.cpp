@@ -69,10 +69,12 @@ Task<Result<T>> Later(Result<T> result) {
 
 // Takes the account of a reply. A sign-in replaces the device's account; any other call only updates it, and
 // leaves it alone when the device has signed in elsewhere meanwhile.
-Result<UserInfo> Adopt(State& s, const nlohmann::json& body, bool signIn, std::string* idToken = nullptr) {
+Result<UserInfo> Adopt(State& s, IdentityOp op, const nlohmann::json& body, std::string* idToken = nullptr) {
+    bool signIn = op == IdentityOp::SignUp || op == IdentityOp::SignInWithCredential ||
+                  op == IdentityOp::SignInWithProvider;
     AccountReply reply;
     if (!FromJson(body, reply) || reply.uid.empty() || (signIn && reply.refreshToken.empty())) {
-        log::Warning("auth: the identity endpoint answered with a malformed account");
+        LogRefusal(op, AuthError::MalformedReply);
         return Result<UserInfo>::Failure(AuthError::MalformedReply, "malformed account reply");
     }
     if (idToken) *idToken = reply.idToken;
@@ -92,7 +94,7 @@ Result<UserInfo> Adopt(State& s, const nlohmann::json& body, bool signIn, std::s
 Task<Result<UserInfo>> SignInCall(Shared s, IdentityOp op, nlohmann::json request) {
     auto reply = co_await CallIdentity(s->settings.endpoint, op, std::move(request));
     if (!reply.IsSucceeded()) co_return Result<UserInfo>::From(reply);
-    co_return Adopt(*s, reply.value, true);
+    co_return Adopt(*s, op, reply.value);
 }
 
 Task<Result<std::string>> Token(Shared s, bool forceRefresh) {
@@ -118,7 +120,7 @@ Task<Result<std::string>> Token(Shared s, bool forceRefresh) {
         co_return R::From(reply);
     }
     std::string idToken;
-    auto adopted = Adopt(*s, reply.value, false, &idToken);
+    auto adopted = Adopt(*s, IdentityOp::Refresh, reply.value, &idToken);
     if (!adopted.IsSucceeded()) co_return R::From(adopted);
     co_return R::Success(std::move(idToken));
 }
@@ -132,7 +134,7 @@ Task<Result<UserInfo>> AccountCall(Shared s, IdentityOp op, Request request) {
     auto body = ToJson(request);
     auto reply = co_await CallIdentity(s->settings.endpoint, op, std::move(body));
     if (!reply.IsSucceeded()) co_return Result<UserInfo>::From(reply);
-    co_return Adopt(*s, reply.value, false);
+    co_return Adopt(*s, op, reply.value);
 }
 
 Task<Result<UserInfo>> Anonymous(Shared s) {
