@@ -1,0 +1,224 @@
+#include "platform/tween/TweenCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "platform/log/Unhandled.h"
+#include "platform/time/Time.h"
+
+namespace plat::detail {
+
+int64_t TweenMicros(float seconds) {
+    if (!(seconds > 0)) return 0;
+    return std::llround(static_cast<double>(seconds) * 1e6);
+}
+
+TweenCore::~TweenCore() { waiters_.AbandonAll(); }
+
+void TweenCore::SetLoops(int loops, LoopType type) {
+    loops_ = loops == 0 ? 1 : (loops < 0 ? -1 : loops);
+    if (nested_ && loops_ < 0) loops_ = 1;
+    loopType_ = type;
+}
+
+void TweenCore::SetLink(Ref<GameObject> link) {
+    link_ = std::move(link);
+    hasLink_ = true;
+}
+
+TweenCore::ListenerId TweenCore::AddCompleteListener(Callback fn) {
+    listeners_.emplace_back(++nextListener_, std::move(fn));
+    return nextListener_;
+}
+
+void TweenCore::RemoveCompleteListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+int64_t TweenCore::FullMicros() const {
+    if (loops_ < 0) return -1;
+    return delay_ + LoopMicros() * loops_;
+}
+
+int64_t TweenCore::ElapsedMicros(bool includeLoops) const {
+    int64_t active = std::max<int64_t>(0, position_ - delay_);
+    return includeLoops ? active : active - LoopMicros() * loop_;
+}
+
+void TweenCore::AddWaiter(WaitNode& node) {
+    if (killed_ && !completed_) {
+        node.OnAbandoned();
+        return;
+    }
+    waiters_.Push(node);
+}
+
+void TweenCore::MarkNested(TweenCore& parent) {
+    nested_ = true;
+    parent_ = &parent;
+    if (loops_ < 0) loops_ = 1;
+    entered_ = true;
+    started_ = false;
+    ResetTimeline();
+}
+
+bool TweenCore::IsWithin(const TweenCore& other) const {
+    for (const TweenCore* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+void TweenCore::Tick() {
+    if (killed_ || nested_) return;
+    if (!Alive()) {
+        Kill(false);
+        return;
+    }
+    if (!playing_ || completed_) return;
+    if (!entered_) {
+        // The frame it entered: it starts, and time counts from the next frame.
+        entered_ = true;
+        Advance(0);
+        return;
+    }
+    Advance(position_ + (unscaled_ ? Time::DeltaRealMicros() : Time::DeltaGameMicros()));
+}
+
+void TweenCore::Advance(int64_t position) {
+    if (killed_ || completed_) return;
+    if (loops_ >= 0) position = std::min(position, FullMicros());
+    if (position <= position_) return;
+    position_ = position;
+    if (position_ < delay_) return;
+    if (!started_ && !Begin()) return;
+    Run(position_ - delay_);
+}
+
+bool TweenCore::Begin() {
+    if (!Alive()) {
+        Kill(false);
+        return false;
+    }
+    Startup();
+    started_ = true;
+    Fire(onStart_, "OnStart");
+    return !killed_;
+}
+
+void TweenCore::Run(int64_t active) {
+    const int64_t loop = LoopMicros();
+    while (loop == 0 || active >= (loop_ + 1) * loop) {
+        if (!EndLoop()) return;
+        // An empty endless loop passes once per frame.
+        if (loop == 0) return;
+    }
+    Apply(loop_, active - loop_ * loop, false);
+    if (!killed_) Fire(onUpdate_, "OnUpdate");
+}
+
+bool TweenCore::EndLoop() {
+    Apply(loop_, LoopMicros(), false);
+    if (killed_) return false;
+    Fire(onUpdate_, "OnUpdate");
+    if (killed_) return false;
+    Fire(onStepComplete_, "OnStepComplete");
+    if (killed_) return false;
+    ++loop_;
+    if (loops_ >= 0 && loop_ >= loops_) {
+        Finish();
+        return false;
+    }
+    BeginLoop(loop_);
+    return !killed_;
+}
+
+void TweenCore::Finish() {
+    auto keep = shared_from_this();
+    completed_ = true;
+    Fire(onComplete_, "OnComplete");
+    // Over a snapshot, so a listener may remove itself or another; removed ones do not run.
+    auto snapshot = listeners_;
+    for (auto& [id, fn] : snapshot) {
+        bool present = std::any_of(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
+        if (present) Fire(fn, "OnComplete");
+    }
+    waiters_.CompleteAll();
+    if (!nested_ && autoKill_) MarkKilled();
+}
+
+void TweenCore::Complete() {
+    if (killed_ || completed_) return;
+    auto keep = shared_from_this();
+    entered_ = true;
+    if (loops_ >= 0) {
+        Advance(FullMicros());
+        return;
+    }
+    // Endless: it completes at the end of the loop it is in.
+    position_ = std::max(position_, delay_);
+    if (!started_ && !Begin()) return;
+    Apply(loop_, LoopMicros(), false);
+    if (killed_) return;
+    Fire(onStepComplete_, "OnStepComplete");
+    if (!killed_) Finish();
+}
+
+void TweenCore::Kill(bool complete) {
+    if (killed_) return;
+    auto keep = shared_from_this();
+    if (complete) Complete();
+    MarkKilled();
+}
+
+void TweenCore::MarkKilled() {
+    if (killed_) return;
+    killed_ = true;
+    OnKilled();
+    waiters_.AbandonAll();
+}
+
+void TweenCore::ShowSilently(int64_t position) {
+    if (!started_ || killed_) return;
+    const int64_t loop = LoopMicros();
+    int64_t active = std::max<int64_t>(0, position - delay_);
+    int64_t index = 0;
+    if (loop > 0) {
+        index = active / loop;
+        if (loops_ >= 0) index = std::min<int64_t>(index, loops_ - 1);
+    }
+    Apply(static_cast<int>(index), std::min(active - index * loop, loop), true);
+}
+
+void TweenCore::Rewind() {
+    ShowSilently(0);
+    ResetTimeline();
+}
+
+void TweenCore::ResetTimeline() {
+    position_ = -1;
+    loop_ = 0;
+    completed_ = false;
+    OnTimelineReset();
+}
+
+float TweenCore::Progress(int loop, int64_t local) const {
+    const int64_t length = LoopMicros();
+    if (IsBackward(loop)) local = length - local;
+    if (local >= length) return 1;
+    if (local <= 0) return 0;
+    return Evaluate(ease_, static_cast<float>(static_cast<double>(local) / static_cast<double>(length)));
+}
+
+void TweenCore::Fire(const Callback& fn, const char* which) {
+    if (!fn) return;
+    // A copy: the callback may replace itself while it runs.
+    auto run = fn;
+    try {
+        run();
+    } catch (...) {
+        log::Unhandled(std::string("Tween.") + which, std::current_exception());
+    }
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/async/WaitList.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/tween/Ease.h"
+
+namespace plat {
+
+enum class LoopType { Restart, Yoyo };
+
+namespace detail {
+
+// Seconds as the microseconds tween timelines count in; negative counts as 0.
+int64_t TweenMicros(float seconds);
+
+// One tween's timeline: delay, loops, callbacks and the waiters of `co_await`. Positions count
+// microseconds from the moment the tween entered the tween phase, its delay included. Kinds say
+// what a position shows (a property value, or the items of a sequence).
+class TweenCore : public std::enable_shared_from_this<TweenCore> {
+public:
+    using Callback = std::function<void()>;
+    using ListenerId = uint64_t;
+
+    explicit TweenCore(int64_t loopMicros) : loopMicros_(loopMicros) {}
+    TweenCore(const TweenCore&) = delete;
+    TweenCore& operator=(const TweenCore&) = delete;
+    virtual ~TweenCore();
+
+    // Settings.
+    void SetEase(Ease ease) { ease_ = ease; }
+    Ease GetEase() const { return ease_; }
+    // 0 counts as 1; any negative count loops for ever (once, inside a sequence).
+    void SetLoops(int loops, LoopType type);
+    void SetDelay(int64_t micros) { delay_ = micros < 0 ? 0 : micros; }
+    void SetUnscaled(bool unscaled) { unscaled_ = unscaled; }
+    void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
+    void SetLink(Ref<GameObject> link);
+    void SetOnStart(Callback fn) { onStart_ = std::move(fn); }
+    void SetOnUpdate(Callback fn) { onUpdate_ = std::move(fn); }
+    void SetOnStepComplete(Callback fn) { onStepComplete_ = std::move(fn); }
+    void SetOnComplete(Callback fn) { onComplete_ = std::move(fn); }
+    ListenerId AddCompleteListener(Callback fn);
+    void RemoveCompleteListener(ListenerId id);
+
+    // Control.
+    void Play() { playing_ = true; }
+    void Pause() { playing_ = false; }
+    void Kill(bool complete);
+    void Complete();
+    bool IsActive() const { return !killed_; }
+    bool IsKilled() const { return killed_; }
+    bool IsPlaying() const { return !killed_ && playing_ && !completed_; }
+    bool IsComplete() const { return completed_; }
+    bool IsStarted() const { return started_; }
+    bool IsNested() const { return nested_; }
+    // One loop; a sequence's runs to the end of its last item.
+    virtual int64_t LoopMicros() const { return loopMicros_; }
+    // Delay and every loop; -1 for endless loops.
+    int64_t FullMicros() const;
+    int64_t ElapsedMicros(bool includeLoops) const;
+    int64_t DelayMicros() const { return delay_; }
+    // A completed tween resumes the awaiter at once; a killed one abandons it.
+    void AddWaiter(WaitNode& node);
+
+    // Driving: the tween phase ticks top-level tweens, sequences advance their items.
+    void Tick();
+    // Moves forward to `position` of the whole timeline, firing what it crosses in order.
+    void Advance(int64_t position);
+    // Shows `position` without callbacks (a sequence going backwards or restarting).
+    void ShowSilently(int64_t position);
+    // Back to the start of the timeline: shows position 0 silently, then forgets its progress.
+    void Rewind();
+    void ResetTimeline();
+    // Taken into a sequence: it never plays on its own again and starts when the sequence reaches it.
+    void MarkNested(TweenCore& parent);
+    // Whether `other` is this tween or a sequence this one lies in.
+    bool IsWithin(const TweenCore& other) const;
+
+protected:
+    // Whether the object the tween writes to is alive; a dead target kills the tween.
+    virtual bool TargetAlive() const { return true; }
+    // Reads the start values.
+    virtual void Startup() {}
+    // Shows local position `local` of loop `loop`.
+    virtual void Apply(int loop, int64_t local, bool silent) = 0;
+    virtual void BeginLoop(int loop) { (void)loop; }
+    virtual void OnKilled() {}
+    virtual void OnTimelineReset() {}
+
+    // Eased progress of a local position, mirrored on the way back of a yoyo loop, exact at the ends.
+    float Progress(int loop, int64_t local) const;
+    bool IsBackward(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
+    LoopType GetLoopType() const { return loopType_; }
+    void Fire(const Callback& fn, const char* which);
+
+private:
+    bool Alive() const { return (!hasLink_ || static_cast<bool>(link_)) && TargetAlive(); }
+    bool Begin();
+    void Run(int64_t active);
+    bool EndLoop();
+    void Finish();
+    void MarkKilled();
+
+    int64_t loopMicros_;
+    int64_t delay_ = 0;
+    int64_t position_ = -1;  // -1: not even at 0 yet
+    int loops_ = 1;
+    int loop_ = 0;
+    LoopType loopType_ = LoopType::Restart;
+    Ease ease_ = kDefaultEase;
+    Ref<GameObject> link_;
+    bool hasLink_ = false;
+    bool unscaled_ = false;
+    bool autoKill_ = true;
+    bool playing_ = true;
+    bool entered_ = false;
+    bool started_ = false;
+    bool completed_ = false;
+    bool killed_ = false;
+    bool nested_ = false;
+    TweenCore* parent_ = nullptr;  // the sequence that owns this one
+    Callback onStart_;
+    Callback onUpdate_;
+    Callback onStepComplete_;
+    Callback onComplete_;
+    std::vector<std::pair<ListenerId, Callback>> listeners_;
+    ListenerId nextListener_ = 0;
+    WaitList waiters_;
+};
+
+}  // namespace detail
+}  // namespace plat

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
+#include "platform/tween/Tweens.h"
+#include "tests/support/ClockTable.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace plat;
+
+namespace {
+
+// Frames after the start frame until `micros` of accumulated time: the delay rule.
+int FramesToReach(int64_t micros, int64_t perFrame) {
+    if (micros <= 0) return 0;
+    return static_cast<int>((micros + perFrame - 1) / perFrame);
+}
+
+class TweenTiming : public plat::testing::ClockTableFixture {
+protected:
+    // Frames until the tween completes (the start frame counts as 1), or -1 within the limit.
+    int FramesUntilComplete(const Tween& t, int limit = 300) {
+        for (int n = 1; n <= limit; ++n) {
+            Frame();
+            if (t.IsComplete()) return n;
+        }
+        return -1;
+    }
+};
+
+TEST_P(TweenTiming, ATweenCompletesOnTheFirstFrameWhoseGameTimeReachesItsDelayAndDuration) {
+    struct Row {
+        float duration;
+        float delay;
+    };
+    for (Row row : {Row{0, 0}, Row{0.01f, 0}, Row{0.1f, 0}, Row{0.25f, 0}, Row{0.1f, 0.15f}}) {
+        SCOPED_TRACE(::testing::Message() << row.duration << " s after " << row.delay << " s");
+        float x = 0;
+        auto t = Tweens::To([&] { return x; }, [&](float v) { x = v; }, 1, row.duration).SetDelay(row.delay);
+        int64_t total = detail::TweenMicros(row.duration) + detail::TweenMicros(row.delay);
+        int frames = FramesUntilComplete(t);
+        if (GamePerFrame() == 0 && total > 0) {
+            EXPECT_EQ(frames, -1) << "game time stands still at scale 0";
+            EXPECT_EQ(x, 0.0f);
+            t.Kill();
+        } else {
+            EXPECT_EQ(frames, 1 + FramesToReach(total, GamePerFrame()));
+            EXPECT_EQ(x, 1.0f);
+        }
+    }
+}
+
+TEST_P(TweenTiming, AnUnscaledTweenFollowsRealTimeAtAnyScale) {
+    float x = 0;
+    auto t = Tweens::To([&] { return x; }, [&](float v) { x = v; }, 1, 0.1f).SetUpdate(true);
+    EXPECT_EQ(FramesUntilComplete(t), 1 + FramesToReach(100'000, GetParam().stepMicros));
+}
+
+INSTANTIATE_TEST_SUITE_P(StepsAndScales, TweenTiming, plat::testing::StepsAndScales(), plat::testing::ClockCaseName);
+
+// Makes a tween from inside a frame phase and notes the frame it started in.
+class Maker : public Component {
+public:
+    bool inUpdate = false;
+    bool inLateUpdate = false;
+    std::vector<int64_t>* starts = nullptr;
+    void Make() {
+        auto* out = starts;
+        Tweens::To([] { return 0.0f; }, [](float) {}, 1, 1).OnStart([out] { out->push_back(Time::FrameCount()); });
+    }
+
+protected:
+    void Update() override {
+        if (std::exchange(inUpdate, false)) Make();
+    }
+    void LateUpdate() override {
+        if (std::exchange(inLateUpdate, false)) Make();
+    }
+};
+
+class TweenStart : public plat::testing::EngineFixture {};
+
+TEST_F(TweenStart, ATweenMadeBeforeTheTweenPhaseStartsInItsFrameAndOneMadeDuringOrAfterItInTheNext) {
+    std::vector<int64_t> starts;
+    auto maker = GameObject::Create("Maker")->AddComponent<Maker>();
+    maker->starts = &starts;
+    Frame();
+
+    maker->inUpdate = true;
+    Frame();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0], Time::FrameCount()) << "made in Update: same frame";
+
+    maker->inLateUpdate = true;
+    Frame();
+    EXPECT_EQ(starts.size(), 1u) << "made in LateUpdate: not yet";
+    Frame();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1], Time::FrameCount());
+
+    Tweens::To([] { return 0.0f; }, [](float) {}, 1, 0.02f).OnComplete([&] { maker->Make(); });
+    Frame(3);
+    ASSERT_EQ(starts.size(), 2u) << "made by a tween callback during the phase: not yet";
+    Frame();
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[2], Time::FrameCount());
+}
+
+TEST_F(TweenStart, APausedTweenHoldsUntilPlayedAndStartsReadingTheValueThen) {
+    float x = 5;
+    auto t = Tweens::To([&] { return x; }, [&](float v) { x = v; }, 10, 0.1f).SetEase(Ease::Linear).Pause();
+    Frame(5);
+    x = 0;
+    EXPECT_FALSE(t.IsPlaying());
+    t.Play();
+    Frame();
+    EXPECT_EQ(x, 0.0f) << "started from the value at start";
+    Frame(5);
+    EXPECT_FLOAT_EQ(x, 5);
+    t.Pause();
+    Frame(20);
+    EXPECT_FLOAT_EQ(x, 5);
+    EXPECT_FLOAT_EQ(t.Elapsed(), 0.05f);
+    t.Play();
+    Frame(5);
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_FALSE(t.IsActive()) << "auto-killed at completion";
+}
+
+}  // namespace
