@@ -19,7 +19,8 @@ public:
 
     const std::string& Name() const { return name_; }
     float Length() const { return length_; }
-    int64_t LengthMicros() const;
+    // Whole microseconds.
+    double LengthMicros() const;
 
 private:
     std::string name_;

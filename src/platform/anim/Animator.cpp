@@ -1,0 +1,174 @@
+#include "platform/anim/Animator.h"
+
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/anim/AnimationEvents.h"
+#include "platform/log/Log.h"
+#include "platform/time/Time.h"
+
+namespace plat {
+namespace {
+
+using Type = AnimatorParameterType;
+
+std::vector<Animator*>& Machines() {
+    static std::vector<Animator*> machines;
+    return machines;
+}
+
+constexpr std::string_view kLayerPrefix = "Base Layer.";
+
+}  // namespace
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+    if (Name.empty()) return false;
+    if (name.starts_with(kLayerPrefix)) name.remove_prefix(kLayerPrefix.size());
+    return name == Name;
+}
+
+Animator::Animator() { Machines().push_back(this); }
+
+Animator::~Animator() { std::erase(Machines(), this); }
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    values_.clear();
+    state_ = nullptr;
+    playback_.reset();
+    if (!controller_) return;
+    for (auto& p : controller_->Parameters) values_.push_back(p.Default);
+    if (auto* first = controller_->DefaultStateOrFirst()) Enter(*first, 0);
+}
+
+double* Animator::Parameter(std::string_view name, Type a, Type b, const char* use) {
+    int i = controller_ ? controller_->FindParameter(name) : -1;
+    if (i < 0) {
+        log::Warning(fmt::format("Parameter '{}' does not exist.", name));
+        return nullptr;
+    }
+    Type t = controller_->Parameters[static_cast<size_t>(i)].Type;
+    if (t != a && t != b) {
+        log::Warning(fmt::format("Parameter '{}' is not a {}.", name, use));
+        return nullptr;
+    }
+    return &values_[static_cast<size_t>(i)];
+}
+
+double Animator::Value(std::string_view name, Type a, Type b) const {
+    int i = controller_ ? controller_->FindParameter(name) : -1;
+    if (i < 0) return 0;
+    Type t = controller_->Parameters[static_cast<size_t>(i)].Type;
+    return t == a || t == b ? values_[static_cast<size_t>(i)] : 0;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (auto* v = Parameter(name, Type::Bool, Type::Trigger, "bool")) *v = value ? 1 : 0;
+}
+bool Animator::GetBool(std::string_view name) const { return Value(name, Type::Bool, Type::Trigger) != 0; }
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (auto* v = Parameter(name, Type::Int, Type::Int, "int")) *v = value;
+}
+int Animator::GetInteger(std::string_view name) const { return static_cast<int>(Value(name, Type::Int, Type::Int)); }
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (auto* v = Parameter(name, Type::Float, Type::Float, "float")) *v = value;
+}
+float Animator::GetFloat(std::string_view name) const {
+    return static_cast<float>(Value(name, Type::Float, Type::Float));
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (auto* v = Parameter(name, Type::Trigger, Type::Bool, "trigger")) *v = 1;
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (auto* v = Parameter(name, Type::Trigger, Type::Bool, "trigger")) *v = 0;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    const AnimatorControllerState* s = controller_ && layer == 0 ? controller_->FindState(state) : nullptr;
+    if (!s) {
+        log::Warning(fmt::format("Animator.Play: state '{}' could not be found on layer {}.", state, layer));
+        return;
+    }
+    Enter(*s, normalizedTime);
+}
+
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+    if (layer != 0 || !state_) return {};
+    return {state_->Name, playback_->NormalizedTime(), playback_->Length(), playback_->Speed(),
+            playback_->GetWrapMode() == WrapMode::Loop};
+}
+
+void Animator::SetSpeed(float speed) { speed_ = std::isfinite(speed) ? speed : 0.0f; }
+
+void Animator::Enter(const AnimatorControllerState& state, float normalizedTime) {
+    state_ = &state;
+    playback_ = std::make_unique<AnimationState>(state.Name, state.Clip);
+    playback_->SetSpeed(state.Speed);
+    playback_->SetNormalizedTime(normalizedTime);
+    playback_->Begin();
+    ++entries_;
+}
+
+bool Animator::Holds(const AnimatorTransition& t) const {
+    if (t.From.empty() ? t.To == state_->Name : t.From != state_->Name) return false;
+    if (t.HasExitTime && playback_->NormalizedTime() < t.ExitTime) return false;
+    for (auto& c : t.Conditions) {
+        int i = controller_->FindParameter(c.Parameter);
+        if (i < 0) return false;
+        double v = values_[static_cast<size_t>(i)];
+        bool ok = false;
+        switch (c.Mode) {
+            case AnimatorConditionMode::If: ok = v != 0; break;
+            case AnimatorConditionMode::IfNot: ok = v == 0; break;
+            case AnimatorConditionMode::Greater: ok = v > c.Threshold; break;
+            case AnimatorConditionMode::Less: ok = v < c.Threshold; break;
+            case AnimatorConditionMode::Equals: ok = v == c.Threshold; break;
+            case AnimatorConditionMode::NotEqual: ok = v != c.Threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::TakeFirstTransition() {
+    const AnimatorTransition* taken = nullptr;
+    for (bool anyState : {true, false})
+        for (auto& t : controller_->Transitions)
+            if (!taken && t.From.empty() == anyState && Holds(t)) taken = &t;
+    if (!taken) return;
+    const AnimatorControllerState* to = controller_->FindState(taken->To);
+    if (!to) return;
+    for (auto& c : taken->Conditions) {
+        int i = controller_->FindParameter(c.Parameter);
+        if (controller_->Parameters[static_cast<size_t>(i)].Type == Type::Trigger) values_[static_cast<size_t>(i)] = 0;
+    }
+    Enter(*to, 0);
+}
+
+void Animator::Advance(int64_t gameMicros) {
+    if (!state_) return;
+    std::vector<AnimationEvent> fired;
+    playback_->Advance(static_cast<double>(gameMicros) * speed_ * playback_->Speed(), fired);
+    if (!fired.empty()) {
+        uint64_t entry = entries_;
+        auto controller = controller_;
+        detail::SendAnimationEvents(*this, fired, [&] { return entries_ == entry && controller_ == controller; });
+    }
+    if (state_ && !IsDestroyed()) TakeFirstTransition();
+}
+
+void Animator::RunPhase() {
+    int64_t dt = Time::DeltaGameMicros();
+    std::vector<Ref<Animator>> live;
+    live.reserve(Machines().size());
+    for (Animator* a : Machines()) live.emplace_back(a);
+    for (auto& a : live)
+        if (a && a->IsActiveAndEnabled()) a->Advance(dt);
+}
+
+}  // namespace plat

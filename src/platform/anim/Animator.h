@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/AnimationState.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Component.h"
+
+namespace plat {
+
+struct AnimatorStateInfo {
+    std::string Name;  // empty when the animator has no state
+    float NormalizedTime = 0;
+    float Length = 0;
+    float Speed = 0;
+    bool Loop = false;
+    // The state's name, bare or as "Base Layer.<name>".
+    bool IsName(std::string_view name) const;
+};
+
+// The parameter-driven state machine. Its current state advances by game time x Speed() x the
+// state's speed, raises its clip's events, then at most one transition is taken per frame.
+class Animator final : public Component {
+public:
+    Animator();
+    ~Animator() override;
+
+    // Resets the parameters to their defaults and enters the default state.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& GetController() const { return controller_; }
+
+    // An unknown parameter or one of another type is ignored with a warning.
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    // Set until a transition that tests it is taken.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+
+    // Enters the state at once, at the normalized time. Only layer 0 exists.
+    void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+    AnimatorStateInfo GetCurrentStateInfo(int layer = 0) const;
+
+    float Speed() const { return speed_; }
+    // A non-finite speed counts as 0.
+    void SetSpeed(float speed);
+
+    static void RunPhase();
+
+private:
+    double* Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b, const char* use);
+    double Value(std::string_view name, AnimatorParameterType a, AnimatorParameterType b) const;
+    void Enter(const AnimatorControllerState& state, float normalizedTime);
+    void Advance(int64_t gameMicros);
+    bool Holds(const AnimatorTransition& t) const;
+    void TakeFirstTransition();
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<double> values_;  // by parameter index
+    const AnimatorControllerState* state_ = nullptr;
+    std::unique_ptr<AnimationState> playback_;
+    float speed_ = 1;
+    uint64_t entries_ = 0;  // bumped on each state entry
+};
+
+}  // namespace plat
