@@ -102,7 +102,7 @@ private:
     }
 
     // The account behind a current ID token, or the refusal.
-    std::variant<EmulatorAccount*, EmulatorReply> Holder(std::string_view idToken) {
+    std::variant<EmulatorAccount*, EmulatorReply> AccountOf(std::string_view idToken) {
         auto claims = IdToken::Verify(*s_.key, idToken);
         if (!claims || claims->value("iss", "") != kAccountIssuer || !(*claims)["sub"].is_string())
             return Refuse(AuthError::InvalidIdToken, "the ID token is not valid");
@@ -157,7 +157,7 @@ private:
         if (!Scripts(false, request.providerId)) return *refusal_;
         EmulatorAccount* holder = nullptr;
         if (IsLink()) {
-            auto found = Holder(request.idToken);
+            auto found = AccountOf(request.idToken);
             if (auto* refusal = std::get_if<EmulatorReply>(&found)) return *refusal;
             holder = std::get<EmulatorAccount*>(found);
         }
@@ -174,7 +174,7 @@ private:
         if (!IsProviderId(request.providerId)) return Refuse(AuthError::InvalidRequest, "no provider id");
         EmulatorAccount* holder = nullptr;
         if (IsLink()) {
-            auto found = Holder(request.idToken);
+            auto found = AccountOf(request.idToken);
             if (auto* refusal = std::get_if<EmulatorReply>(&found)) return *refusal;
             holder = std::get<EmulatorAccount*>(found);
         }
@@ -186,7 +186,7 @@ private:
         UnlinkRequest request;
         if (auto bad = Parse(request)) return *bad;
         if (!Scripts(false, request.providerId)) return *refusal_;
-        auto found = Holder(request.idToken);
+        auto found = AccountOf(request.idToken);
         if (auto* refusal = std::get_if<EmulatorReply>(&found)) return *refusal;
         auto& links = std::get<EmulatorAccount*>(found)->links;
         auto it = std::find_if(links.begin(), links.end(), [&](auto& l) { return l.providerId == request.providerId; });

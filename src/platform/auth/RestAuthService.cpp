@@ -37,6 +37,8 @@ using Shared = std::shared_ptr<State>;
 
 // A token is refreshed this long before the endpoint says it expires.
 constexpr int64_t kExpiryMarginSeconds = 60;
+// The endpoint's lifetime is outside input: it is bounded before it meets the clock.
+constexpr int64_t kLongestLifetimeSeconds = 7 * 24 * 3600;
 
 UserInfo ToUser(const StoredAccount& a) { return UserInfo{a.uid, a.isAnonymous, a.providerIds}; }
 
@@ -85,8 +87,8 @@ Result<UserInfo> Adopt(State& s, IdentityOp op, const nlohmann::json& body, std:
     s.account = next;
     s.store.Save(next);
     s.idToken = reply.idToken;
-    s.idTokenExpiresAt =
-        Time::RealMicros() + std::max<int64_t>(0, reply.expiresIn - kExpiryMarginSeconds) * 1'000'000;
+    auto lifetime = std::clamp<int64_t>(reply.expiresIn, kExpiryMarginSeconds, kLongestLifetimeSeconds);
+    s.idTokenExpiresAt = Time::RealMicros() + (lifetime - kExpiryMarginSeconds) * 1'000'000;
     if (!same) RaiseStateChanged(s);
     return Result<UserInfo>::Success(ToUser(next));
 }

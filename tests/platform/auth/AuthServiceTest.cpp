@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/auth/AuthRuntime.h"
 #include "platform/auth/GoogleSignInClient.h"
 #include "platform/auth/RestAuthService.h"
 #include "tests/platform/auth/AuthTestSupport.h"
@@ -185,6 +186,21 @@ TEST_F(Auth, CachedTokenServesUntilCloseToItsExpiry) {
     EXPECT_NE(renewed.value, first.value);
     EXPECT_EQ(Identity().RequestCount(IdentityOp::Refresh), 1);
     Log().ExpectNoSecrets({first.value, renewed.value});
+}
+
+TEST_F(Auth, InProcessEmulatorServesWhenNoEndpointIsSet) {
+    struct ShutdownAtEnd {
+        ~ShutdownAtEnd() { AuthRuntime::Shutdown(); }
+    } shutdown;
+    AuthRuntime::Configure({});
+    auto endpoint = AuthRuntime::Endpoint();
+    EXPECT_TRUE(endpoint.starts_with("http://127.0.0.1:")) << endpoint;
+    auto uid = SignIn(AuthService::DefaultInstance()).uid;
+    EXPECT_TRUE(std::filesystem::exists(AppDataDir() / "identity-emulator" / "accounts.json"));
+
+    AuthRuntime::Shutdown();
+    EXPECT_EQ(SignIn(AuthService::DefaultInstance()).uid, uid) << "the account outlives the process";
+    Log().ExpectNoSecrets({uid});
 }
 
 }  // namespace

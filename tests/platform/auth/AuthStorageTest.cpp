@@ -170,6 +170,11 @@ TEST_F(AuthStorage, MalformedRepliesFailWithALogLine) {
         EXPECT_TRUE(Log().Contains(log::Level::Warning, "auth: anonymous sign-in failed")) << c.body;
         Log().Clear();
     }
+
+    FixedReplyServer endless(200, R"({"uid":"u","refreshToken":"r","idToken":"t","expiresIn":9223372036854775807})");
+    auto service = Service(endless.Endpoint());
+    ASSERT_TRUE(Await(service->SignInAnonymously()).IsSucceeded());
+    EXPECT_EQ(Await(service->GetIdToken(false)).value, "t") << "a lifetime past any clock is bounded";
 }
 
 }  // namespace
