@@ -1,5 +1,10 @@
 #include "platform/engine/Areas.h"
 
+#include "platform/anim/AnimationPhase.h"
+#include "platform/audio/AudioPhase.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/gif/GifPlayer.h"
+#include "platform/video/VideoPhase.h"
 #include "platform/input/Input.h"
 #include "platform/novel/NovelEngine.h"
 #include "platform/reactive/Reactive.h"
@@ -17,6 +22,13 @@ const std::vector<Area>& Areas() {
          &detail::TweenRunner::Reset},
         {"input", [](const EngineConfig&) { FrameLoop::Register(Phase::Input, &Input::RunInputPhase); },
          &Input::Reset},
+        {"anim", [](const EngineConfig&) { FrameLoop::Register(Phase::AnimationAndMedia, &anim::RunPhase); }, [] {}},
+        {"fx", [](const EngineConfig&) { FrameLoop::Register(Phase::AnimationAndMedia, &ParticleSystem::RunPhase); },
+         [] {}},
+        {"audio", [](const EngineConfig&) { audio::Start(); }, &audio::Stop},
+        {"video", [](const EngineConfig&) { video::Start(); }, &video::Stop},
+        {"gif", [](const EngineConfig&) { FrameLoop::Register(Phase::AnimationAndMedia, &GifPlayer::RunPhase); },
+         [] {}},
         {"novel", [](const EngineConfig&) {}, &NovelEngine::ClearScenarios},
     };
     return areas;
