@@ -1,13 +1,17 @@
 #include "platform/engine/Areas.h"
 
 #include "platform/anim/AnimationPhase.h"
+#include "platform/auth/AuthRuntime.h"
 #include "platform/audio/AudioPhase.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/gif/GifPlayer.h"
 #include "platform/video/VideoPhase.h"
 #include "platform/input/Input.h"
 #include "platform/novel/NovelEngine.h"
+#include "platform/push/PushService.h"
 #include "platform/reactive/Reactive.h"
+#include "platform/rpc/UnaryCall.h"
+#include "platform/store/HeadlessStore.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/tween/TweenRunner.h"
 
@@ -30,6 +34,11 @@ const std::vector<Area>& Areas() {
         {"gif", [](const EngineConfig&) { FrameLoop::Register(Phase::AnimationAndMedia, &GifPlayer::RunPhase); },
          [] {}},
         {"novel", [](const EngineConfig&) {}, &NovelEngine::ClearScenarios},
+        {"rpc", [](const EngineConfig&) {}, &rpc::StopAll},
+        {"push", [](const EngineConfig&) {}, &push::PushService::Reset},
+        {"store", [](const EngineConfig&) {}, &store::HeadlessStore::Reset},
+        {"auth", [](const EngineConfig& c) { auth::AuthRuntime::Configure(c.identityEndpoint); },
+         &auth::AuthRuntime::Shutdown},
     };
     return areas;
 }
