@@ -15,7 +15,9 @@ void PutLittle16(Bytes& out, int v) {
     out.push_back(static_cast<uint8_t>(v >> 8 & 0xff));
 }
 
-void PutText(Bytes& out, std::string_view s) { out.insert(out.end(), s.begin(), s.end()); }
+void PutText(Bytes& out, std::string_view s) {
+    out.insert(out.end(), s.begin(), s.end());
+}
 
 }  // namespace
 
@@ -32,9 +34,9 @@ Bytes Mp4MovieHeader(uint64_t durationMs, int version) {
     int wide = version == 1 ? 8 : 4;
     Bytes p;
     PutBigEndian(p, static_cast<uint64_t>(version) << 24, 4);  // version and flags
-    PutBigEndian(p, 0, wide);                                   // creation time
-    PutBigEndian(p, 0, wide);                                   // modification time
-    PutBigEndian(p, 1000, 4);                                   // timescale
+    PutBigEndian(p, 0, wide);                                  // creation time
+    PutBigEndian(p, 0, wide);                                  // modification time
+    PutBigEndian(p, 1000, 4);                                  // timescale
     PutBigEndian(p, durationMs, wide);
     PutBigEndian(p, 0x00010000, 4);  // rate 1.0
     PutBigEndian(p, 0x0100, 2);      // volume 1.0
@@ -66,7 +68,7 @@ Bytes MakeGif(int width, int height, const std::vector<int>& delaysCs) {
     PutText(g, "GIF89a");
     PutLittle16(g, width);
     PutLittle16(g, height);
-    g.insert(g.end(), {0x80, 0x00, 0x00});              // a 2-colour global table, background 0
+    g.insert(g.end(), {0x80, 0x00, 0x00});  // a 2-colour global table, background 0
     g.insert(g.end(), {0x00, 0x00, 0x00, 0xff, 0xff, 0xff});
     for (int delay : delaysCs) {
         g.insert(g.end(), {0x21, 0xf9, 0x04, 0x00});  // graphic control

@@ -18,7 +18,9 @@ Bytes Mp4MovieHeader(uint64_t durationMs, int version = 0);
 Bytes MakeMp4(int64_t durationMs);
 // Writes bytes to a file, creating its folder.
 void WriteFile(const std::filesystem::path& file, const Bytes& bytes);
-inline void WriteMp4(const std::filesystem::path& file, int64_t durationMs) { WriteFile(file, MakeMp4(durationMs)); }
+inline void WriteMp4(const std::filesystem::path& file, int64_t durationMs) {
+    WriteFile(file, MakeMp4(durationMs));
+}
 
 // A GIF89a of the given logical size with one frame per delay (in hundredths of a second).
 Bytes MakeGif(int width, int height, const std::vector<int>& delaysCs);

@@ -1,27 +1,24 @@
 #include "platform/anim/Animation.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "platform/anim/AnimationEvents.h"
+#include "platform/anim/Instances.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
 namespace plat {
-namespace {
 
-std::vector<Animation*>& Players() {
-    static std::vector<Animation*> players;
-    return players;
+Animation::Animation() {
+    detail::Instances<Animation>::Add(this);
 }
 
-}  // namespace
-
-Animation::Animation() { Players().push_back(this); }
-
-Animation::~Animation() { std::erase(Players(), this); }
+Animation::~Animation() {
+    detail::Instances<Animation>::Remove(this);
+}
 
 AnimationState* Animation::AddClip(std::shared_ptr<AnimationClip> clip, std::string name) {
     auto state = std::make_unique<AnimationState>(std::move(name), std::move(clip));
@@ -126,11 +123,7 @@ void Animation::Advance(int64_t gameMicros) {
 
 void Animation::RunPhase() {
     int64_t dt = Time::DeltaGameMicros();
-    std::vector<Ref<Animation>> live;
-    live.reserve(Players().size());
-    for (Animation* a : Players()) live.emplace_back(a);
-    for (auto& a : live)
-        if (a && a->IsActiveAndEnabled()) a->Advance(dt);
+    detail::Instances<Animation>::ForEachActive([dt](Animation& a) { a.Advance(dt); });
 }
 
 }  // namespace plat

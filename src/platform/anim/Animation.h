@@ -15,7 +15,7 @@ namespace plat {
 // The named-state clip player. States advance in the animation phase by game time x speed and
 // raise their clips' events on every component of this object.
 class Animation final : public Component {
-public:
+  public:
     Animation();
     ~Animation() override;
 
@@ -51,10 +51,10 @@ public:
     // The animation phase: every active, enabled player advances by this frame's game time.
     static void RunPhase();
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     void Advance(int64_t gameMicros);
 
     std::vector<std::unique_ptr<AnimationState>> states_;

@@ -7,7 +7,9 @@
 namespace plat {
 
 AnimationClip::AnimationClip(std::string name, float length, WrapMode wrap, std::vector<AnimationEvent> events)
-    : name_(std::move(name)), length_(std::isfinite(length) && length > 0 ? length : 0), wrap_(wrap),
+    : name_(std::move(name)),
+      length_(std::isfinite(length) && length > 0 ? length : 0),
+      wrap_(wrap),
       events_(std::move(events)) {
     std::stable_sort(events_.begin(), events_.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.Time < b.Time; });

@@ -14,7 +14,7 @@ enum class WrapMode { Once, Loop };
 
 // An animation asset: only its timing is kept (length, wrap, events), nothing is sampled.
 class AnimationClip {
-public:
+  public:
     // A negative or non-finite length counts as 0. Events are kept in time order (stable for
     // equal times), which is the order they fire in.
     AnimationClip(std::string name, float length, WrapMode wrap = WrapMode::Once,
@@ -33,7 +33,7 @@ public:
 
     void AddEvent(AnimationEvent e);
 
-private:
+  private:
     std::string name_;
     float length_ = 0;
     WrapMode wrap_ = WrapMode::Once;

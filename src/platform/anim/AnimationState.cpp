@@ -22,17 +22,23 @@ double ToMicros(float seconds) {
 }  // namespace
 
 AnimationState::AnimationState(std::string name, std::shared_ptr<AnimationClip> clip)
-    : name_(std::move(name)),
-      clip_(clip ? std::move(clip) : AnimationClip::Make("", 0)),
-      wrap_(clip_->Wrap()) {}
+    : name_(std::move(name)), clip_(clip ? std::move(clip) : AnimationClip::Make("", 0)), wrap_(clip_->Wrap()) {}
 
-float AnimationState::Length() const { return clip_->Length(); }
+float AnimationState::Length() const {
+    return clip_->Length();
+}
 
-double AnimationState::LengthMicros() const { return ToMicros(clip_->Length()); }
+double AnimationState::LengthMicros() const {
+    return ToMicros(clip_->Length());
+}
 
-void AnimationState::SetSpeed(float speed) { speed_ = std::isfinite(speed) ? speed : 0.0f; }
+void AnimationState::SetSpeed(float speed) {
+    speed_ = std::isfinite(speed) ? speed : 0.0f;
+}
 
-float AnimationState::Time() const { return static_cast<float>(micros_ / 1e6); }
+float AnimationState::Time() const {
+    return static_cast<float>(micros_ / 1e6);
+}
 
 void AnimationState::SetTime(float seconds) {
     micros_ = ToMicros(seconds);
@@ -41,7 +47,7 @@ void AnimationState::SetTime(float seconds) {
 
 float AnimationState::NormalizedTime() const {
     double length = LengthMicros();
-    if (length <= 0) return micros_ > 0 ? 1.0f : 0.0f;
+    if (length <= 0) return ended_ ? 1.0f : 0.0f;  // a zero-length clip is at its end once played
     return static_cast<float>(micros_ / length);
 }
 
@@ -51,7 +57,8 @@ void AnimationState::SetNormalizedTime(float normalized) {
 }
 
 void AnimationState::SetEnabled(bool enabled) {
-    if (enabled) Begin();
+    if (enabled)
+        Begin();
     else if (playing_) {
         playing_ = false;
         ++run_;
@@ -67,6 +74,7 @@ void AnimationState::Begin() {
     if (playing_) return;
     if (AtEnd()) micros_ = speed_ >= 0 ? 0.0 : LengthMicros();
     playing_ = true;
+    ended_ = false;
     fromRest_ = true;
     beganFrame_ = plat::Time::FrameCount();
     ++run_;
@@ -74,12 +82,14 @@ void AnimationState::Begin() {
 
 void AnimationState::Reset() {
     playing_ = false;
+    ended_ = false;
     micros_ = 0;
     fromRest_ = true;
     ++run_;
 }
 
 void AnimationState::Moved() {
+    ended_ = false;
     fromRest_ = true;
     ++run_;
 }
@@ -106,6 +116,7 @@ void AnimationState::Advance(double scaledMicros, std::vector<AnimationEvent>& f
     fromRest_ = false;
     if (ends) {
         playing_ = false;
+        ended_ = true;
         ++run_;
     }
 }

@@ -12,7 +12,7 @@ namespace plat {
 // One named state of a clip player: where it is in its clip and whether it plays. The owner
 // (Animation or Animator) advances it each frame by game time x speed.
 class AnimationState {
-public:
+  public:
     AnimationState(std::string name, std::shared_ptr<AnimationClip> clip);
 
     const std::string& Name() const { return name_; }
@@ -46,7 +46,7 @@ public:
     // a handler restarted it are not delivered.
     uint64_t Run() const { return run_; }
 
-private:
+  private:
     void Moved();
     void CollectEvents(double from, double to, std::vector<AnimationEvent>& fired) const;
     double LengthMicros() const;
@@ -58,6 +58,7 @@ private:
     float speed_ = 1;
     double micros_ = 0;
     bool playing_ = false;
+    bool ended_ = false;
     // The first move after a start or a jump includes its starting point (an event at 0 fires).
     bool fromRest_ = true;
     int64_t beganFrame_ = -1;

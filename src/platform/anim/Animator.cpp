@@ -1,11 +1,12 @@
 #include "platform/anim/Animator.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "platform/anim/AnimationEvents.h"
+#include "platform/anim/Instances.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
@@ -13,11 +14,6 @@ namespace plat {
 namespace {
 
 using Type = AnimatorParameterType;
-
-std::vector<Animator*>& Machines() {
-    static std::vector<Animator*> machines;
-    return machines;
-}
 
 constexpr std::string_view kLayerPrefix = "Base Layer.";
 
@@ -29,9 +25,13 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
     return name == Name;
 }
 
-Animator::Animator() { Machines().push_back(this); }
+Animator::Animator() {
+    detail::Instances<Animator>::Add(this);
+}
 
-Animator::~Animator() { std::erase(Machines(), this); }
+Animator::~Animator() {
+    detail::Instances<Animator>::Remove(this);
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
@@ -67,12 +67,16 @@ double Animator::Value(std::string_view name, Type a, Type b) const {
 void Animator::SetBool(std::string_view name, bool value) {
     if (auto* v = Parameter(name, Type::Bool, Type::Trigger, "bool")) *v = value ? 1 : 0;
 }
-bool Animator::GetBool(std::string_view name) const { return Value(name, Type::Bool, Type::Trigger) != 0; }
+bool Animator::GetBool(std::string_view name) const {
+    return Value(name, Type::Bool, Type::Trigger) != 0;
+}
 
 void Animator::SetInteger(std::string_view name, int value) {
     if (auto* v = Parameter(name, Type::Int, Type::Int, "int")) *v = value;
 }
-int Animator::GetInteger(std::string_view name) const { return static_cast<int>(Value(name, Type::Int, Type::Int)); }
+int Animator::GetInteger(std::string_view name) const {
+    return static_cast<int>(Value(name, Type::Int, Type::Int));
+}
 
 void Animator::SetFloat(std::string_view name, float value) {
     if (auto* v = Parameter(name, Type::Float, Type::Float, "float")) *v = value;
@@ -103,7 +107,9 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
             playback_->GetWrapMode() == WrapMode::Loop};
 }
 
-void Animator::SetSpeed(float speed) { speed_ = std::isfinite(speed) ? speed : 0.0f; }
+void Animator::SetSpeed(float speed) {
+    speed_ = std::isfinite(speed) ? speed : 0.0f;
+}
 
 void Animator::Enter(const AnimatorControllerState& state, float normalizedTime) {
     state_ = &state;
@@ -123,12 +129,24 @@ bool Animator::Holds(const AnimatorTransition& t) const {
         double v = values_[static_cast<size_t>(i)];
         bool ok = false;
         switch (c.Mode) {
-            case AnimatorConditionMode::If: ok = v != 0; break;
-            case AnimatorConditionMode::IfNot: ok = v == 0; break;
-            case AnimatorConditionMode::Greater: ok = v > c.Threshold; break;
-            case AnimatorConditionMode::Less: ok = v < c.Threshold; break;
-            case AnimatorConditionMode::Equals: ok = v == c.Threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = v != c.Threshold; break;
+            case AnimatorConditionMode::If:
+                ok = v != 0;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = v == 0;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > c.Threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < c.Threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v == c.Threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v != c.Threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -164,11 +182,7 @@ void Animator::Advance(int64_t gameMicros) {
 
 void Animator::RunPhase() {
     int64_t dt = Time::DeltaGameMicros();
-    std::vector<Ref<Animator>> live;
-    live.reserve(Machines().size());
-    for (Animator* a : Machines()) live.emplace_back(a);
-    for (auto& a : live)
-        if (a && a->IsActiveAndEnabled()) a->Advance(dt);
+    detail::Instances<Animator>::ForEachActive([dt](Animator& a) { a.Advance(dt); });
 }
 
 }  // namespace plat

@@ -25,7 +25,7 @@ struct AnimatorStateInfo {
 // The parameter-driven state machine. Its current state advances by game time x Speed() x the
 // state's speed, raises its clip's events, then at most one transition is taken per frame.
 class Animator final : public Component {
-public:
+  public:
     Animator();
     ~Animator() override;
 
@@ -54,7 +54,7 @@ public:
 
     static void RunPhase();
 
-private:
+  private:
     double* Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b, const char* use);
     double Value(std::string_view name, AnimatorParameterType a, AnimatorParameterType b) const;
     void Enter(const AnimatorControllerState& state, float normalizedTime);

@@ -9,7 +9,7 @@ namespace plat {
 
 // A sound asset: a name and a length in seconds. Nothing is decoded or heard.
 class AudioClip {
-public:
+  public:
     // A negative or non-finite length counts as 0.
     AudioClip(std::string name, float length);
 
@@ -22,7 +22,7 @@ public:
     // Whole microseconds.
     double LengthMicros() const;
 
-private:
+  private:
     std::string name_;
     float length_ = 0;
 };

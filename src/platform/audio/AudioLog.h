@@ -30,7 +30,7 @@ struct AudioRecord {
 
 // Every Play, PlayOneShot, Stop, Pause and UnPause since the engine started, in call order.
 class AudioLog {
-public:
+  public:
     static const std::vector<AudioRecord>& Records();
     static void Add(AudioRecord record);
     static void Clear();

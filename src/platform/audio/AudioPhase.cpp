@@ -11,6 +11,8 @@ void Start() {
     FrameLoop::Register(Phase::AnimationAndMedia, &AudioSource::RunPhase);
 }
 
-void Stop() { AudioLog::Clear(); }
+void Stop() {
+    AudioLog::Clear();
+}
 
 }  // namespace plat::audio

@@ -1,10 +1,10 @@
 #include "platform/audio/AudioSource.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
@@ -23,9 +23,13 @@ std::vector<AudioSource*>& Sources() {
 
 }  // namespace
 
-AudioSource::AudioSource() { Sources().push_back(this); }
+AudioSource::AudioSource() {
+    Sources().push_back(this);
+}
 
-AudioSource::~AudioSource() { std::erase(Sources(), this); }
+AudioSource::~AudioSource() {
+    std::erase(Sources(), this);
+}
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
@@ -41,8 +45,8 @@ bool AudioSource::CanPlay(const char* call) const {
 }
 
 void AudioSource::Record(AudioAction kind, std::string clipName, float volumeScale) {
-    AudioLog::Add({plat::Time::FrameCount(), plat::Time::RealMicros(), Name(), Ref<AudioSource>(this), std::move(clipName), group_,
-                   kind, mute_ ? 0.0f : volume_ * volumeScale});
+    AudioLog::Add({plat::Time::FrameCount(), plat::Time::RealMicros(), Name(), Ref<AudioSource>(this),
+                   std::move(clipName), group_, kind, mute_ ? 0.0f : volume_ * volumeScale});
 }
 
 void AudioSource::Play() {
@@ -89,7 +93,9 @@ void AudioSource::UnPause() {
     Record(AudioAction::UnPause, clip_ ? clip_->Name() : "");
 }
 
-bool AudioSource::IsPlaying() const { return !paused_ && (mainPlaying_ || !oneShots_.empty()); }
+bool AudioSource::IsPlaying() const {
+    return !paused_ && (mainPlaying_ || !oneShots_.empty());
+}
 
 float AudioSource::Time() const {
     if (!mainPlaying_) return 0;

@@ -14,7 +14,7 @@ namespace plat {
 // A channel that plays clips on real time: a clip lasts its length / |pitch| whatever the time
 // scale. Nothing is heard; every call is kept in AudioLog.
 class AudioSource final : public Component {
-public:
+  public:
     AudioSource();
     ~AudioSource() override;
 
@@ -58,10 +58,10 @@ public:
 
     static void RunPhase();
 
-protected:
+  protected:
     void OnDisable() override;
 
-private:
+  private:
     struct Voice {
         double micros = 0;
         double lengthMicros = 0;

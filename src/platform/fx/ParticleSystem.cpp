@@ -18,13 +18,19 @@ std::vector<ParticleSystem*>& Systems() {
     return systems;
 }
 
-double ToMicros(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds * 1e6 : 0.0; }
+double ToMicros(float seconds) {
+    return std::isfinite(seconds) && seconds > 0 ? seconds * 1e6 : 0.0;
+}
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() { Systems().push_back(this); }
+ParticleSystem::ParticleSystem() {
+    Systems().push_back(this);
+}
 
-ParticleSystem::~ParticleSystem() { std::erase(Systems(), this); }
+ParticleSystem::~ParticleSystem() {
+    std::erase(Systems(), this);
+}
 
 template <class F>
 void ParticleSystem::ForEach(bool withChildren, F f) {
@@ -72,9 +78,13 @@ void ParticleSystem::ClearOne() {
     if (!emitting_) playing_ = false;
 }
 
-float ParticleSystem::Time() const { return static_cast<float>(micros_ / 1e6); }
+float ParticleSystem::Time() const {
+    return static_cast<float>(micros_ / 1e6);
+}
 
-void ParticleSystem::SetDuration(float seconds) { duration_ = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f; }
+void ParticleSystem::SetDuration(float seconds) {
+    duration_ = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+}
 
 void ParticleSystem::SetStartLifetime(float seconds) {
     lifetime_ = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;

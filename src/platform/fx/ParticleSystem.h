@@ -12,15 +12,14 @@ enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 // when looping) and counts as playing until its last particles have lived StartLifetime more.
 // Nothing is simulated or drawn.
 class ParticleSystem final : public Component {
-public:
+  public:
     ParticleSystem();
     ~ParticleSystem() override;
 
     // With children, the particle systems of the whole subtree (inactive ones included) follow.
     // Playing a system that emits goes on; otherwise it starts over.
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true,
-              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     // Removes the live particles; emission goes on.
     void Clear(bool withChildren = true);
 
@@ -43,7 +42,7 @@ public:
 
     static void RunPhase();
 
-private:
+  private:
     template <class F>
     void ForEach(bool withChildren, F f);
     void PlayOne();
@@ -58,7 +57,7 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     int playCount_ = 0;
-    double micros_ = 0;         // into the cycle while emitting
+    double micros_ = 0;        // into the cycle while emitting
     double lingerMicros_ = 0;  // particles left after emission ended
     int64_t startedFrame_ = -1;
 };

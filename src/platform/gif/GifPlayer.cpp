@@ -1,11 +1,11 @@
 #include "platform/gif/GifPlayer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "platform/log/Log.h"
 #include "platform/log/Unhandled.h"
@@ -30,9 +30,13 @@ GifInfo ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-GifPlayer::GifPlayer() { Players().push_back(this); }
+GifPlayer::GifPlayer() {
+    Players().push_back(this);
+}
 
-GifPlayer::~GifPlayer() { std::erase(Players(), this); }
+GifPlayer::~GifPlayer() {
+    std::erase(Players(), this);
+}
 
 void GifPlayer::SetPath(std::filesystem::path path) {
     path_ = std::move(path);

@@ -16,7 +16,7 @@ namespace plat {
 // Plays an animated GIF's frames on real time, each for its own delay. Init reads the file (or
 // the bytes given); Ready or LoadError follows in a later frame. A malformed file raises LoadError.
 class GifPlayer final : public Component {
-public:
+  public:
     GifPlayer();
     ~GifPlayer() override;
 
@@ -53,7 +53,7 @@ public:
 
     static void RunPhase();
 
-private:
+  private:
     void FinishLoading();
     void Advance(int64_t realMicros);
 

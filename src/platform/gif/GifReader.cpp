@@ -14,7 +14,7 @@ constexpr int kMinDelayCs = 2;
 constexpr int kDefaultDelayCs = 10;
 
 class Cursor {
-public:
+  public:
     explicit Cursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     std::optional<uint8_t> Byte() {
@@ -45,12 +45,14 @@ public:
         return bytes_.size() >= s.size() && std::equal(s.begin(), s.end(), bytes_.begin());
     }
 
-private:
+  private:
     std::span<const uint8_t> bytes_;
     size_t at_ = 0;
 };
 
-size_t ColorTableBytes(uint8_t packed) { return packed & 0x80 ? 3u << ((packed & 7) + 1) : 0; }
+size_t ColorTableBytes(uint8_t packed) {
+    return packed & 0x80 ? 3u << ((packed & 7) + 1) : 0;
+}
 
 GifInfo Fail(GifInfo info, std::string why) {
     info.Error = std::move(why);

@@ -12,12 +12,12 @@ namespace {
 
 struct Box {
     std::string type;
-    uint64_t start = 0;    // of the payload
-    uint64_t end = 0;      // one past the box
+    uint64_t start = 0;  // of the payload
+    uint64_t end = 0;    // one past the box
 };
 
 class BoxReader {
-public:
+  public:
     BoxReader(std::ifstream& in, uint64_t size) : in_(in), size_(size) {}
 
     std::optional<uint64_t> Read(uint64_t at, int bytes) {
@@ -69,12 +69,14 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     std::ifstream& in_;
     uint64_t size_;
 };
 
-Mp4Info Fail(std::string why) { return {0, std::move(why)}; }
+Mp4Info Fail(std::string why) {
+    return {0, std::move(why)};
+}
 
 }  // namespace
 

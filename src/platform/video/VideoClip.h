@@ -8,7 +8,7 @@ namespace plat {
 
 // A video that comes with a template instead of a file: a name and a length in seconds.
 class VideoClip {
-public:
+  public:
     // A negative or non-finite length counts as 0.
     VideoClip(std::string name, double length);
 
@@ -19,7 +19,7 @@ public:
     const std::string& Name() const { return name_; }
     double Length() const { return length_; }
 
-private:
+  private:
     std::string name_;
     double length_ = 0;
 };

@@ -18,7 +18,9 @@ Settings& Get() {
     return settings;
 }
 
-std::string Key(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+std::string Key(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
 
 template <class V>
 const V* Lookup(const std::map<std::string, V>& table, const std::string& path) {
@@ -30,22 +32,30 @@ const V* Lookup(const std::map<std::string, V>& table, const std::string& path) 
 
 }  // namespace
 
-void VideoFaults::Inject(const std::string& path, VideoFault fault) { Get().faults[Key(path)] = fault; }
+void VideoFaults::Inject(const std::string& path, VideoFault fault) {
+    Get().faults[Key(path)] = fault;
+}
 
 VideoFault VideoFaults::For(const std::string& path) {
     auto* f = Lookup(Get().faults, path);
     return f ? *f : VideoFault::None;
 }
 
-void VideoFaults::SetPrepareFrames(int frames) { Get().defaultFrames = std::max(frames, 0); }
+void VideoFaults::SetPrepareFrames(int frames) {
+    Get().defaultFrames = std::max(frames, 0);
+}
 
-void VideoFaults::SetPrepareFrames(const std::string& path, int frames) { Get().frames[Key(path)] = std::max(frames, 0); }
+void VideoFaults::SetPrepareFrames(const std::string& path, int frames) {
+    Get().frames[Key(path)] = std::max(frames, 0);
+}
 
 int VideoFaults::PrepareFramesFor(const std::string& path) {
     auto* f = Lookup(Get().frames, path);
     return f ? *f : Get().defaultFrames;
 }
 
-void VideoFaults::Reset() { Get() = Settings{}; }
+void VideoFaults::Reset() {
+    Get() = Settings{};
+}
 
 }  // namespace plat

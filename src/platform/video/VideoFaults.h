@@ -14,7 +14,7 @@ enum class VideoFault {
 // Test doubles for the video player, per file: faults and the preparation latency. A path
 // matches the player's file by its full path or by its file name. Cleared when the engine stops.
 class VideoFaults {
-public:
+  public:
     static constexpr int kDefaultPrepareFrames = 2;
 
     static void Inject(const std::string& path, VideoFault fault);

@@ -11,6 +11,8 @@ void Start() {
     FrameLoop::Register(Phase::AnimationAndMedia, &VideoPlayer::RunPhase);
 }
 
-void Stop() { VideoFaults::Reset(); }
+void Stop() {
+    VideoFaults::Reset();
+}
 
 }  // namespace plat::video

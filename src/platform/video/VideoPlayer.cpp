@@ -1,13 +1,13 @@
 #include "platform/video/VideoPlayer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <utility>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "platform/log/Log.h"
 #include "platform/log/Unhandled.h"
@@ -39,9 +39,13 @@ void Raise(E& event, const char* name, A&&... args) {
 
 }  // namespace
 
-VideoPlayer::VideoPlayer() { Players().push_back(this); }
+VideoPlayer::VideoPlayer() {
+    Players().push_back(this);
+}
 
-VideoPlayer::~VideoPlayer() { std::erase(Players(), this); }
+VideoPlayer::~VideoPlayer() {
+    std::erase(Players(), this);
+}
 
 void VideoPlayer::SetUrl(std::string url) {
     if (url == url_) return;
@@ -84,17 +88,21 @@ void VideoPlayer::Prepare() {
     if (fault == VideoFault::Error) {
         pendingError_ = "injected error";
     } else if (source_ == VideoSource::VideoClip) {
-        if (clip_) lengthMicros_ = clip_->Length() * 1e6;
-        else pendingError_ = "no video clip";
+        if (clip_)
+            lengthMicros_ = clip_->Length() * 1e6;
+        else
+            pendingError_ = "no video clip";
     } else if (url_.empty()) {
         pendingError_ = "no URL";
-    } else if (url_.find('\0') != std::string::npos || (url_.find("://") != std::string::npos &&
-                                                        !std::string_view(url_).starts_with(kFileScheme))) {
+    } else if (url_.find('\0') != std::string::npos ||
+               (url_.find("://") != std::string::npos && !std::string_view(url_).starts_with(kFileScheme))) {
         pendingError_ = "only local files can be played";
     } else {
         Mp4Info info = ReadMp4Info(key);
-        if (info.Ok()) lengthMicros_ = info.Duration * 1e6;
-        else pendingError_ = info.Error;
+        if (info.Ok())
+            lengthMicros_ = info.Duration * 1e6;
+        else
+            pendingError_ = info.Error;
     }
 }
 
@@ -103,7 +111,8 @@ void VideoPlayer::FinishPreparing() {
     Ref<VideoPlayer> self(this);
     if (!pendingError_.empty()) {
         playRequested_ = false;
-        std::string error = fmt::format("{}: {}", source_ == VideoSource::Url ? FilePath() : SourceName(), pendingError_);
+        std::string error =
+            fmt::format("{}: {}", source_ == VideoSource::Url ? FilePath() : SourceName(), pendingError_);
         log::Warning("VideoPlayer cannot prepare " + error);
         Raise(errorReceived_, "ErrorReceived", self, error);
         return;
@@ -154,13 +163,17 @@ void VideoPlayer::Unprepare() {
     micros_ = 0;
 }
 
-void VideoPlayer::OnDisable() { Unprepare(); }
+void VideoPlayer::OnDisable() {
+    Unprepare();
+}
 
 void VideoPlayer::SetTime(double seconds) {
     if (std::isfinite(seconds)) micros_ = std::clamp(seconds * 1e6, 0.0, lengthMicros_);
 }
 
-void VideoPlayer::SetPlaybackSpeed(float speed) { speed_ = std::isfinite(speed) && speed > 0 ? speed : 0.0f; }
+void VideoPlayer::SetPlaybackSpeed(float speed) {
+    speed_ = std::isfinite(speed) && speed > 0 ? speed : 0.0f;
+}
 
 bool VideoPlayer::IsAudioTrackEnabled(uint16_t track) const {
     auto it = tracks_.find(track);

@@ -21,7 +21,7 @@ enum class VideoAudioOutputMode { None, AudioSource, Direct };
 // the file's movie header for its duration; nothing is decoded. Sound routed to an audio source
 // is recorded there as "video:<file>".
 class VideoPlayer final : public Component {
-public:
+  public:
     VideoPlayer();
     ~VideoPlayer() override;
 
@@ -76,10 +76,10 @@ public:
 
     static void RunPhase();
 
-protected:
+  protected:
     void OnDisable() override;
 
-private:
+  private:
     struct Track {
         bool enabled = true;
         float volume = 1;

@@ -131,6 +131,21 @@ TEST_F(AnimationPlayer, PlayLeavesAPlayingStateWhereItIsAndStartsAFinishedOneOve
     EXPECT_FLOAT_EQ(state->Time(), 0.01f);
 }
 
+TEST_F(AnimationPlayer, AZeroLengthClipFiresItsEventsAndEndsAtNormalizedTimeOne) {
+    Player p;
+    Build(p, {AnimationClip::Make("Flash", 0, WrapMode::Once, {At(0, "On")}),
+              AnimationClip::Make("Spin", 0, WrapMode::Loop)});
+    p.anim->Play("Flash");
+    Frame();
+    EXPECT_FALSE(p.anim->IsPlaying());
+    EXPECT_EQ((*p.anim)["Flash"]->NormalizedTime(), 1.0f);
+    EXPECT_EQ(Functions(p.hits), (std::vector<std::string>{"On"}));
+    p.anim->Play("Spin");  // nothing to cycle through: it stands
+    Frame(3);
+    EXPECT_TRUE(p.anim->IsPlaying("Spin"));
+    EXPECT_EQ((*p.anim)["Spin"]->NormalizedTime(), 0.0f);
+}
+
 TEST_F(AnimationPlayer, PlayStopsAndRewindsTheOtherStatesAndStopRewinds) {
     Player p;
     Build(p, {AttackClip(), AnimationClip::Make("Wait", 1, WrapMode::Loop), AnimationClip::Make("Dead2", 1)});

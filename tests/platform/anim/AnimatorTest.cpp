@@ -36,7 +36,7 @@ std::shared_ptr<const AnimatorController> UnitController() {
 }
 
 class AnimatorMachine : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         object = GameObject::Create("Boss");

@@ -17,17 +17,17 @@ struct EventHit {
 };
 
 class EventReceiver : public plat::Component {
-public:
+  public:
     EventReceiver(std::vector<EventHit>& hits, std::string label) : hits_(hits), label_(std::move(label)) {}
     std::function<void(const plat::AnimationEvent&)> onEvent;
 
-protected:
+  protected:
     void OnAnimationEvent(const plat::AnimationEvent& e) override {
         hits_.push_back({label_, e.FunctionName, plat::Time::FrameCount(), plat::Time::GameMicros()});
         if (onEvent) onEvent(e);
     }
 
-private:
+  private:
     std::vector<EventHit>& hits_;
     std::string label_;
 };

@@ -21,7 +21,7 @@ Ref<ParticleSystem> Effect(const std::string& name, float duration, float lifeti
 }
 
 class ParticleTiming : public plat::testing::ClockTableFixture {
-protected:
+  protected:
     int FramesWhilePlaying(const Ref<ParticleSystem>& ps, int limit = 500) {
         for (int n = 1; n <= limit; ++n) {
             Frame();
@@ -59,8 +59,7 @@ TEST_P(ParticleTiming, ASystemEmitsForItsDurationThenItsParticlesLiveTheirLifeti
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StepsAndScales, ParticleTiming, plat::testing::StepsAndScales(),
-                         plat::testing::ClockCaseName);
+INSTANTIATE_TEST_SUITE_P(StepsAndScales, ParticleTiming, plat::testing::StepsAndScales(), plat::testing::ClockCaseName);
 
 using Particles = plat::testing::EngineFixture;
 

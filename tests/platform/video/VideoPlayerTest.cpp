@@ -68,7 +68,7 @@ TEST_P(VideoTiming, PlaysForItsDurationOverPlaybackSpeedOfRealTime) {
 INSTANTIATE_TEST_SUITE_P(StepsAndScales, VideoTiming, plat::testing::StepsAndScales(), plat::testing::ClockCaseName);
 
 class Video : public plat::testing::EngineFixture {
-protected:
+  protected:
     std::string Write(const Bytes& bytes, const std::string& name = "skill.mp4") {
         return WriteVideo(AppDataDir(), name, bytes);
     }
