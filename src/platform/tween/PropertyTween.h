@@ -7,6 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/Curves.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenCore.h"
 #include "platform/tween/TweenRunner.h"
@@ -14,8 +15,8 @@
 namespace plat::detail {
 
 // A tween of one property: at start it reads the value and builds the curve from it; each frame it
-// writes the curve's value at the eased progress. A target, when given, must be alive for every
-// write: a dead one kills the tween before anything touches it.
+// writes the curve's value at the eased progress. A target or link, when given, must be alive for
+// every write: a dead one kills the tween before anything touches it.
 template <class T>
 class PropertyTween final : public TweenCore {
 public:
@@ -38,7 +39,7 @@ protected:
     void Startup() override { curve_ = build_(get_()); }
     void Apply(int loop, int64_t local, bool silent) override {
         (void)silent;
-        if (!TargetAlive()) {
+        if (!Alive()) {
             Kill(false);
             return;
         }
@@ -69,6 +70,21 @@ template <class T, class C>
 Tween MakeTargetTween(Ref<C> target, typename PropertyTween<T>::Getter get, typename PropertyTween<T>::Setter set,
                       typename PropertyTween<T>::CurveBuilder build, float seconds) {
     return MakeTween<T>(Ref<Object>(target), true, std::move(get), std::move(set), std::move(build), seconds);
+}
+
+// A tween of one property of a component, through accessors taking the component; the tween has
+// checked the component is alive before each call.
+template <class T, class C, class Get, class Set>
+Tween PropertyOf(Ref<C> target, Get get, Set set, typename PropertyTween<T>::CurveBuilder build, float seconds) {
+    return MakeTargetTween<T>(
+        target, [target, get] { return get(*target); }, [target, set](const T& v) { set(*target, v); },
+        std::move(build), seconds);
+}
+
+// The same, straight from the start value to `to`.
+template <class T, class C, class Get, class Set>
+Tween LerpOf(Ref<C> target, Get get, Set set, T to, float seconds) {
+    return PropertyOf<T>(target, get, set, [to](const T& start) { return LerpCurve(start, to); }, seconds);
 }
 
 }  // namespace plat::detail

@@ -63,7 +63,7 @@ void SequenceCore::StepForward(int64_t to) {
     for (int64_t x : stops) {
         local_ = std::max(local_, x);
         RunItemsAt(x);
-        if (IsKilled()) return;
+        if (Stopped()) return;
     }
 }
 
@@ -84,7 +84,7 @@ void SequenceCore::RunItemsAt(int64_t position) {
         } else {
             i->done = position >= i->End();
         }
-        if (IsKilled()) return;
+        if (Stopped()) return;
     }
 }
 

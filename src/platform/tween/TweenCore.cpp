@@ -86,7 +86,11 @@ void TweenCore::Tick() {
 }
 
 void TweenCore::Advance(int64_t position) {
-    if (killed_ || completed_) return;
+    if (Stopped()) return;
+    if (!Alive()) {
+        Kill(false);
+        return;
+    }
     if (loops_ >= 0) position = std::min(position, FullMicros());
     if (position <= position_) return;
     position_ = position;
@@ -103,7 +107,7 @@ bool TweenCore::Begin() {
     Startup();
     started_ = true;
     Fire(onStart_, "OnStart");
-    return !killed_;
+    return !Stopped();
 }
 
 void TweenCore::Run(int64_t active) {
@@ -114,23 +118,23 @@ void TweenCore::Run(int64_t active) {
         if (loop == 0) return;
     }
     Apply(loop_, active - loop_ * loop, false);
-    if (!killed_) Fire(onUpdate_, "OnUpdate");
+    if (!Stopped()) Fire(onUpdate_, "OnUpdate");
 }
 
 bool TweenCore::EndLoop() {
     Apply(loop_, LoopMicros(), false);
-    if (killed_) return false;
+    if (Stopped()) return false;
     Fire(onUpdate_, "OnUpdate");
-    if (killed_) return false;
+    if (Stopped()) return false;
     Fire(onStepComplete_, "OnStepComplete");
-    if (killed_) return false;
+    if (Stopped()) return false;
     ++loop_;
     if (loops_ >= 0 && loop_ >= loops_) {
         Finish();
         return false;
     }
     BeginLoop(loop_);
-    return !killed_;
+    return !Stopped();
 }
 
 void TweenCore::Finish() {
@@ -159,9 +163,9 @@ void TweenCore::Complete() {
     position_ = std::max(position_, delay_);
     if (!started_ && !Begin()) return;
     Apply(loop_, LoopMicros(), false);
-    if (killed_) return;
+    if (Stopped()) return;
     Fire(onStepComplete_, "OnStepComplete");
-    if (!killed_) Finish();
+    if (!Stopped()) Finish();
 }
 
 void TweenCore::Kill(bool complete) {

@@ -99,9 +99,12 @@ protected:
     bool IsBackward(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
     LoopType GetLoopType() const { return loopType_; }
     void Fire(const Callback& fn, const char* which);
+    // The target and the link, when set, are alive.
+    bool Alive() const { return (!hasLink_ || static_cast<bool>(link_)) && TargetAlive(); }
+    // Killed or completed, maybe by a callback that just ran.
+    bool Stopped() const { return killed_ || completed_; }
 
 private:
-    bool Alive() const { return (!hasLink_ || static_cast<bool>(link_)) && TargetAlive(); }
     bool Begin();
     void Run(int64_t active);
     bool EndLoop();

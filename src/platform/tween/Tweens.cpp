@@ -13,18 +13,14 @@ namespace {
 
 using detail::LerpCurve;
 
-// A tween of one transform property, read and written through accessors of the transform; the
-// tween checks the transform is alive before each use.
 template <class T, class Get, class Set, class Build>
 Tween OfTransform(Ref<Transform> target, Get get, Set set, Build build, float duration) {
-    return detail::MakeTargetTween<T>(
-        target, [target, get] { return get(*target); }, [target, set](const T& v) { set(*target, v); },
-        std::move(build), duration);
+    return detail::PropertyOf<T>(target, get, set, std::move(build), duration);
 }
 
 template <class T, class Get, class Set>
 Tween LerpTransform(Ref<Transform> target, Get get, Set set, T to, float duration) {
-    return OfTransform<T>(target, get, set, [to](const T& start) { return LerpCurve(start, to); }, duration);
+    return detail::LerpOf<T>(target, get, set, to, duration);
 }
 
 Vector3 WorldPosition(const Transform& t) { return t.Position(); }

@@ -7,6 +7,7 @@
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
 #include "tests/support/EngineFixture.h"
@@ -22,6 +23,10 @@ public:
     Task<> Open(Tween tween) {
         auto done = co_await tween;
         events->push_back(done.Core() == tween.Core() ? "awaiter got the tween" : "awaiter got another");
+    }
+    Routine Watch(Tween tween) {
+        co_await tween;
+        events->push_back("routine resumed");
     }
 };
 
@@ -179,6 +184,26 @@ TEST_F(TweenLifetimes, AFailingCallbackIsLoggedAndTheTweenGoesOn) {
     EXPECT_TRUE(Log().Contains(log::Level::Error, "Unhandled exception in Tween.OnStart: bad start"));
     EXPECT_EQ(events, (std::vector<std::string>{"completed"}));
     EXPECT_EQ(updates, 11);
+}
+
+TEST_F(TweenLifetimes, AFrameRoutineWaitsForATweenAndResumesInTheRoutinesPhaseAfter) {
+    auto t = Tweens::Scale(box, 2, 0.05f).OnComplete(Noting("completed"));
+    popup->StartRoutine(popup->Watch(t));
+    Frame(6);
+    EXPECT_EQ(events, (std::vector<std::string>{"completed"})) << "the tween phase comes after the routines";
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"completed", "routine resumed"}));
+}
+
+TEST_F(TweenLifetimes, ACallbackThatCompletesItsOwnTweenCompletesItOnce) {
+    Tween t;
+    t = Tweens::LocalMoveX(box, 100, 1).SetAutoKill(false).OnUpdate([&] { t.Complete(); });
+    t.OnStepComplete(Noting("step")).OnComplete(Noting("completed"));
+    Frame(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"step", "completed"}));
+    EXPECT_EQ(box->LocalPosition().x, 100.0f);
+    EXPECT_TRUE(t.IsActive());
+    t.Kill();
 }
 
 }  // namespace
