@@ -64,7 +64,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     }
     if (IsDestroyed() || !CanPlay("PlayOneShot")) return;
     oneShots_.push_back({0, clip->LengthMicros(), plat::Time::FrameCount()});
-    Record(AudioAction::PlayOneShot, clip->Name(), std::clamp(volumeScale, 0.0f, 1.0f));
+    Record(AudioAction::PlayOneShot, clip->Name(), std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f);
 }
 
 void AudioSource::Stop() {

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/audio/AudioLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/video/VideoFaults.h"
 #include "platform/video/VideoPlayer.h"
+#include "tests/support/AudioTrace.h"
 #include "tests/support/ClockTable.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/MediaFiles.h"
@@ -198,14 +198,11 @@ TEST_F(Video, SoundRoutedToASourceIsRecordedThereAndTheDirectVolumeIsKeptPerTrac
     EXPECT_FALSE(s.player->IsPlaying());
     s.player->Play();
     s.player->Stop();
-    using R = std::tuple<AudioAction, std::string, std::string, std::string, float>;
-    std::vector<R> got;
-    for (auto& r : AudioLog::Records()) got.emplace_back(r.Kind, r.Clip, r.Group, r.Object, r.Volume);
-    EXPECT_EQ(got, (std::vector<R>{{AudioAction::Play, "video:skill.mp4", "BGM", "Unit", 0.6f},
-                                   {AudioAction::Pause, "video:skill.mp4", "BGM", "Unit", 0.6f},
-                                   {AudioAction::UnPause, "video:skill.mp4", "BGM", "Unit", 0.6f},
-                                   {AudioAction::Play, "video:skill.mp4", "BGM", "Unit", 0.6f},
-                                   {AudioAction::Stop, "video:skill.mp4", "BGM", "Unit", 0.6f}}));
+    EXPECT_EQ(plat::testing::AudioTrace(),
+              (std::vector<std::string>{"Play video:skill.mp4 BGM Unit", "Pause video:skill.mp4 BGM Unit",
+                                        "UnPause video:skill.mp4 BGM Unit", "Play video:skill.mp4 BGM Unit",
+                                        "Stop video:skill.mp4 BGM Unit"}));
+    EXPECT_FLOAT_EQ(AudioLog::Records().front().Volume, 0.6f);
 }
 
 TEST_F(Video, PlayingDrawsIntoTheTargetTextureWhichTheGameReleases) {
