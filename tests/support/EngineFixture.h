@@ -29,6 +29,10 @@ class Dropdown;
 class InputField;
 }  // namespace plat
 
+namespace plat::assets {
+class Content;
+}  // namespace plat::assets
+
 namespace plat::testing {
 
 class EngineFixture;
@@ -106,6 +110,8 @@ public:
     IdentityDouble& Identity();
     StoreLedger& Store();
     PushInjector& Push();
+    // The content registry (defined in tests/support/content: link test_support_content).
+    assets::Content& Content();
 
     // Pumps without waiting for external completions (a server that holds its reply).
     void FreeRunExternal(bool on = true) { freeRun_ = on; }

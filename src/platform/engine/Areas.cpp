@@ -1,6 +1,7 @@
 #include "platform/engine/Areas.h"
 
 #include "platform/anim/AnimationPhase.h"
+#include "platform/assets/Content.h"
 #include "platform/auth/AuthRuntime.h"
 #include "platform/audio/AudioPhase.h"
 #include "platform/fx/ParticleSystem.h"
@@ -39,6 +40,9 @@ const std::vector<Area>& Areas() {
         {"store", [](const EngineConfig&) {}, &store::HeadlessStore::Reset},
         {"auth", [](const EngineConfig& c) { auth::AuthRuntime::Configure(c.identityEndpoint); },
          &auth::AuthRuntime::Shutdown},
+        {"assets",
+         [](const EngineConfig& c) { assets::Content::Instance().Configure(c.contentDirectory, c.remoteContentUrl); },
+         [] { assets::Content::Instance().Reset(); }},
     };
     return areas;
 }

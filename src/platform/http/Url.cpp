@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <vector>
 
 namespace plat::http {
 namespace {
@@ -46,6 +47,33 @@ size_t AuthorityEnd(std::string_view rest) {
 std::string StripFragment(std::string_view target) {
     auto hash = target.find('#');
     return std::string(target.substr(0, hash));
+}
+
+// RFC 3986 dot-segment removal on the path part of a target.
+std::string RemoveDotSegments(const std::string& target) {
+    auto query = target.find('?');
+    std::string path = target.substr(0, query);
+    std::string rest = query == std::string::npos ? "" : target.substr(query);
+    std::vector<std::string> out;
+    size_t start = 1;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        auto segment = path.substr(start, end - start);
+        bool last = end == path.size();
+        if (segment == "..") {
+            if (!out.empty()) out.pop_back();
+            if (last) out.emplace_back();
+        } else if (segment == ".") {
+            if (last) out.emplace_back();
+        } else {
+            out.push_back(std::move(segment));
+        }
+        start = end + 1;
+    }
+    std::string joined;
+    for (const auto& s : out) joined += "/" + s;
+    return (joined.empty() ? "/" : joined) + rest;
 }
 
 }  // namespace
@@ -115,6 +143,7 @@ std::optional<Url> ResolveLocation(const Url& base, std::string_view location) {
         auto path = base.target.substr(0, base.target.find('?'));
         next.target = path.substr(0, path.rfind('/') + 1) + StripFragment(location);
     }
+    next.target = RemoveDotSegments(next.target);
     return ParseUrl(next.Origin() + next.target);
 }
 

@@ -1,0 +1,110 @@
+#include "platform/assets/BundleCache.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "platform/assets/Sha256.h"
+#include "platform/http/HttpClient.h"
+#include "platform/storage/AppData.h"
+
+namespace plat::assets {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Concurrent writers of one file (a load and a label download of the same bundle) each get a part file.
+fs::path PartFile(const fs::path& file) {
+    static std::atomic<uint64_t> next{0};
+    return file.string() + fmt::format(".{}.part", next.fetch_add(1));
+}
+
+fs::path BundleFile(const fs::path& dir, const BundleInfo& info) { return dir / (info.name + ".bundle"); }
+
+}  // namespace
+
+fs::path BundleCache::Root() { return storage::AppData::Root() / "asset-cache"; }
+fs::path BundleCache::CatalogsDir() { return Root() / "catalogs"; }
+fs::path BundleCache::BundlesDir() { return Root() / "bundles"; }
+
+std::optional<std::string> BundleCache::ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> BundleCache::ReadValid(const fs::path& dir, const BundleInfo& info) {
+    std::error_code ec;
+    auto file = BundleFile(dir, info);
+    auto size = fs::file_size(file, ec);
+    if (ec || static_cast<int64_t>(size) != info.size) return std::nullopt;
+    auto bytes = ReadFile(file);
+    if (!bytes || Sha256::Hex(*bytes) != info.sha256) return std::nullopt;
+    return bytes;
+}
+
+bool BundleCache::IsValid(const fs::path& dir, const BundleInfo& info) { return ReadValid(dir, info).has_value(); }
+
+bool BundleCache::WriteAtomically(const fs::path& file, std::string_view bytes) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    auto part = PartFile(file);
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            fs::remove(part, ec);
+            return false;
+        }
+    }
+    fs::rename(part, file, ec);
+    if (ec) fs::remove(part, ec);
+    return !ec;
+}
+
+std::string BundleCache::Download(const std::string& baseUrl, const BundleInfo& info, const fs::path& dir,
+                                  const std::function<void(int64_t)>& progress) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    auto file = BundleFile(dir, info);
+    auto part = PartFile(file);
+    std::string error;
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) return "cannot write " + part.filename().string();
+        Sha256 hash;
+        int64_t written = 0;
+        http::Options options;
+        options.maxBodyBytes = static_cast<size_t>(info.size);
+        options.sink = [&](std::string_view chunk) {
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            hash.Update(chunk);
+            written += static_cast<int64_t>(chunk.size());
+            return static_cast<bool>(out);
+        };
+        if (progress) options.progress = [&](uint64_t received, uint64_t) { progress(static_cast<int64_t>(received)); };
+        http::Request request;
+        request.url = baseUrl + "/bundles/" + info.name + ".bundle";
+        auto response = http::Fetch(request, options);
+        out.flush();
+        if (!response.error.empty()) error = response.error;
+        else if (response.status != 200) error = "HTTP " + std::to_string(response.status);
+        else if (!out) error = "cannot write " + part.filename().string();
+        else if (written != info.size) error = fmt::format("{} of {} bytes", written, info.size);
+        else if (hash.HexDigest() != info.sha256) error = "SHA-256 mismatch";
+    }
+    if (error.empty()) {
+        fs::rename(part, file, ec);
+        if (ec) error = "cannot move " + part.filename().string() + " into place";
+    }
+    if (!error.empty()) fs::remove(part, ec);
+    return error;
+}
+
+}  // namespace plat::assets

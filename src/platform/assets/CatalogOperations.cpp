@@ -1,0 +1,164 @@
+// The catalog side of AssetSystem: update check, download size and label downloads.
+#include <algorithm>
+
+#include "platform/assets/AssetSystem.h"
+#include "platform/assets/BundleCache.h"
+#include "platform/assets/Registry.h"
+#include "platform/assets/RemoteContent.h"
+#include "platform/assets/Sha256.h"
+#include "platform/async/Delay.h"
+#include "platform/async/MainThread.h"
+#include "platform/async/Workers.h"
+#include "platform/http/HttpClient.h"
+
+namespace plat::assets {
+namespace {
+
+using detail::R;
+
+constexpr int64_t kProgressStep = 64 * 1024;
+
+template <class T>
+std::shared_ptr<detail::HandleState<T>> NewOperation(std::string name) {
+    auto h = std::make_shared<detail::HandleState<T>>();
+    h->id = detail::NextHandleId();
+    h->address = std::move(name);
+    return h;
+}
+
+void Fail(const std::shared_ptr<detail::HandleCore>& h, std::exception_ptr e) {
+    h->error = std::move(e);
+    h->Finish(Status::Failed);
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+std::vector<BundleInfo> Copy(const std::vector<const BundleInfo*>& infos) {
+    std::vector<BundleInfo> out;
+    for (const auto* i : infos) out.push_back(*i);
+    return out;
+}
+
+Task<std::vector<BundleInfo>> NotCached(std::vector<BundleInfo> infos) {
+    auto dir = BundleCache::BundlesDir();
+    co_return co_await RunOnWorker([dir, infos] {
+        std::vector<BundleInfo> out;
+        for (const auto& i : infos)
+            if (!BundleCache::IsValid(dir, i)) out.push_back(i);
+        return out;
+    });
+}
+
+Task<> RunCheck(std::shared_ptr<detail::HandleState<std::vector<std::string>>> h) {
+    co_await NextFrame();
+    auto base = R().remote.baseUrl;
+    if (base.empty()) {
+        h->Finish(Status::Succeeded);
+        co_return;
+    }
+    auto hash = co_await http::Get(base + "/catalog.hash");
+    if (!hash.IsSuccess()) {
+        auto why = hash.error.empty() ? "HTTP " + std::to_string(hash.status) : hash.error;
+        Fail(h, std::make_exception_ptr(AssetLoadError("catalog.hash", "download failed: " + why)));
+        co_return;
+    }
+    auto dir = BundleCache::CatalogsDir();
+    auto cached = co_await RunOnWorker([dir] { return BundleCache::ReadFile(dir / "catalog.hash"); });
+    if (!cached || Trimmed(*cached) != Trimmed(hash.body)) {
+        std::shared_ptr<const Catalog> latest;
+        try {
+            latest = co_await detail::RefreshCatalog();
+        } catch (...) {
+            Fail(h, std::current_exception());
+            co_return;
+        }
+        h->value.push_back(latest ? latest->id : "catalog");
+    }
+    h->Finish(Status::Succeeded);
+}
+
+Task<> RunSize(std::shared_ptr<detail::HandleState<int64_t>> h, std::vector<std::string> keys) {
+    co_await NextFrame();
+    try {
+        auto catalog = co_await detail::RefreshCatalog();
+        if (catalog) {
+            for (const auto& info : co_await NotCached(Copy(catalog->Matching(keys)))) h->value += info.size;
+        }
+    } catch (...) {
+        Fail(h, std::current_exception());
+        co_return;
+    }
+    h->Finish(Status::Succeeded);
+}
+
+// Progress is posted from the worker each time another 64 KiB has arrived.
+Task<std::string> DownloadOne(std::shared_ptr<detail::HandleCore> h, BundleInfo info, int64_t before, int64_t total) {
+    auto base = R().remote.baseUrl;
+    auto dir = BundleCache::BundlesDir();
+    co_return co_await RunOnWorker([h, info, before, total, base, dir] {
+        int64_t posted = 0;
+        return BundleCache::Download(base, info, dir, [&](int64_t received) {
+            if (received / kProgressStep == posted / kProgressStep) return;
+            posted = received;
+            float percent = static_cast<float>(static_cast<double>(before + received) / static_cast<double>(total));
+            MainThread::Post([h, percent] {
+                if (!h->IsDone()) h->percent = std::max(h->percent, percent);
+            });
+        });
+    });
+}
+
+Task<> RunDownload(std::shared_ptr<detail::HandleState<void>> h, std::string key, bool autoRelease) {
+    co_await NextFrame();
+    try {
+        auto catalog = co_await detail::RefreshCatalog();
+        std::vector<BundleInfo> needed;
+        if (catalog) {
+            std::vector<std::string> keys(1, key);
+            needed = co_await NotCached(Copy(catalog->Matching(keys)));
+        }
+        int64_t total = 0;
+        for (const auto& i : needed) total += i.size;
+        int64_t done = 0;
+        for (const auto& info : needed) {
+            auto error = co_await DownloadOne(h, info, done, total);
+            if (!error.empty()) throw AssetLoadError(key, "download failed: " + info.name + ": " + error);
+            detail::ForgetBundle(info.name);
+            done += info.size;
+            if (total > 0) h->percent = std::max(h->percent, static_cast<float>(static_cast<double>(done) / total));
+        }
+    } catch (...) {
+        Fail(h, std::current_exception());
+        if (autoRelease) detail::ReleaseCore(h);
+        co_return;
+    }
+    h->Finish(Status::Succeeded);
+    if (autoRelease) detail::ReleaseCore(h);
+}
+
+}  // namespace
+
+Handle<std::vector<std::string>> AssetSystem::CheckForCatalogUpdates() {
+    auto h = NewOperation<std::vector<std::string>>("catalog");
+    RunCheck(h).Forget();
+    return Handle<std::vector<std::string>>(h);
+}
+
+Handle<int64_t> AssetSystem::GetDownloadSize(std::vector<std::string> keys) {
+    auto h = NewOperation<int64_t>("download size");
+    RunSize(h, std::move(keys)).Forget();
+    return Handle<int64_t>(h);
+}
+
+Handle<void> AssetSystem::DownloadDependencies(std::string key, bool autoRelease) {
+    auto h = NewOperation<void>(key);
+    RunDownload(h, std::move(key), autoRelease).Forget();
+    return Handle<void>(h);
+}
+
+std::filesystem::path AssetSystem::CatalogCacheFolder() { return BundleCache::CatalogsDir(); }
+
+}  // namespace plat::assets

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/AssetSpec.h"
+
+// The JSON form of an asset description, shared by bundle entries and content files (internal to
+// the assets library).
+namespace plat::assets::detail {
+
+// The fields of one kind: text {"text"}, bytes {"base64"}, clip {"length"}, animation {"length",
+// "wrap", "events"}, atlas {"sprites"}, sprite and texture {"width", "height"}, template
+// {"builder"}. Throws ContentFormatError naming `where`.
+AssetSpec SpecFromJson(AssetKind kind, bool binary, const nlohmann::json& j, std::string_view where);
+// With "kind" ("bytes" for binary text assets). A factory-made spec cannot be written.
+nlohmann::json SpecToJson(const AssetSpec& spec);
+
+}  // namespace plat::assets::detail
