@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/anim/AnimationEvents.h"
-#include "platform/anim/Instances.h"
+#include "platform/core/Instances.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/Instances.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
@@ -16,19 +17,14 @@ namespace {
 // counts as there.
 constexpr double kEpsilonMicros = 1;
 
-std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> sources;
-    return sources;
-}
-
 }  // namespace
 
 AudioSource::AudioSource() {
-    Sources().push_back(this);
+    detail::Instances<AudioSource>::Add(this);
 }
 
 AudioSource::~AudioSource() {
-    std::erase(Sources(), this);
+    detail::Instances<AudioSource>::Remove(this);
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -142,11 +138,7 @@ void AudioSource::Advance(int64_t realMicros) {
 
 void AudioSource::RunPhase() {
     int64_t dt = plat::Time::DeltaRealMicros();
-    std::vector<Ref<AudioSource>> live;
-    live.reserve(Sources().size());
-    for (AudioSource* s : Sources()) live.emplace_back(s);
-    for (auto& s : live)
-        if (s && s->IsActiveAndEnabled()) s->Advance(dt);
+    detail::Instances<AudioSource>::ForEachActive([dt](AudioSource& x) { x.Advance(dt); });
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Instances.h"
 #include "platform/time/Time.h"
 
 namespace plat {
@@ -13,11 +14,6 @@ namespace {
 // Within a microsecond of the end counts as the end (1/30 s steps are not whole microseconds).
 constexpr double kEpsilonMicros = 1;
 
-std::vector<ParticleSystem*>& Systems() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
-}
-
 double ToMicros(float seconds) {
     return std::isfinite(seconds) && seconds > 0 ? seconds * 1e6 : 0.0;
 }
@@ -25,11 +21,11 @@ double ToMicros(float seconds) {
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
-    Systems().push_back(this);
+    detail::Instances<ParticleSystem>::Add(this);
 }
 
 ParticleSystem::~ParticleSystem() {
-    std::erase(Systems(), this);
+    detail::Instances<ParticleSystem>::Remove(this);
 }
 
 template <class F>
@@ -116,11 +112,7 @@ void ParticleSystem::Advance(int64_t gameMicros) {
 
 void ParticleSystem::RunPhase() {
     int64_t dt = plat::Time::DeltaGameMicros();
-    std::vector<Ref<ParticleSystem>> live;
-    live.reserve(Systems().size());
-    for (ParticleSystem* ps : Systems()) live.emplace_back(ps);
-    for (auto& ps : live)
-        if (ps && ps->IsActiveAndEnabled()) ps->Advance(dt);
+    detail::Instances<ParticleSystem>::ForEachActive([dt](ParticleSystem& x) { x.Advance(dt); });
 }
 
 }  // namespace plat

@@ -7,17 +7,13 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/core/Instances.h"
 #include "platform/log/Log.h"
 #include "platform/log/Unhandled.h"
 #include "platform/time/Time.h"
 
 namespace plat {
 namespace {
-
-std::vector<GifPlayer*>& Players() {
-    static std::vector<GifPlayer*> players;
-    return players;
-}
 
 GifInfo ReadFile(const std::filesystem::path& path) {
     std::error_code ec;
@@ -31,11 +27,11 @@ GifInfo ReadFile(const std::filesystem::path& path) {
 }  // namespace
 
 GifPlayer::GifPlayer() {
-    Players().push_back(this);
+    detail::Instances<GifPlayer>::Add(this);
 }
 
 GifPlayer::~GifPlayer() {
-    std::erase(Players(), this);
+    detail::Instances<GifPlayer>::Remove(this);
 }
 
 void GifPlayer::SetPath(std::filesystem::path path) {
@@ -119,11 +115,7 @@ void GifPlayer::Advance(int64_t realMicros) {
 
 void GifPlayer::RunPhase() {
     int64_t dt = plat::Time::DeltaRealMicros();
-    std::vector<Ref<GifPlayer>> live;
-    live.reserve(Players().size());
-    for (GifPlayer* p : Players()) live.emplace_back(p);
-    for (auto& p : live)
-        if (p && p->IsActiveAndEnabled()) p->Advance(dt);
+    detail::Instances<GifPlayer>::ForEachActive([dt](GifPlayer& x) { x.Advance(dt); });
 }
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Instances.h"
 #include "platform/log/Log.h"
 #include "platform/log/Unhandled.h"
 #include "platform/time/Time.h"
@@ -21,11 +22,6 @@ namespace {
 // Within a microsecond of the end counts as the end (1/30 s steps, float speeds).
 constexpr double kEpsilonMicros = 1;
 constexpr std::string_view kFileScheme = "file://";
-
-std::vector<VideoPlayer*>& Players() {
-    static std::vector<VideoPlayer*> players;
-    return players;
-}
 
 // Handlers run by the frame loop: a throwing one is logged and the player goes on.
 template <class E, class... A>
@@ -40,11 +36,11 @@ void Raise(E& event, const char* name, A&&... args) {
 }  // namespace
 
 VideoPlayer::VideoPlayer() {
-    Players().push_back(this);
+    detail::Instances<VideoPlayer>::Add(this);
 }
 
 VideoPlayer::~VideoPlayer() {
-    std::erase(Players(), this);
+    detail::Instances<VideoPlayer>::Remove(this);
 }
 
 void VideoPlayer::SetUrl(std::string url) {
@@ -216,11 +212,7 @@ void VideoPlayer::Advance(int64_t realMicros) {
 
 void VideoPlayer::RunPhase() {
     int64_t dt = plat::Time::DeltaRealMicros();
-    std::vector<Ref<VideoPlayer>> live;
-    live.reserve(Players().size());
-    for (VideoPlayer* p : Players()) live.emplace_back(p);
-    for (auto& p : live)
-        if (p && p->IsActiveAndEnabled()) p->Advance(dt);
+    detail::Instances<VideoPlayer>::ForEachActive([dt](VideoPlayer& x) { x.Advance(dt); });
 }
 
 }  // namespace plat
