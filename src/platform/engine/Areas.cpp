@@ -8,6 +8,7 @@
 #include "platform/gif/GifPlayer.h"
 #include "platform/video/VideoPhase.h"
 #include "platform/input/Input.h"
+#include "platform/nav/PopupManager.h"
 #include "platform/novel/NovelEngine.h"
 #include "platform/push/PushService.h"
 #include "platform/reactive/Reactive.h"
@@ -34,6 +35,7 @@ const std::vector<Area>& Areas() {
         {"video", [](const EngineConfig&) { video::Start(); }, &video::Stop},
         {"gif", [](const EngineConfig&) { FrameLoop::Register(Phase::AnimationAndMedia, &GifPlayer::RunPhase); },
          [] {}},
+        {"nav", [](const EngineConfig&) {}, &PopupManager::Reset},
         {"novel", [](const EngineConfig&) {}, &NovelEngine::ClearScenarios},
         {"rpc", [](const EngineConfig&) {}, &rpc::StopAll},
         {"push", [](const EngineConfig&) {}, &push::PushService::Reset},

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <map>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
@@ -81,6 +84,28 @@ void NovelEngine::Update() {
     }
     auto wait = static_cast<int64_t>(static_cast<double>(script_.autoPageSeconds) * 1e6);
     if (autoPage_ && Time::GameMicros() - pageSinceMicros_ >= wait) ShowPage(page_ + 1);
+}
+
+Ref<AudioSource> NovelEngine::SeSource() {
+    if (se_) return se_;
+    auto g = GameObject::Create("SoundEffect", GetTransform());
+    if (!g) return {};
+    se_ = g->AddComponent<AudioSource>();
+    se_->SetOutputGroup("SE");
+    return se_;
+}
+
+void NovelEngine::PlaySe(std::shared_ptr<AudioClip> clip, bool overlap, bool loop) {
+    if (!clip || IsDestroyed()) return;
+    auto source = SeSource();
+    if (!source) return;
+    if (overlap && !loop) {
+        source->PlayOneShot(std::move(clip));
+        return;
+    }
+    source->SetLoop(loop);
+    source->SetClip(std::move(clip));
+    source->Play();
 }
 
 }  // namespace plat

@@ -7,9 +7,13 @@
 
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/novel/ScenarioScript.h"
 
 namespace plat {
+
+class AudioClip;
+class AudioSource;
 
 // The visual-novel player of the "Scenario" scene. A label plays its pages in turn: a tap turns
 // one page and raises InputTriggered; with auto page on, a page also turns after the script's
@@ -38,6 +42,10 @@ public:
     // The page shown now, from 0.
     Event<int>& PageStarted() { return pageStarted_; }
 
+    // Plays a sound effect through the engine's own source (group "SE"): overlapping as a
+    // one-shot, or as the source's clip when it must not overlap or must loop.
+    void PlaySe(std::shared_ptr<AudioClip> clip, bool overlap = true, bool loop = false);
+
     bool IsPlaying() const { return playing_; }
     const std::string& CurrentLabel() const { return label_; }
     // -1 when nothing plays.
@@ -50,6 +58,7 @@ protected:
 
 private:
     void ShowPage(int page);
+    Ref<AudioSource> SeSource();
 
     ScenarioScript script_;
     std::string label_;
@@ -61,6 +70,7 @@ private:
     bool autoPage_ = false;
     Event<> inputTriggered_;
     Event<int> pageStarted_;
+    Ref<AudioSource> se_;
 };
 
 }  // namespace plat

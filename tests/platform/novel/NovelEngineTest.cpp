@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioLog.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/novel/NovelEngine.h"
 #include "platform/time/Time.h"
@@ -96,6 +99,21 @@ TEST_F(Novel, AnUnknownLabelEndsAtOnceWithAnError) {
     EXPECT_TRUE(Log().Contains(log::Level::Error, "NoSuchStory"));
     novel->JumpScenario("Prologue1");
     EXPECT_FALSE(novel->IsEndScenario());
+}
+
+TEST_F(Novel, SoundEffectsAreRecordedOnTheSeGroup) {
+    auto tap = AudioClip::Make("TapSE", 0.2f);
+    auto loop = AudioClip::Make("Rain", 4);
+    novel->PlaySe(tap);
+    novel->PlaySe(tap);
+    novel->PlaySe(loop, false, true);
+    novel->PlaySe(nullptr);
+    std::vector<std::string> seen;
+    for (auto& r : AudioLog::Records())
+        seen.push_back(r.Clip + "/" + r.Group + "/" + (r.Kind == AudioAction::PlayOneShot ? "shot" : "play"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"TapSE/SE/shot", "TapSE/SE/shot", "Rain/SE/play"}));
+    ASSERT_TRUE(AudioLog::Records().back().Source);
+    EXPECT_TRUE(AudioLog::Records().back().Source->Loop());
 }
 
 }  // namespace
