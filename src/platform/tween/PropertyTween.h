@@ -39,10 +39,7 @@ protected:
     void Startup() override { curve_ = build_(get_()); }
     void Apply(int loop, int64_t local, bool silent) override {
         (void)silent;
-        if (!Alive()) {
-            Kill(false);
-            return;
-        }
+        if (KilledForDeadTarget()) return;
         set_(curve_(Progress(loop, local)));
     }
 

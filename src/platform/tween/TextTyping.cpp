@@ -63,7 +63,8 @@ int TypedLength(std::string_view text, bool richText) {
 
 std::string TypedText(std::string_view from, std::string_view to, float progress, bool richText) {
     if (progress >= 1) return std::string(to);
-    int shown = progress > 0 ? static_cast<int>(std::floor(progress * static_cast<float>(TypedLength(to, richText)))) : 0;
+    float total = static_cast<float>(TypedLength(to, richText));
+    int shown = progress > 0 ? static_cast<int>(std::floor(progress * total)) : 0;
 
     // The target up to its shown characters, with the tags that follow them (a closing tag).
     Walker t(to, richText);

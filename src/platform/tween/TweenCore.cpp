@@ -70,11 +70,7 @@ bool TweenCore::IsWithin(const TweenCore& other) const {
 }
 
 void TweenCore::Tick() {
-    if (killed_ || nested_) return;
-    if (!Alive()) {
-        Kill(false);
-        return;
-    }
+    if (killed_ || nested_ || KilledForDeadTarget()) return;
     if (!playing_ || completed_) return;
     if (!entered_) {
         // The frame it entered: it starts, and time counts from the next frame.
@@ -86,11 +82,7 @@ void TweenCore::Tick() {
 }
 
 void TweenCore::Advance(int64_t position) {
-    if (Stopped()) return;
-    if (!Alive()) {
-        Kill(false);
-        return;
-    }
+    if (Stopped() || KilledForDeadTarget()) return;
     if (loops_ >= 0) position = std::min(position, FullMicros());
     if (position <= position_) return;
     position_ = position;
@@ -99,11 +91,14 @@ void TweenCore::Advance(int64_t position) {
     Run(position_ - delay_);
 }
 
+bool TweenCore::KilledForDeadTarget() {
+    if (Alive()) return false;
+    Kill(false);
+    return true;
+}
+
 bool TweenCore::Begin() {
-    if (!Alive()) {
-        Kill(false);
-        return false;
-    }
+    if (KilledForDeadTarget()) return false;
     Startup();
     started_ = true;
     Fire(onStart_, "OnStart");
@@ -192,11 +187,6 @@ void TweenCore::ShowSilently(int64_t position) {
         if (loops_ >= 0) index = std::min<int64_t>(index, loops_ - 1);
     }
     Apply(static_cast<int>(index), std::min(active - index * loop, loop), true);
-}
-
-void TweenCore::Rewind() {
-    ShowSilently(0);
-    ResetTimeline();
 }
 
 void TweenCore::ResetTimeline() {

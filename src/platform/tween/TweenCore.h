@@ -35,7 +35,6 @@ public:
 
     // Settings.
     void SetEase(Ease ease) { ease_ = ease; }
-    Ease GetEase() const { return ease_; }
     // 0 counts as 1; any negative count loops for ever (once, inside a sequence).
     void SetLoops(int loops, LoopType type);
     void SetDelay(int64_t micros) { delay_ = micros < 0 ? 0 : micros; }
@@ -58,7 +57,6 @@ public:
     bool IsKilled() const { return killed_; }
     bool IsPlaying() const { return !killed_ && playing_ && !completed_; }
     bool IsComplete() const { return completed_; }
-    bool IsStarted() const { return started_; }
     bool IsNested() const { return nested_; }
     // One loop; a sequence's runs to the end of its last item.
     virtual int64_t LoopMicros() const { return loopMicros_; }
@@ -75,8 +73,7 @@ public:
     void Advance(int64_t position);
     // Shows `position` without callbacks (a sequence going backwards or restarting).
     void ShowSilently(int64_t position);
-    // Back to the start of the timeline: shows position 0 silently, then forgets its progress.
-    void Rewind();
+    // Forgets its progress (not its start values) for another pass of the sequence it is in.
     void ResetTimeline();
     // Taken into a sequence: it never plays on its own again and starts when the sequence reaches it.
     void MarkNested(TweenCore& parent);
@@ -101,6 +98,8 @@ protected:
     void Fire(const Callback& fn, const char* which);
     // The target and the link, when set, are alive.
     bool Alive() const { return (!hasLink_ || static_cast<bool>(link_)) && TargetAlive(); }
+    // A dead target or link kills the tween, before anything touches the dead object.
+    bool KilledForDeadTarget();
     // Killed or completed, maybe by a callback that just ran.
     bool Stopped() const { return killed_ || completed_; }
 

@@ -12,16 +12,8 @@ namespace plat::Tweens {
 namespace {
 
 using detail::LerpCurve;
-
-template <class T, class Get, class Set, class Build>
-Tween OfTransform(Ref<Transform> target, Get get, Set set, Build build, float duration) {
-    return detail::PropertyOf<T>(target, get, set, std::move(build), duration);
-}
-
-template <class T, class Get, class Set>
-Tween LerpTransform(Ref<Transform> target, Get get, Set set, T to, float duration) {
-    return detail::LerpOf<T>(target, get, set, to, duration);
-}
+using detail::LerpOf;
+using detail::PropertyOf;
 
 Vector3 WorldPosition(const Transform& t) { return t.Position(); }
 void SetWorldPosition(Transform& t, Vector3 p) { t.SetPosition(p); }
@@ -33,7 +25,7 @@ void SetLocalScale(Transform& t, Vector3 s) { t.SetLocalScale(s); }
 // One component of a vector property.
 template <Vector3 (*Get)(const Transform&), void (*Set)(Transform&, Vector3)>
 Tween Axis(Ref<Transform> target, float Vector3::*axis, float to, float duration) {
-    return LerpTransform<float>(
+    return LerpOf<float>(
         target, [axis](const Transform& t) { return Get(t).*axis; },
         [axis](Transform& t, float v) {
             Vector3 p = Get(t);
@@ -44,7 +36,7 @@ Tween Axis(Ref<Transform> target, float Vector3::*axis, float to, float duration
 }
 
 template <class T>
-Tween Value(std::function<T()> get, std::function<void(T)> set, T to, float duration) {
+Tween ByAccessors(std::function<T()> get, std::function<void(T)> set, T to, float duration) {
     return detail::MakeTween<T>(
         {}, false, std::move(get), [set = std::move(set)](const T& v) { set(v); },
         [to](const T& start) { return LerpCurve(start, to); }, duration);
@@ -58,13 +50,13 @@ Tween AlongPath(Ref<Transform> target, std::vector<Vector3> points, float durati
         auto path = std::make_shared<const detail::CatmullRomPath>(std::move(waypoints), resolution);
         return std::function<Vector3(float)>([path](float e) { return path->At(e); });
     };
-    return OfTransform<Vector3>(target, Get, Set, std::move(build), duration);
+    return PropertyOf<Vector3>(target, Get, Set, std::move(build), duration);
 }
 
 }  // namespace
 
 Tween Move(Ref<Transform> target, Vector3 to, float duration) {
-    return LerpTransform<Vector3>(target, &WorldPosition, &SetWorldPosition, to, duration);
+    return LerpOf<Vector3>(target, &WorldPosition, &SetWorldPosition, to, duration);
 }
 Tween MoveX(Ref<Transform> target, float to, float duration) {
     return Axis<&WorldPosition, &SetWorldPosition>(target, &Vector3::x, to, duration);
@@ -76,7 +68,7 @@ Tween MoveZ(Ref<Transform> target, float to, float duration) {
     return Axis<&WorldPosition, &SetWorldPosition>(target, &Vector3::z, to, duration);
 }
 Tween LocalMove(Ref<Transform> target, Vector3 to, float duration) {
-    return LerpTransform<Vector3>(target, &LocalPosition, &SetLocalPosition, to, duration);
+    return LerpOf<Vector3>(target, &LocalPosition, &SetLocalPosition, to, duration);
 }
 Tween LocalMoveX(Ref<Transform> target, float to, float duration) {
     return Axis<&LocalPosition, &SetLocalPosition>(target, &Vector3::x, to, duration);
@@ -85,21 +77,21 @@ Tween LocalMoveY(Ref<Transform> target, float to, float duration) {
     return Axis<&LocalPosition, &SetLocalPosition>(target, &Vector3::y, to, duration);
 }
 Tween AnchorPosX(Ref<Transform> target, float to, float duration) {
-    return LerpTransform<float>(
+    return LerpOf<float>(
         target, [](const Transform& t) { return t.AnchoredPosition().x; },
         [](Transform& t, float x) { t.SetAnchoredPosition({x, t.AnchoredPosition().y}); }, to, duration);
 }
 
 Tween Scale(Ref<Transform> target, float to, float duration) { return Scale(target, Vector3{to, to, to}, duration); }
 Tween Scale(Ref<Transform> target, Vector3 to, float duration) {
-    return LerpTransform<Vector3>(target, &LocalScale, &SetLocalScale, to, duration);
+    return LerpOf<Vector3>(target, &LocalScale, &SetLocalScale, to, duration);
 }
 Tween ScaleY(Ref<Transform> target, float to, float duration) {
     return Axis<&LocalScale, &SetLocalScale>(target, &Vector3::y, to, duration);
 }
 
 Tween RotateZ(Ref<Transform> target, float to, float duration) {
-    return LerpTransform<float>(
+    return LerpOf<float>(
         target, [](const Transform& t) { return t.EulerAngles().z; },
         [](Transform& t, float z) {
             Vector3 e = t.EulerAngles();
@@ -109,7 +101,7 @@ Tween RotateZ(Ref<Transform> target, float to, float duration) {
 }
 
 Tween LocalJump(Ref<Transform> target, Vector3 to, float power, int jumps, float duration) {
-    return OfTransform<Vector3>(
+    return PropertyOf<Vector3>(
         target, &LocalPosition, &SetLocalPosition,
         [=](const Vector3& start) { return detail::JumpCurve(start, to, power, jumps); }, duration);
 }
@@ -126,29 +118,29 @@ Tween ShakePosition(Ref<Transform> target, float duration, float strength, int v
                     bool snapping, bool fadeOut) {
     detail::ShakeSettings settings{duration, strength, vibrato, randomness, snapping, fadeOut,
                                    detail::TweenRunner::NextSeed()};
-    return OfTransform<Vector3>(
+    return PropertyOf<Vector3>(
         target, &LocalPosition, &SetLocalPosition,
         [settings](const Vector3& start) { return detail::ShakeCurve(start, settings); }, duration);
 }
 
 Tween PunchScale(Ref<Transform> target, Vector3 punch, float duration, int vibrato, float elasticity) {
-    return OfTransform<Vector3>(
+    return PropertyOf<Vector3>(
         target, &LocalScale, &SetLocalScale,
         [=](const Vector3& start) { return detail::PunchCurve(start, punch, duration, vibrato, elasticity); },
         duration);
 }
 
 Tween To(std::function<float()> get, std::function<void(float)> set, float to, float duration) {
-    return Value<float>(std::move(get), std::move(set), to, duration);
+    return ByAccessors<float>(std::move(get), std::move(set), to, duration);
 }
 Tween To(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to, float duration) {
-    return Value<Vector2>(std::move(get), std::move(set), to, duration);
+    return ByAccessors<Vector2>(std::move(get), std::move(set), to, duration);
 }
 Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to, float duration) {
-    return Value<Vector3>(std::move(get), std::move(set), to, duration);
+    return ByAccessors<Vector3>(std::move(get), std::move(set), to, duration);
 }
 Tween To(std::function<plat::Color()> get, std::function<void(plat::Color)> set, plat::Color to, float duration) {
-    return Value<plat::Color>(std::move(get), std::move(set), to, duration);
+    return ByAccessors<plat::Color>(std::move(get), std::move(set), to, duration);
 }
 Tween ToInt(std::function<int()> get, std::function<void(int)> set, int to, float duration) {
     return detail::MakeTween<int>(

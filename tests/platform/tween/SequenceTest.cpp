@@ -66,7 +66,9 @@ TEST_F(Sequences, ItemsRunInTimelineOrderWhateverTheFrameStep) {
 
 TEST_F(Sequences, EachItemStartsAndEndsAtItsPlaceOnTheTimeline) {
     int64_t t0 = 0;
-    auto at = [&](std::string what) { return [&, what] { Note(what + "@" + std::to_string((Time::GameMicros() - t0) / 1000)); }; };
+    auto at = [&](std::string what) {
+        return [&, what] { Note(what + "@" + std::to_string((Time::GameMicros() - t0) / 1000)); };
+    };
     auto seq = Tweens::NewSequence()
                    .Append(Tweens::LocalMoveX(box, 1, 0.1f).OnStart(at("A start")).OnComplete(at("A end")))
                    .Append(Tweens::LocalMoveX(box, 2, 0.2f).OnComplete(at("B end")))
