@@ -30,8 +30,8 @@ LoadRecord& RecordOf(uint64_t requestIndex) { return R().requests[requestIndex];
 Task<> WaitLatency(const std::string& address) {
     auto latency = R().defaultLatency;
     if (auto it = R().latencies.find(address); it != R().latencies.end()) latency = it->second;
-    if (latency.ms >= 0) co_await Delay(latency.ms, TimeBase::Real);
-    else co_await DelayFrame(latency.frames);
+    auto wait = latency.ms >= 0 ? Delay(latency.ms, TimeBase::Real) : DelayFrame(latency.frames);
+    co_await wait;
 }
 
 bool TakeInjectedFailure(const std::string& address) {
@@ -47,15 +47,37 @@ Resolved Make(const AssetSpec& spec, AssetKind kind, const std::string& address)
     return r;
 }
 
+struct FileRead {
+    AssetSpec spec;
+    std::string problem;
+};
+
+Task<FileRead> ReadContentFile(std::filesystem::path path) {
+    auto job = [path]() -> FileRead {
+        try {
+            auto bytes = BundleCache::ReadFile(path);
+            if (!bytes) return {{}, "cannot read " + path.filename().string()};
+            return {SpecFromFile(path.filename().string(), std::move(*bytes)), {}};
+        } catch (const std::exception& e) {
+            return {{}, e.what()};
+        }
+    };
+    auto read = RunOnWorker(std::move(job));
+    co_return co_await read;
+}
+
 // Where an address comes from, in order: live, registered, the remote catalog, content folders.
+// Temporaries are kept out of co_await expressions: GCC 12 destroys some of them twice.
 Task<Resolved> Resolve(std::string address, AssetKind kind) {
     if (TakeInjectedFailure(address)) co_return Resolved{nullptr, "injected failure"};
     if (auto it = R().live.find({address, kind}); it != R().live.end()) co_return Resolved{it->second.object, {}};
     if (auto it = R().memory.find(address); it != R().memory.end()) co_return Make(it->second, kind, address);
 
-    if (auto catalog = co_await detail::CatalogForLoads()) {
+    auto catalogTask = detail::CatalogForLoads();
+    if (auto catalog = co_await catalogTask) {
         if (const auto* info = catalog->BundleOf(address)) {
-            auto fetched = co_await detail::FetchBundle(*info);
+            auto fetch = detail::FetchBundle(*info);
+            auto fetched = co_await fetch;
             if (!fetched.bundle) co_return Resolved{nullptr, fetched.problem};
             const auto* spec = fetched.bundle->Find(address);
             if (!spec) co_return Resolved{nullptr, "not found in bundle " + info->name};
@@ -64,20 +86,8 @@ Task<Resolved> Resolve(std::string address, AssetKind kind) {
     }
 
     if (auto it = R().files.find(address); it != R().files.end()) {
-        auto path = it->second;
-        struct Read {
-            AssetSpec spec;
-            std::string problem;
-        };
-        auto read = co_await RunOnWorker([path]() -> Read {
-            try {
-                auto bytes = BundleCache::ReadFile(path);
-                if (!bytes) return {{}, "cannot read " + path.filename().string()};
-                return {SpecFromFile(path.filename().string(), std::move(*bytes)), {}};
-            } catch (const std::exception& e) {
-                return {{}, e.what()};
-            }
-        });
+        auto reading = ReadContentFile(it->second);
+        auto read = co_await reading;
         if (!read.problem.empty()) co_return Resolved{nullptr, read.problem};
         co_return Make(read.spec, kind, address);
     }
@@ -112,8 +122,10 @@ void Complete(const std::shared_ptr<HandleCore>& core, size_t record, Resolved r
 Task<> RunLoad(std::shared_ptr<HandleCore> core, size_t record) {
     Resolved resolved;
     try {
-        co_await WaitLatency(core->address);
-        resolved = co_await Resolve(core->address, core->kind);
+        auto latency = WaitLatency(core->address);
+        co_await latency;
+        auto resolving = Resolve(core->address, core->kind);
+        resolved = co_await resolving;
     } catch (const std::exception& e) {
         resolved = {nullptr, e.what()};
     }
@@ -121,7 +133,8 @@ Task<> RunLoad(std::shared_ptr<HandleCore> core, size_t record) {
 }
 
 Task<> FailInvalid(std::shared_ptr<HandleCore> core, size_t record, std::string problem) {
-    co_await DelayFrame(1);
+    auto nextFrame = DelayFrame(1);
+    co_await nextFrame;
     Complete(core, record, {nullptr, "invalid address: " + problem});
 }
 

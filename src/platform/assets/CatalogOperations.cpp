@@ -44,33 +44,41 @@ std::vector<BundleInfo> Copy(const std::vector<const BundleInfo*>& infos) {
 
 Task<std::vector<BundleInfo>> NotCached(std::vector<BundleInfo> infos) {
     auto dir = BundleCache::BundlesDir();
-    co_return co_await RunOnWorker([dir, infos] {
+    auto job = [dir, infos] {
         std::vector<BundleInfo> out;
         for (const auto& i : infos)
             if (!BundleCache::IsValid(dir, i)) out.push_back(i);
         return out;
-    });
+    };
+    auto check = RunOnWorker(std::move(job));
+    co_return co_await check;
 }
 
+// Temporaries are kept out of co_await expressions: GCC 12 destroys some of them twice.
 Task<> RunCheck(std::shared_ptr<detail::HandleState<std::vector<std::string>>> h) {
-    co_await NextFrame();
+    auto nextFrame = NextFrame();
+    co_await nextFrame;
     auto base = R().remote.baseUrl;
     if (base.empty()) {
         h->Finish(Status::Succeeded);
         co_return;
     }
-    auto hash = co_await http::Get(base + "/catalog.hash");
+    auto hashRequest = http::Get(base + "/catalog.hash");
+    auto hash = co_await hashRequest;
     if (!hash.IsSuccess()) {
         auto why = hash.error.empty() ? "HTTP " + std::to_string(hash.status) : hash.error;
         Fail(h, std::make_exception_ptr(AssetLoadError("catalog.hash", "download failed: " + why)));
         co_return;
     }
     auto dir = BundleCache::CatalogsDir();
-    auto cached = co_await RunOnWorker([dir] { return BundleCache::ReadFile(dir / "catalog.hash"); });
+    auto readJob = [dir] { return BundleCache::ReadFile(dir / "catalog.hash"); };
+    auto reading = RunOnWorker(std::move(readJob));
+    auto cached = co_await reading;
     if (!cached || Trimmed(*cached) != Trimmed(hash.body)) {
         std::shared_ptr<const Catalog> latest;
         try {
-            latest = co_await detail::RefreshCatalog();
+            auto refresh = detail::RefreshCatalog();
+            latest = co_await refresh;
         } catch (...) {
             Fail(h, std::current_exception());
             co_return;
@@ -81,11 +89,14 @@ Task<> RunCheck(std::shared_ptr<detail::HandleState<std::vector<std::string>>> h
 }
 
 Task<> RunSize(std::shared_ptr<detail::HandleState<int64_t>> h, std::vector<std::string> keys) {
-    co_await NextFrame();
+    auto nextFrame = NextFrame();
+    co_await nextFrame;
     try {
-        auto catalog = co_await detail::RefreshCatalog();
+        auto refresh = detail::RefreshCatalog();
+        auto catalog = co_await refresh;
         if (catalog) {
-            for (const auto& info : co_await NotCached(Copy(catalog->Matching(keys)))) h->value += info.size;
+            auto check = NotCached(Copy(catalog->Matching(keys)));
+            for (const auto& info : co_await check) h->value += info.size;
         }
     } catch (...) {
         Fail(h, std::current_exception());
@@ -98,7 +109,7 @@ Task<> RunSize(std::shared_ptr<detail::HandleState<int64_t>> h, std::vector<std:
 Task<std::string> DownloadOne(std::shared_ptr<detail::HandleCore> h, BundleInfo info, int64_t before, int64_t total) {
     auto base = R().remote.baseUrl;
     auto dir = BundleCache::BundlesDir();
-    co_return co_await RunOnWorker([h, info, before, total, base, dir] {
+    auto job = [h, info, before, total, base, dir] {
         int64_t posted = 0;
         return BundleCache::Download(base, info, dir, [&](int64_t received) {
             if (received / kProgressStep == posted / kProgressStep) return;
@@ -108,23 +119,29 @@ Task<std::string> DownloadOne(std::shared_ptr<detail::HandleCore> h, BundleInfo 
                 if (!h->IsDone()) h->percent = std::max(h->percent, percent);
             });
         });
-    });
+    };
+    auto download = RunOnWorker(std::move(job));
+    co_return co_await download;
 }
 
 Task<> RunDownload(std::shared_ptr<detail::HandleState<void>> h, std::string key, bool autoRelease) {
-    co_await NextFrame();
+    auto nextFrame = NextFrame();
+    co_await nextFrame;
     try {
-        auto catalog = co_await detail::RefreshCatalog();
+        auto refresh = detail::RefreshCatalog();
+        auto catalog = co_await refresh;
         std::vector<BundleInfo> needed;
         if (catalog) {
             std::vector<std::string> keys(1, key);
-            needed = co_await NotCached(Copy(catalog->Matching(keys)));
+            auto check = NotCached(Copy(catalog->Matching(keys)));
+            needed = co_await check;
         }
         int64_t total = 0;
         for (const auto& i : needed) total += i.size;
         int64_t done = 0;
         for (const auto& info : needed) {
-            auto error = co_await DownloadOne(h, info, done, total);
+            auto downloading = DownloadOne(h, info, done, total);
+            auto error = co_await downloading;
             if (!error.empty()) throw AssetLoadError(key, "download failed: " + info.name + ": " + error);
             detail::ForgetBundle(info.name);
             done += info.size;

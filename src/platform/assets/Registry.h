@@ -16,6 +16,7 @@
 #include "platform/assets/Catalog.h"
 #include "platform/assets/Content.h"
 #include "platform/assets/Handle.h"
+#include "platform/assets/RemoteContent.h"
 
 // The state behind Content, AssetSystem and Resources (internal to the assets library). Main
 // thread only; reset when the engine stops.
@@ -54,6 +55,7 @@ struct RemoteState {
     bool attempted = false;
     std::optional<Task<std::shared_ptr<const Catalog>>> firstFetch;
     std::map<std::string, std::pair<std::string, std::shared_ptr<const Bundle>>> bundles;  // name -> (sha, parsed)
+    std::map<std::string, Task<BundleFetch>> fetching;                                     // reads in flight
 };
 
 struct Registry {

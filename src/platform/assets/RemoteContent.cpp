@@ -49,13 +49,17 @@ void Adopt(std::shared_ptr<const Catalog> catalog, std::string hash) {
     remote.catalogHash = std::move(hash);
 }
 
+// Temporaries are kept out of co_await expressions: GCC 12 destroys some of them twice.
 Task<std::shared_ptr<const Catalog>> Fetch(std::string base) {
     auto dir = BundleCache::CatalogsDir();
-    auto hashReply = co_await http::Get(base + "/catalog.hash");
+    auto hashRequest = http::Get(base + "/catalog.hash");
+    auto hashReply = co_await hashRequest;
     std::string remoteHash = hashReply.IsSuccess() ? Trim(hashReply.body) : "";
     if (!remoteHash.empty() && R().remote.catalog && R().remote.catalogHash == remoteHash) co_return R().remote.catalog;
 
-    auto cached = co_await RunOnWorker([dir] { return ReadCachedCatalog(dir); });
+    auto readJob = [dir] { return ReadCachedCatalog(dir); };
+    auto reading = RunOnWorker(std::move(readJob));
+    auto cached = co_await reading;
     if (cached && (remoteHash.empty() || cached->hash == remoteHash)) {
         if (!remoteHash.empty() || !R().remote.catalog) Adopt(cached->catalog, cached->hash);
         co_return R().remote.catalog;
@@ -65,7 +69,8 @@ Task<std::shared_ptr<const Catalog>> Fetch(std::string base) {
         throw AssetLoadError("catalog.hash", "download failed: " + Describe(hashReply));
     }
 
-    auto jsonReply = co_await http::Get(base + "/catalog.json");
+    auto jsonRequest = http::Get(base + "/catalog.json");
+    auto jsonReply = co_await jsonRequest;
     if (!jsonReply.IsSuccess()) throw AssetLoadError("catalog.json", "download failed: " + Describe(jsonReply));
     if (Sha256::Hex(jsonReply.body) != remoteHash)
         throw AssetLoadError("catalog.json", "download failed: the catalog does not match catalog.hash");
@@ -75,10 +80,12 @@ Task<std::shared_ptr<const Catalog>> Fetch(std::string base) {
     } catch (const ContentFormatError& e) {
         throw AssetLoadError("catalog.json", std::string("broken catalog: ") + e.what());
     }
-    co_await RunOnWorker([dir, json = std::move(jsonReply.body), remoteHash] {
+    auto writeJob = [dir, json = std::move(jsonReply.body), remoteHash] {
         BundleCache::WriteAtomically(dir / "catalog.json", json);
         BundleCache::WriteAtomically(dir / "catalog.hash", remoteHash);
-    });
+    };
+    auto writing = RunOnWorker(std::move(writeJob));
+    co_await writing;
     Adopt(catalog, remoteHash);
     co_return catalog;
 }
@@ -88,7 +95,8 @@ Task<std::shared_ptr<const Catalog>> Fetch(std::string base) {
 Task<std::shared_ptr<const Catalog>> RefreshCatalog() {
     auto base = R().remote.baseUrl;
     if (base.empty()) co_return nullptr;
-    co_return co_await Fetch(base);
+    auto fetch = Fetch(base);
+    co_return co_await fetch;
 }
 
 Task<std::shared_ptr<const Catalog>> CatalogForLoads() {
@@ -106,13 +114,12 @@ Task<std::shared_ptr<const Catalog>> CatalogForLoads() {
     co_return R().remote.catalog;
 }
 
-Task<BundleFetch> FetchBundle(BundleInfo info) {
-    auto& bundles = R().remote.bundles;
-    if (auto it = bundles.find(info.name); it != bundles.end() && it->second.first == info.sha256)
-        co_return BundleFetch{it->second.second, {}};
+namespace {
+
+Task<BundleFetch> ReadOrDownload(BundleInfo info) {
     auto base = R().remote.baseUrl;
     auto dir = BundleCache::BundlesDir();
-    auto fetched = co_await RunOnWorker([base, info, dir]() -> BundleFetch {
+    auto job = [base, info, dir]() -> BundleFetch {
         auto bytes = BundleCache::ReadValid(dir, info);
         if (!bytes) {
             auto error = BundleCache::Download(base, info, dir, nullptr);
@@ -125,9 +132,25 @@ Task<BundleFetch> FetchBundle(BundleInfo info) {
         } catch (const ContentFormatError& e) {
             return {nullptr, "broken bundle " + info.name + ": " + e.what()};
         }
-    });
+    };
+    auto fetching = RunOnWorker(std::move(job));
+    auto fetched = co_await fetching;
+    R().remote.fetching.erase(info.name);
     if (fetched.bundle) R().remote.bundles.insert_or_assign(info.name, std::pair{info.sha256, fetched.bundle});
     co_return fetched;
+}
+
+}  // namespace
+
+// Loads of several addresses of one bundle share one read or download.
+Task<BundleFetch> FetchBundle(BundleInfo info) {
+    auto& remote = R().remote;
+    if (auto it = remote.bundles.find(info.name); it != remote.bundles.end() && it->second.first == info.sha256)
+        co_return BundleFetch{it->second.second, {}};
+    auto it = remote.fetching.find(info.name);
+    if (it == remote.fetching.end()) it = remote.fetching.emplace(info.name, ReadOrDownload(info)).first;
+    auto shared = it->second;
+    co_return co_await shared;
 }
 
 void ForgetBundle(const std::string& name) { R().remote.bundles.erase(name); }

@@ -51,7 +51,8 @@ std::shared_ptr<void> Resources::LoadUntyped(std::string_view path, AssetKind ki
 Task<> Resources::UnloadUnusedAssets() {
     for (auto& [path, entry] : R().resources)
         if (!entry.fixed) std::erase_if(entry.made, [](const auto& m) { return m.second.use_count() == 1; });
-    co_await NextFrame();
+    auto nextFrame = NextFrame();
+    co_await nextFrame;
 }
 
 }  // namespace plat::assets

@@ -7,6 +7,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/gif/GifPlayer.h"
 #include "platform/video/VideoPhase.h"
+#include "platform/web/SystemBrowser.h"
 #include "platform/input/Input.h"
 #include "platform/nav/PopupManager.h"
 #include "platform/novel/NovelEngine.h"
@@ -45,6 +46,8 @@ const std::vector<Area>& Areas() {
         {"assets",
          [](const EngineConfig& c) { assets::Content::Instance().Configure(c.contentDirectory, c.remoteContentUrl); },
          [] { assets::Content::Instance().Reset(); }},
+        {"web", [](const EngineConfig& c) { SystemBrowser::Configure(c.mode == EngineMode::Realtime); },
+         &SystemBrowser::Reset},
     };
     return areas;
 }

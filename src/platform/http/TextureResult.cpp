@@ -17,7 +17,9 @@ std::string NameOf(const std::string& url) {
 }  // namespace
 
 Task<TextureResult> GetTexture(std::string url, Options options) {
-    auto response = co_await Get(url, std::move(options));
+    // Temporaries are kept out of co_await expressions: GCC 12 destroys some of them twice.
+    auto request = Get(url, std::move(options));
+    auto response = co_await request;
     TextureResult result;
     if (!response.error.empty()) {
         result.error = response.error;

@@ -29,7 +29,8 @@ TEST_F(Http, GetCompletesOnTheMainThreadInALaterFrameWithTheBody) {
     std::optional<bool> onMain;
     int64_t resumedFrame = -1;
     auto task = [&]() -> Task<Response> {
-        auto r = co_await Get(Server().Url("/api/News/1"));
+        auto request = Get(Server().Url("/api/News/1"));
+        auto r = co_await request;
         onMain = MainThread::IsCurrent();
         resumedFrame = Time::FrameCount();
         co_return r;
