@@ -6,6 +6,7 @@
 
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/Content.h"
+#include "platform/async/Launch.h"
 #include "platform/core/Transform.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineFixture.h"
@@ -40,10 +41,10 @@ TEST_F(AssetLoad, ALoadCompletesNextFrameRunningCompletedBeforeItsAwaiters) {
     std::vector<std::string> trace;
     auto handle = AssetSystem::Load<TextAsset>("UnitData");
     handle.Completed().Add([&](const Handle<TextAsset>& h) { trace.push_back("completed " + h.Result()->Text()); });
-    auto awaiting = [&]() -> Task<> {
+    auto awaiting = Launch([&]() -> Task<> {
         auto text = co_await handle;
         trace.push_back("awaiter " + text->Name());
-    }();
+    });
     EXPECT_FALSE(handle.IsDone());
     int64_t frame = Time::FrameCount();
     Frame();
@@ -116,13 +117,13 @@ TEST_F(AssetLoad, AFailingAddressFailsItsAwaiterWithTheReason) {
         Log().Clear();
         auto handle = AssetSystem::Load<TextAsset>(c.address);
         std::string caught;
-        auto awaiting = [&]() -> Task<> {
+        auto awaiting = Launch([&]() -> Task<> {
             try {
                 co_await handle;
             } catch (const AssetLoadError& e) {
                 caught = e.Reason();
             }
-        }();
+        });
         EXPECT_FALSE(handle.IsDone());
         Frame();
         ASSERT_TRUE(handle.IsDone());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/Launch.h"
 #include "platform/async/MainThread.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/TextureResult.h"
@@ -28,13 +29,13 @@ TEST_F(Http, GetCompletesOnTheMainThreadInALaterFrameWithTheBody) {
     int64_t startFrame = Time::FrameCount();
     std::optional<bool> onMain;
     int64_t resumedFrame = -1;
-    auto task = [&]() -> Task<Response> {
+    auto task = Launch([&]() -> Task<Response> {
         auto request = Get(Server().Url("/api/News/1"));
         auto r = co_await request;
         onMain = MainThread::IsCurrent();
         resumedFrame = Time::FrameCount();
         co_return r;
-    }();
+    });
     EXPECT_FALSE(task.IsCompleted());
     auto response = Await(task);
     EXPECT_TRUE(response.IsSuccess());
