@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/anim/AnimationClip.h"
@@ -19,38 +20,30 @@ enum class AssetKind { Template, Sprite, Atlas, Texture, Clip, Animation, Text }
 std::string_view KindName(AssetKind kind);
 bool KindFromName(std::string_view name, AssetKind& kind);
 
+// The kind of each asset type; other types are no assets.
 template <class T>
-struct AssetTraits;
+inline constexpr std::optional<AssetKind> kKindOf = std::nullopt;
 template <>
-struct AssetTraits<Template> {
-    static constexpr AssetKind kind = AssetKind::Template;
-};
+inline constexpr std::optional<AssetKind> kKindOf<Template> = AssetKind::Template;
 template <>
-struct AssetTraits<Sprite> {
-    static constexpr AssetKind kind = AssetKind::Sprite;
-};
+inline constexpr std::optional<AssetKind> kKindOf<Sprite> = AssetKind::Sprite;
 template <>
-struct AssetTraits<SpriteAtlas> {
-    static constexpr AssetKind kind = AssetKind::Atlas;
-};
+inline constexpr std::optional<AssetKind> kKindOf<SpriteAtlas> = AssetKind::Atlas;
 template <>
-struct AssetTraits<Texture2D> {
-    static constexpr AssetKind kind = AssetKind::Texture;
-};
+inline constexpr std::optional<AssetKind> kKindOf<Texture2D> = AssetKind::Texture;
 template <>
-struct AssetTraits<AudioClip> {
-    static constexpr AssetKind kind = AssetKind::Clip;
-};
+inline constexpr std::optional<AssetKind> kKindOf<AudioClip> = AssetKind::Clip;
 template <>
-struct AssetTraits<AnimationClip> {
-    static constexpr AssetKind kind = AssetKind::Animation;
-};
+inline constexpr std::optional<AssetKind> kKindOf<AnimationClip> = AssetKind::Animation;
 template <>
-struct AssetTraits<TextAsset> {
-    static constexpr AssetKind kind = AssetKind::Text;
-};
+inline constexpr std::optional<AssetKind> kKindOf<TextAsset> = AssetKind::Text;
 
 template <class T>
-concept Asset = requires { AssetTraits<T>::kind; };
+concept Asset = kKindOf<T>.has_value();
+
+template <Asset T>
+struct AssetTraits {
+    static constexpr AssetKind kind = *kKindOf<T>;
+};
 
 }  // namespace plat::assets

@@ -15,6 +15,7 @@
 using namespace plat;
 using namespace plat::assets;
 using plat::testing::Child;
+using plat::testing::FailureReason;
 using plat::testing::Tree;
 
 namespace {
@@ -24,15 +25,6 @@ protected:
     template <class T>
     void Settle(const Handle<T>& h) {
         ASSERT_TRUE(RunUntil([&] { return h.IsDone(); }, 1000));
-    }
-    std::string FailureReason(const std::exception_ptr& e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const AssetLoadError& error) {
-            return error.Reason();
-        } catch (...) {
-            return "not an AssetLoadError";
-        }
     }
 };
 

@@ -79,12 +79,8 @@ TEST_F(ContentDir, EveryFileLoadsAsTheKindItsNameTells) {
 TEST_F(ContentDir, ABrokenFileFailsItsLoadWithTheReason) {
     auto broken = Loaded<AudioClip>("Broken");
     ASSERT_EQ(broken.GetStatus(), Status::Failed);
-    try {
-        std::rethrow_exception(broken.OperationException());
-    } catch (const AssetLoadError& e) {
-        EXPECT_EQ(e.Address(), "Broken");
-        EXPECT_NE(e.Reason().find("\"length\" is not a number"), std::string::npos) << e.Reason();
-    }
+    auto reason = plat::testing::FailureReason(broken.OperationException());
+    EXPECT_NE(reason.find("Broken.clip.json: \"length\" is not a number"), std::string::npos) << reason;
 }
 
 TEST_F(ContentDir, ResourcesLoadSynchronouslyFromTheirOwnNamespace) {

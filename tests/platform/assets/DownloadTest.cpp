@@ -18,6 +18,7 @@
 using namespace plat;
 using namespace plat::assets;
 using plat::testing::ContentServer;
+using plat::testing::FailureReason;
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,15 +56,6 @@ protected:
     template <class T>
     void Settle(const Handle<T>& h) {
         ASSERT_TRUE(RunUntil([&] { return h.IsDone(); }, 1000));
-    }
-    static std::string Reason(const std::exception_ptr& e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const AssetLoadError& error) {
-            return error.Reason();
-        } catch (...) {
-            return "not an AssetLoadError";
-        }
     }
 
     PublishedContent content_;
@@ -132,7 +124,7 @@ TEST_F(Download, ABadHashA500OrATruncatedBundleFailsAndLeavesNoPartialFile) {
         auto download = AssetSystem::DownloadDependencies("default");
         Settle(download);
         EXPECT_EQ(download.GetStatus(), Status::Failed);
-        EXPECT_EQ(Reason(download.OperationException()), "download failed: movies: " + c.error);
+        EXPECT_EQ(FailureReason(download.OperationException()), "download failed: movies: " + c.error);
         EXPECT_EQ(CachedFiles(), std::vector<std::string>{"ui.bundle"}) << "no partial file";
     }
     auto size = AssetSystem::GetDownloadSize({"default"});
@@ -176,7 +168,7 @@ TEST_F(Download, LoadingAnAddressOfAnUncachedRemoteBundleDownloadsItFirst) {
 
     auto missing = AssetSystem::Load<TextAsset>("NotInAnyBundle");
     Settle(missing);
-    EXPECT_EQ(Reason(missing.OperationException()), "not found");
+    EXPECT_EQ(FailureReason(missing.OperationException()), "not found");
 }
 
 TEST_F(Download, ACatalogThatNamesFilesOutsideTheCacheIsRefused) {
@@ -188,10 +180,10 @@ TEST_F(Download, ACatalogThatNamesFilesOutsideTheCacheIsRefused) {
     auto size = AssetSystem::GetDownloadSize({"default"});
     Settle(size);
     EXPECT_EQ(size.GetStatus(), Status::Failed);
-    EXPECT_NE(Reason(size.OperationException()).find("broken catalog"), std::string::npos);
+    EXPECT_NE(FailureReason(size.OperationException()).find("broken catalog"), std::string::npos);
     auto load = AssetSystem::Load<SpriteAtlas>("UnitIconAtlas");
     Settle(load);
-    EXPECT_EQ(Reason(load.OperationException()), "not found");
+    EXPECT_EQ(FailureReason(load.OperationException()), "not found");
     EXPECT_TRUE(CachedFiles().empty());
 }
 

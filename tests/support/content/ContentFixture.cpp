@@ -1,5 +1,6 @@
 #include "tests/support/content/ContentFixture.h"
 
+#include "platform/base/Error.h"
 #include "platform/core/Transform.h"
 #include "tests/support/EngineFixture.h"
 
@@ -26,6 +27,16 @@ Node Inactive(Node node) {
 Template Tree(std::string name, std::vector<Node> children, std::function<void(Ref<GameObject>)> setUp) {
     Node root{name, std::move(children), std::move(setUp), true};
     return Template{std::move(name), [root](Ref<GameObject> object) { Build(root, object); }};
+}
+
+std::string FailureReason(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const AssetLoadError& e) {
+        return e.Reason();
+    } catch (const std::exception& e) {
+        return std::string("not an AssetLoadError: ") + e.what();
+    }
 }
 
 void PublishCatalog(ContentServer& server, const assets::PublishedContent& content, const std::string& prefix) {

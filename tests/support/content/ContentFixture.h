@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ Node Child(std::string name, std::vector<Node> children = {}, std::function<void
 Node Inactive(Node node);
 // A template whose root holds the children: Tree("ResultPopup 2", {Child("ResultFrame", {Child("CoinBox")})}).
 Template Tree(std::string name, std::vector<Node> children = {}, std::function<void(Ref<GameObject>)> setUp = {});
+
+// The reason of a failed asset operation's AssetLoadError, or what else it failed with.
+std::string FailureReason(const std::exception_ptr& error);
 
 // Serves catalog.json, catalog.hash and bundles/<name>.bundle under prefix ("" or "/cdn").
 void PublishCatalog(ContentServer& server, const assets::PublishedContent& content, const std::string& prefix = "");
