@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/assets/AssetKind.h"
@@ -34,10 +35,17 @@ struct AssetSystem {
                                                bool worldSpace = false);
 
     // Each handle holds one reference until released; a second release is ignored with a warning.
-    // A handle released before it completes still completes, holding nothing.
+    // A handle released before it completes still completes, holding nothing. Releasing the
+    // handle of an instance releases the instance.
     template <class T>
     static void Release(const Handle<T>& handle) {
-        ReleaseCore(handle.State());
+        if constexpr (std::is_same_v<T, GameObject>) {
+            bool first = handle.State() && !handle.State()->released;
+            ReleaseCore(handle.State());
+            if (first && handle.Result()) ReleaseInstance(handle.Result());
+        } else {
+            ReleaseCore(handle.State());
+        }
     }
     // Releases the oldest handle that holds this asset.
     template <Asset T>

@@ -24,6 +24,8 @@ fs::path PartFile(const fs::path& file) {
 
 fs::path BundleFile(const fs::path& dir, const BundleInfo& info) { return dir / (info.name + ".bundle"); }
 
+std::atomic<uint64_t> g_cancelled{0};
+
 }  // namespace
 
 fs::path BundleCache::Root() { return storage::AppData::Root() / "asset-cache"; }
@@ -50,6 +52,8 @@ std::optional<std::string> BundleCache::ReadValid(const fs::path& dir, const Bun
 
 bool BundleCache::IsValid(const fs::path& dir, const BundleInfo& info) { return ReadValid(dir, info).has_value(); }
 
+void BundleCache::CancelDownloads() { ++g_cancelled; }
+
 bool BundleCache::WriteAtomically(const fs::path& file, std::string_view bytes) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -74,6 +78,7 @@ std::string BundleCache::Download(const std::string& baseUrl, const BundleInfo& 
     fs::create_directories(dir, ec);
     auto file = BundleFile(dir, info);
     auto part = PartFile(file);
+    uint64_t generation = g_cancelled.load();
     std::string error;
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
@@ -86,7 +91,7 @@ std::string BundleCache::Download(const std::string& baseUrl, const BundleInfo& 
             out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
             hash.Update(chunk);
             written += static_cast<int64_t>(chunk.size());
-            return static_cast<bool>(out);
+            return out && g_cancelled.load() == generation;
         };
         if (progress) options.progress = [&](uint64_t received, uint64_t) { progress(static_cast<int64_t>(received)); };
         http::Request request;

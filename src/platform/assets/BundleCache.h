@@ -29,6 +29,9 @@ struct BundleCache {
     static std::string Download(const std::string& baseUrl, const BundleInfo& info, const std::filesystem::path& dir,
                                 const std::function<void(int64_t received)>& progress);
 
+    // Makes the downloads in flight stop at their next chunk (the engine stops).
+    static void CancelDownloads();
+
     // Worker side. Writes beside the file, then renames it over. Returns false on failure.
     static bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes);
     static std::optional<std::string> ReadFile(const std::filesystem::path& file);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/BundleCache.h"
 #include "platform/log/Log.h"
 
 namespace plat::assets::detail {
@@ -11,7 +12,10 @@ Registry& R() {
     return registry;
 }
 
-void ResetRegistry() { R() = Registry{}; }
+void ResetRegistry() {
+    BundleCache::CancelDownloads();
+    R() = Registry{};
+}
 
 uint64_t NextHandleId() { return ++R().nextHandle; }
 

@@ -51,6 +51,29 @@ TEST_F(AssetLoad, ALoadCompletesNextFrameRunningCompletedBeforeItsAwaiters) {
     AssetSystem::Release(handle);
 }
 
+class LoadsInARoutine : public Component {
+public:
+    std::vector<std::string> trace;
+    void Begin() { StartRoutine(Run()); }
+
+private:
+    Routine Run() {
+        auto handle = AssetSystem::Load<AudioClip>("Sound/BGM/Battle1");
+        trace.push_back("asked");
+        auto clip = co_await handle;
+        trace.push_back("got " + clip->Name());
+    }
+};
+
+TEST_F(AssetLoad, ARoutineWaitsForALoad) {
+    Content().RegisterClip("Sound/BGM/Battle1", 90);
+    auto loader = GameObject::Create("SoundManager")->AddComponent<LoadsInARoutine>();
+    loader->Begin();
+    EXPECT_EQ(loader->trace, std::vector<std::string>{"asked"});
+    Frame(2);
+    EXPECT_EQ(loader->trace, (std::vector<std::string>{"asked", "got Battle1"}));
+}
+
 TEST_F(AssetLoad, EachKindLoadsAsItsOwnType) {
     Content().RegisterClip("Sound/Boss1/Attack", 1.25f);
     Content().RegisterAtlas("UnitIconAtlas", {"UnitIcon_101", "UnitIcon_102"}, 64, 64);
@@ -206,6 +229,12 @@ TEST_F(AssetLoad, InstancesAreTrackedUntilReleasedOrDestroyed) {
     EXPECT_FALSE(under.Result());
     EXPECT_EQ(Content().LiveInstances(), 1);
     EXPECT_FALSE(AssetSystem::ReleaseInstance(canvas)) << "only instances made by address";
+
+    auto byHandle = AssetSystem::InstantiateAsync("Battle_IconClashWave", canvas->GetTransform());
+    Frame();
+    EXPECT_EQ(Content().LiveInstances(), 2);
+    AssetSystem::Release(byHandle);
+    EXPECT_FALSE(byHandle.Result()) << "releasing an instance's handle releases the instance";
 
     Destroy(atRoot.Result());
     Frame();
