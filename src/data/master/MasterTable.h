@@ -5,10 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "data/master/MasterAsset.h"
 #include "data/master/MasterDecoder.h"
 #include "data/master/MasterError.h"
 #include "data/master/MasterRef.h"
 #include "data/master/MasterSchema.h"
+#include "platform/async/Task.h"
+#include "platform/log/Log.h"
 
 // What every master table shares: the loaded instance, the load from the asset's text and the
 // scan conventions. A table class derives from MasterTable<itself>, declares its ClassName, its row
@@ -26,6 +29,22 @@ public:
 
     // The loaded table, absent before its first load.
     static MasterRef<Derived> Instance() { return {current_.get(), Derived::ClassName, "Instance"}; }
+
+    // Loads the table's asset, stores and indexes the table and releases the asset. A missing asset
+    // fails with the asset loader's error (its log line is the only one); an asset that does not
+    // decode or index logs why and fails with MasterDataError. Either way Instance keeps its
+    // earlier table.
+    static plat::Task<> Initialize() {
+        std::shared_ptr<plat::TextAsset> asset = co_await LoadMasterAsset(std::string(AssetName()));
+        try {
+            LoadText(asset->Text());
+        } catch (const MasterDataError& e) {
+            ReleaseMasterAsset(asset);
+            plat::log::Error(e.what());
+            throw;
+        }
+        ReleaseMasterAsset(asset);
+    }
 
     // Decodes the asset's text, builds the indices and only then replaces Instance, so a failed
     // load (MasterDataError) leaves the earlier table in place.

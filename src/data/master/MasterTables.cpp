@@ -71,6 +71,7 @@ constexpr MasterTableInfo Info() {
             T::AssetName(),
             FieldsOf<typename T::Data>(),
             HasRows<T>,
+            &T::Initialize,
             &T::LoadText,
             &T::Unload,
             &T::ReleaseRetired,

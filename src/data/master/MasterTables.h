@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/master/MasterSchema.h"
+#include "platform/async/Task.h"
 
 // What generic code (the loader, tools, benchmarks) needs of each of the 59 tables.
 struct MasterTableInfo {
@@ -11,6 +12,7 @@ struct MasterTableInfo {
     std::string_view AssetName;
     std::span<const FieldSlot> Fields;
     bool HasRows;  // false for a table whose asset carries no rows that the load reads
+    plat::Task<> (*Initialize)();
     void (*LoadText)(std::string_view json);
     void (*Unload)();
     void (*ReleaseRetired)();
