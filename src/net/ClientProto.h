@@ -2,19 +2,15 @@
 
 #include <memory>
 
-#include "net/EnvelopeSource.h"
 #include "net/IProtocol.h"
 #include "net/ProtocolReq.h"
 
-// The one place where request envelopes are made.
+// The one place where request envelopes are made, and the one place that reads what they carry of the
+// player state, the version master table and the application.
 class ClientProto {
   public:
-    // Wraps a request record for the current player. Calls from 1000 up read the version table and fail,
-    // making no envelope, when it is not loaded.
+    // Wraps a request record for the current player (UserManager.UserSN). Calls from 1000 up also carry
+    // ClientVersionData.Find(11), the application's version and UserManager.Token; they fail, making no
+    // envelope, when the version table is not loaded.
     static ProtocolReq Req(std::shared_ptr<IProtocol> req);
-    static ProtocolReq Req(std::shared_ptr<IProtocol> req, const EnvelopeSource& source);
-
-    // The source Req reads; nullptr restores the state of a fresh install (UserSN -1, empty token, no
-    // version table, the application's version).
-    static void SetSource(const EnvelopeSource* source);
 };
