@@ -1,13 +1,16 @@
 #include "platform/assets/Registry.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/assets/BundleCache.h"
+#include "platform/async/MainThread.h"
 #include "platform/log/Log.h"
 
 namespace plat::assets::detail {
 
 Registry& R() {
+    assert(MainThread::IsCurrent() && "assets are used on the main thread");
     static Registry registry;
     return registry;
 }

@@ -1,10 +1,12 @@
 #include "platform/web/WebView.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <exception>
 
 #include "platform/async/Delay.h"
+#include "platform/async/MainThread.h"
 #include "platform/async/Task.h"
 #include "platform/http/HttpClient.h"
 #include "platform/log/Log.h"
@@ -58,6 +60,7 @@ struct WebViewLoads {
 };
 
 void WebView::Load(std::string url) {
+    assert(MainThread::IsCurrent() && "web views are used on the main thread");
     if (IsDestroyed()) return;
     if (!http::IsAllowedUrl(url)) {
         auto scheme = http::SchemeOf(url);
