@@ -4,6 +4,7 @@
 #include <simdjson.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -52,10 +53,19 @@ public:
     }
 
 private:
+    // The raw key (escapes not undone) equals a field name; names hold no quote, so a shorter key
+    // stops at its closing quote.
+    static bool RawKeyIs(const char* raw, std::string_view name) {
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (raw[i] != name[i]) return false;
+        }
+        return raw[name.size()] == '"';
+    }
+
     // The field the key names, or fields_.size(). Keys mostly come in declaration order, so the
     // raw key is first compared with the next field's name; only a miss unescapes it.
     size_t Match(od::field& field, size_t next, const RowList& list, size_t index) const {
-        if (next < fields_.size() && field.key().unsafe_is_equal(fields_[next].Name)) return next;
+        if (next < fields_.size() && RawKeyIs(field.key().raw(), fields_[next].Name)) return next;
         std::string_view key;
         if (field.unescaped_key().get(key)) Fail(list, "malformed JSON", fmt::format(" row {}", index));
         for (size_t i = 0; i < fields_.size(); ++i) {
@@ -119,20 +129,22 @@ private:
         return "unknown field kind";
     }
 
-    // Read straight from the decimal text so that the value is the nearest float, as a
-    // single-precision reader gives it, not a double rounded a second time.
+    // The nearest float to the decimal text, as a single-precision reader gives it. Through a
+    // double that is the same except when the double lands exactly on a midpoint between two
+    // floats, where the text itself decides.
     static const char* ReadFloat(od::value value, float& out) {
-        od::json_type type;
-        if (value.type().get(type) || type != od::json_type::number) return "expected a number";
-        std::string_view token = value.raw_json_token();
-        while (!token.empty() &&
-               (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r')) {
-            token.remove_suffix(1);
+        double d = 0;
+        if (value.get_double().get(d)) return "expected a number";
+        if (std::fabs(d) <= std::numeric_limits<float>::max()) {
+            out = static_cast<float>(d);
+            const float other = std::nextafter(out, d > out ? std::numeric_limits<float>::infinity()
+                                                             : -std::numeric_limits<float>::infinity());
+            if (static_cast<double>(out) == d || (static_cast<double>(out) + other) / 2 != d) return nullptr;
         }
-        for (char c : token) {
-            if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) {
-                return "expected a number";
-            }
+        std::string_view token = value.raw_json_token();
+        while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
+                                  token.back() == '\r')) {
+            token.remove_suffix(1);
         }
         const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
         if (ec == std::errc::result_out_of_range) return "number out of the float range";
