@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "data/master/MasterIndex.h"
 #include "data/master/MasterTable.h"
 #include "platform/base/Fields.h"
 
@@ -30,7 +30,7 @@ public:
     };
 
     // The triple stored for the parameter type and level, or (0, 0, 0); nothing fills dic.
-    Values Find(int paramType, int level) const;
+    Values Find(int paramType, int level) const { return NestedValue(dic, paramType, level); }
 
-    std::unordered_map<int32_t, std::unordered_map<int32_t, Values>> dic;
+    NestedMap<Values> dic;
 };

@@ -10,13 +10,6 @@ constexpr int64_t kMaxLevelsPerRow = 100000;
 
 }  // namespace
 
-ClientUnitLevelData::Values ClientUnitLevelData::Find(int paramType, int level) const {
-    auto type = dic.find(paramType);
-    if (type == dic.end()) return {};
-    auto values = type->second.find(level);
-    return values == type->second.end() ? Values{} : values->second;
-}
-
 void ClientUnitLevelData::Init() {
     dic.clear();
     for (const Data& row : list) {

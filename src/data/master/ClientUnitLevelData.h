@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "data/master/MasterIndex.h"
 #include "data/master/MasterTable.h"
 #include "platform/base/Fields.h"
 
@@ -36,10 +36,10 @@ public:
     };
 
     // The cumulative values of a level, or zeros when the parameter type or the level has no entry.
-    Values Find(int paramType, int level) const;
+    Values Find(int paramType, int level) const { return NestedValue(dic, paramType, level); }
     // Clears dic and rebuilds it from the rows; a level covered twice throws MasterDataError.
     void Init();
     void BuildIndex() { Init(); }
 
-    std::unordered_map<int32_t, std::unordered_map<int32_t, Values>> dic;
+    NestedMap<Values> dic;
 };

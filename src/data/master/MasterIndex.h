@@ -128,6 +128,19 @@ public:
     const Row& Get(const Key& key) const { return *this->Require(key); }
 };
 
+// Two int keys to a value, as the level tables keep their cumulative values.
+template <class V>
+using NestedMap = std::unordered_map<int32_t, std::unordered_map<int32_t, V>>;
+
+// The value under both keys, or a default-made one.
+template <class V>
+V NestedValue(const NestedMap<V>& map, int32_t outer, int32_t inner) {
+    auto first = map.find(outer);
+    if (first == map.end()) return {};
+    auto second = first->second.find(inner);
+    return second == first->second.end() ? V{} : second->second;
+}
+
 // The rows that pass a condition, in asset order.
 template <class Row, class Pred>
 std::vector<const Row*> FilterRows(const std::vector<Row>& rows, Pred pred) {

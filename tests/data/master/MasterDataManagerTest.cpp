@@ -13,6 +13,7 @@
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "tests/data/master/MasterFixture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -25,7 +26,7 @@ class MasterLoad : public plat::testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        UnloadAll();
+        UnloadAllMasterTables();
         plat::SceneManager::Register("Title", [](plat::Scene) {
             plat::GameObject::Create("AssetLoader")->AddComponent<AssetLoader>();
             plat::GameObject::Create("MasterDataManager")->AddComponent<MasterDataManager>();
@@ -35,14 +36,8 @@ protected:
         Content().AddContentDir(std::string(VD_SOURCE_DIR) + "/assets");
     }
     void TearDown() override {
-        UnloadAll();
+        UnloadAllMasterTables();
         EngineFixture::TearDown();
-    }
-    static void UnloadAll() {
-        for (const MasterTableInfo& table : MasterTableInfos()) {
-            table.Unload();
-            table.ReleaseRetired();
-        }
     }
     static int LoadedTables() {
         const auto tables = MasterTableInfos();

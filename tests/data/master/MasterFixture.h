@@ -50,18 +50,19 @@ void LoadRows(std::initializer_list<nlohmann::ordered_json> rows) {
     Table::LoadText(RowsJson<Table>(rows));
 }
 
+// No table loaded, and nothing kept of earlier loads.
+inline void UnloadAllMasterTables() {
+    for (const MasterTableInfo& table : MasterTableInfos()) {
+        table.Unload();
+        table.ReleaseRetired();
+    }
+}
+
 // Every test starts and ends with no table loaded, and with the log captured.
 class MasterTest : public ::testing::Test {
 protected:
-    void SetUp() override { UnloadAll(); }
-    void TearDown() override { UnloadAll(); }
-
-    static void UnloadAll() {
-        for (const MasterTableInfo& table : MasterTableInfos()) {
-            table.Unload();
-            table.ReleaseRetired();
-        }
-    }
+    void SetUp() override { UnloadAllMasterTables(); }
+    void TearDown() override { UnloadAllMasterTables(); }
 
     plat::log::LogCapture log_;
 };
