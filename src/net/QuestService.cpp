@@ -1,5 +1,8 @@
 #include "net/QuestService.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "data/player/UserManager.h"
 #include "net/MissionSource.h"
 #include "net/Service.h"
@@ -7,31 +10,46 @@
 
 namespace {
 
-template <class Req>
-std::shared_ptr<Req> StageStart(int stageID) {
-    auto req = std::make_shared<Req>();
-    req->StageID = stageID;
-    req->SlotNo = UserManager::PartySelectSlot;
-    return req;
+// Runs the frame for a request record of class Req and hands out the record of class Res, or nothing.
+template <class Req, class Res, class Build>
+plat::Task<std::shared_ptr<Res>> Call(Build build) {
+    auto send = Service::Send<Res>(Req::kProtocolID, std::move(build));
+    auto reply = co_await send;
+    co_return reply.Record;
 }
 
-// Read before the overlay goes on, so a call made outside a battle leaves nothing shown.
-std::shared_ptr<BattleMissionData> RunningMission() {
-    const auto& mission = MissionSource::Current();
+template <class Req, class Res>
+plat::Task<std::shared_ptr<Res>> StageStart(int stageID) {
+    return Call<Req, Res>([stageID] {
+        auto req = std::make_shared<Req>();
+        req->StageID = stageID;
+        req->SlotNo = UserManager::PartySelectSlot;
+        return req;
+    });
+}
+
+// The end calls differ in their records alone; only the main-quest end sends a time and an HP rate. The
+// statistics are looked up before the overlay goes on, so a call made outside a battle leaves nothing shown,
+// and go out as they stand now: the envelope kept as the last request holds this copy.
+template <class Req, class Res>
+plat::Task<std::shared_ptr<Res>> SortieEnd(BattleResult result, int clearTime = 0, float hpRate = 0.0f) {
+    const auto mission = MissionSource::Current();
     if (!mission) throw plat::NullReferenceError("MissionManager is nothing: no battle statistics to send");
-    return mission;
-}
-
-// The statistics go out as they stand now; the envelope kept as the last request holds this copy.
-template <class Req>
-std::shared_ptr<Req> SortieEnd(BattleResult result, const BattleMissionData& mission) {
-    auto req = std::make_shared<Req>();
-    req->BattleResult = result;
-    req->StageID = UserManager::SallyStageID;
-    req->StageSN = UserManager::SallyStageSN;
-    req->DropSNs = UserManager::MissionDropData;
-    req->Mission = std::make_shared<BattleMissionData>(mission);
-    return req;
+    auto build = [result, clearTime, hpRate, statistics = *mission] {
+        auto req = std::make_shared<Req>();
+        req->BattleResult = result;
+        req->StageID = UserManager::SallyStageID;
+        req->StageSN = UserManager::SallyStageSN;
+        req->DropSNs = UserManager::MissionDropData;
+        req->Mission = std::make_shared<BattleMissionData>(statistics);
+        if constexpr (std::is_same_v<Req, MainQuestEndReq>) {
+            req->Time = clearTime;
+            req->HpRate = hpRate;
+        }
+        return req;
+    };
+    auto send = Call<Req, Res>(std::move(build));
+    co_return co_await send;
 }
 
 }  // namespace
@@ -39,58 +57,36 @@ std::shared_ptr<Req> SortieEnd(BattleResult result, const BattleMissionData& mis
 namespace Service {
 
 plat::Task<std::shared_ptr<MainQuestStartRes>> MainQuestStart(int stageID) {
-    auto build = [stageID] { return StageStart<MainQuestStartReq>(stageID); };
-    auto reply = co_await Send<MainQuestStartRes>(ProtocolID::MainQuestStart, build);
-    co_return reply.Record;
+    return StageStart<MainQuestStartReq, MainQuestStartRes>(stageID);
 }
 
 plat::Task<std::shared_ptr<MainQuestEndRes>> MainQuestEnd(BattleResult result, int clearTime, float hpRate) {
-    const auto mission = RunningMission();
-    auto build = [=] {
-        auto req = SortieEnd<MainQuestEndReq>(result, *mission);
-        req->Time = clearTime;
-        req->HpRate = hpRate;
-        return req;
-    };
-    auto reply = co_await Send<MainQuestEndRes>(ProtocolID::MainQuestEnd, build);
-    co_return reply.Record;
+    return SortieEnd<MainQuestEndReq, MainQuestEndRes>(result, clearTime, hpRate);
 }
 
 plat::Task<std::shared_ptr<DailyQuestGetRes>> DailyQuestGet() {
-    auto build = [] { return std::make_shared<DailyQuestGetReq>(); };
-    auto reply = co_await Send<DailyQuestGetRes>(ProtocolID::DailyQuestGet, build);
-    co_return reply.Record;
+    return Call<DailyQuestGetReq, DailyQuestGetRes>([] { return std::make_shared<DailyQuestGetReq>(); });
 }
 
 plat::Task<std::shared_ptr<DailyQuestStartRes>> DailyQuestStart(int questID) {
-    auto build = [questID] {
+    return Call<DailyQuestStartReq, DailyQuestStartRes>([questID] {
         auto req = std::make_shared<DailyQuestStartReq>();
         req->QuestID = questID;
         req->SlotNo = UserManager::PartySelectSlot;
         return req;
-    };
-    auto reply = co_await Send<DailyQuestStartRes>(ProtocolID::DailyQuestStart, build);
-    co_return reply.Record;
+    });
 }
 
 plat::Task<std::shared_ptr<DailyQuestEndRes>> DailyQuestEnd(BattleResult result) {
-    const auto mission = RunningMission();
-    auto build = [=] { return SortieEnd<DailyQuestEndReq>(result, *mission); };
-    auto reply = co_await Send<DailyQuestEndRes>(ProtocolID::DailyQuestEnd, build);
-    co_return reply.Record;
+    return SortieEnd<DailyQuestEndReq, DailyQuestEndRes>(result);
 }
 
 plat::Task<std::shared_ptr<MainStageStartRes>> MainStageStart(int stageID) {
-    auto build = [stageID] { return StageStart<MainStageStartReq>(stageID); };
-    auto reply = co_await Send<MainStageStartRes>(ProtocolID::MainStageStart, build);
-    co_return reply.Record;
+    return StageStart<MainStageStartReq, MainStageStartRes>(stageID);
 }
 
 plat::Task<std::shared_ptr<MainStageEndRes>> MainStageEnd(BattleResult result) {
-    const auto mission = RunningMission();
-    auto build = [=] { return SortieEnd<MainStageEndReq>(result, *mission); };
-    auto reply = co_await Send<MainStageEndRes>(ProtocolID::MainStageEnd, build);
-    co_return reply.Record;
+    return SortieEnd<MainStageEndReq, MainStageEndRes>(result);
 }
 
 }  // namespace Service
