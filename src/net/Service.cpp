@@ -103,6 +103,12 @@ plat::Task<CallReply<IProtocol>> Run(const CallVariant& call, RecordBuilder buil
     if (call.Flags == FlagCopy::MaintenanceOnly && res.IsMaintenance) UserManager::IsMaintenance = true;
 
     CallReply<IProtocol> reply{nullptr, nullptr, res.Result};
+    // Ahead of the success test: the calls that take every answer still take this path.
+    if (res.Result == kRejectedToken && call.RejectedToken) {
+        Loading::Instance()->OnAuth();
+        if (overlay != OverlayMode::None) Connecting::Instance()->Off();
+        co_return reply;
+    }
     if (Passes(call.Success, res.Result)) {
         if (overlay == OverlayMode::Full) Connecting::Instance()->Off();
         if (CopiesOnSuccess(call.Flags)) VersionCheck(res);
@@ -111,11 +117,6 @@ plat::Task<CallReply<IProtocol>> Run(const CallVariant& call, RecordBuilder buil
             throw WireError(fmt::format("{} succeeded without its response record", NameOf(call.Call)));
         if (own && call.Shape != ResultShape::Nothing) reply.Record = res.Res;
         reply.Answer = std::make_shared<ProtocolRes>(std::move(res));
-        co_return reply;
-    }
-    if (res.Result == kRejectedToken && call.RejectedToken) {
-        Loading::Instance()->OnAuth();
-        if (overlay != OverlayMode::None) Connecting::Instance()->Off();
         co_return reply;
     }
     if (call.Success == SuccessTest::ZeroElseNegativeThrows && res.Result < 0)

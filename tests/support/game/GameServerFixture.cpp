@@ -1,0 +1,48 @@
+#include "tests/support/game/GameServerFixture.h"
+
+#include <string>
+
+#include "data/master/ClientVersionData.h"
+#include "data/player/UserManager.h"
+#include "foundation/TapEffectManager.h"
+#include "net/ServerSettings.h"
+#include "net/Service.h"
+#include "platform/core/Template.h"
+
+void GameServerFixture::SetUp() {
+    EngineFixture::SetUp();
+    StartConnection();
+}
+
+void GameServerFixture::TearDown() {
+    EngineFixture::TearDown();
+    Service::lastReq.reset();
+    ClientVersionData::Unload();
+    UserManager::IsNewPatch = false;
+    UserManager::IsNewClient = false;
+    UserManager::IsMaintenance = false;
+    ServerSettings::Set({});
+}
+
+void GameServerFixture::StartConnection() {
+    ServerSettings::Set({.Host = "127.0.0.1", .Port = server.Port()});
+    auto root = plat::Instantiate(GameService::Prefab());
+    service = root->GetComponent<GameService>();
+    clock = root->GetComponent<GameTime>();
+    connecting = plat::Instantiate(Connecting::Prefab())->GetComponent<Connecting>();
+    plat::Instantiate(TapEffectManager::Prefab());
+    loading = plat::Instantiate(Loading::Prefab())->GetComponent<Loading>();
+    Frame();
+}
+
+void GameServerFixture::FreshLoading() {
+    plat::Destroy(loading->GetGameObject());
+    Frame();
+    loading = plat::Instantiate(Loading::Prefab())->GetComponent<Loading>();
+    Frame();
+}
+
+void GameServerFixture::LoadVersionTable(int patchVersion) {
+    ClientVersionData::LoadText(R"([{"OS": 11, "PatchVersion": )" + std::to_string(patchVersion) +
+                                R"(, "StoreUrl": ""}])");
+}

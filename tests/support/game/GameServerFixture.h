@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/Loading.h"
+#include "net/Connecting.h"
+#include "net/GameService.h"
+#include "net/GameTime.h"
+#include "platform/core/Ref.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/game/GameTestServer.h"
+
+// The engine with the game test server and the process-wide objects of the connection as the start-up
+// scene holds them: GameService with GameTime, Connecting and Loading (with the tap effects it switches),
+// connected to the server and started.
+class GameServerFixture : public plat::testing::EngineFixture {
+  protected:
+    GameTestServer server;
+    plat::Ref<GameService> service;
+    plat::Ref<GameTime> clock;
+    plat::Ref<Connecting> connecting;
+    plat::Ref<Loading> loading;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the objects, pointed at the server, and runs the frame in which they start.
+    void StartConnection();
+    // Replaces Loading with a fresh one, as a new process would have (its sign-in-again state lasts).
+    void FreshLoading();
+    // The version table that the envelopes of game calls read, with this patch version for OS 11.
+    static void LoadVersionTable(int patchVersion = 1);
+};
