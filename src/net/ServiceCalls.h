@@ -52,12 +52,13 @@ inline constexpr auto kServiceCalls = [] {
         {P::LibraryEnemyUp, OnAnswer, no, F::None, S::Any, R::Envelope},
         {P::LibraryWeaponUp, OnAnswer, no, F::None, S::Any, R::Envelope},
         {P::UnitAwakening, Full, yes, F::OnSuccess, S::Zero, R::Typed},
-        // Resolves to a StartRes, the type the server answers it with.
+        // Resolves to its own FavoriteUnitChangeRes; its records carry 1005, so a failure logs "HouseLevelUp".
         {P::FavoriteUnitChange, Full, no, F::None, S::Zero, R::Typed},
         {P::TrainingUnitUp, Full, yes, F::None, S::Zero, R::Typed},
         {P::TrainingCheckTime, Full, yes, F::None, S::Zero, R::Typed},
         {P::HouseBuffGet, OnAnswer, yes, F::None, S::Any, R::Envelope},
         {P::HouseBuffUse, OnAnswer, yes, F::None, S::Any, R::Envelope},
+        // The passive tree's four calls hand out the record kept after a failure with the result code.
         {P::PassiveRankUp, AuthOnly, yes, F::OnErrorOnly, S::Zero, R::TypedAfterFailure},
         {P::SkillTreeLevelUp, AuthOnly, yes, F::OnErrorOnly, S::Zero, R::TypedAfterFailure},
         {P::PassivePointResetCoin, AuthOnly, yes, F::None, S::Zero, R::TypedAfterFailure},

@@ -1,0 +1,20 @@
+#include "net/ErrorManager.h"
+
+#include "platform/assets/Resources.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/log/Log.h"
+
+void ErrorManager::Start() {
+    const auto prefab = plat::assets::Resources::Load<plat::Template>(ErrorNetwork::kResourcePath);
+    if (!prefab) {
+        plat::log::Error("ErrorManager: no dialog template at " + std::string(ErrorNetwork::kResourcePath));
+        return;
+    }
+    errNetwork_ = plat::Instantiate(*prefab)->GetComponent<ErrorNetwork>();
+}
+
+plat::Task<> ErrorManager::NetworkError(std::int16_t result) {
+    (void)result;
+    co_return;
+}
