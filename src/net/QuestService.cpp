@@ -5,7 +5,7 @@
 
 #include "data/player/UserManager.h"
 #include "net/MissionSource.h"
-#include "net/Service.h"
+#include "net/ServiceReplies.h"
 #include "platform/base/Error.h"
 
 namespace {
@@ -13,9 +13,7 @@ namespace {
 // Runs the frame for a request record of class Req and hands out the record of class Res, or nothing.
 template <class Req, class Res, class Build>
 plat::Task<std::shared_ptr<Res>> Call(Build build) {
-    auto send = Service::Send<Res>(Req::kProtocolID, std::move(build));
-    auto reply = co_await send;
-    co_return reply.Record;
+    return Service::SendTyped<Res>(Req::kProtocolID, std::move(build));
 }
 
 template <class Req, class Res>
