@@ -1,0 +1,187 @@
+#include "DemoServer.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <span>
+
+#include "NewPlayer.h"
+#include "net/AccountRecords.h"
+#include "net/FrameRecords.h"
+#include "net/MessageBody.h"
+#include "net/Result.h"
+#include "net/StoreRecords.h"
+
+namespace {
+
+constexpr std::int16_t kOK = 0;
+constexpr auto kError = static_cast<std::int16_t>(Result::Error);
+constexpr auto kVersionDiff = static_cast<std::int16_t>(Result::VersionDiff);
+constexpr auto kPlayerNotFound = static_cast<std::int16_t>(Result::PlayerNotFound);
+constexpr auto kRejectedToken = static_cast<std::int16_t>(Result::AuthTokenMissMatch);
+constexpr std::int64_t kFirstUserSN = 100001;
+constexpr std::int32_t kWelcomeStones = 50;
+
+std::string NewToken() {
+    std::random_device random;
+    std::string token;
+    for (int i = 0; i < 4; ++i) token += fmt::format("{:08x}", random());
+    return token;
+}
+
+ProtocolRes Reply(std::int16_t result, std::shared_ptr<IProtocol> record = nullptr) {
+    ProtocolRes res;
+    res.Result = result;
+    res.Res = std::move(record);
+    return res;
+}
+
+template <class T>
+std::shared_ptr<T> New() {
+    return std::make_shared<T>();
+}
+
+}  // namespace
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name, IsName,
+                                   RealCash, BonusCash, LastLoginTicks)
+
+DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
+    : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
+    Load();
+    rpc_.SetHandler([this](const plat::testing::RpcTestServer::Request& request) {
+        return plat::testing::RpcTestServer::Answer::Bytes(Answer(request.body));
+    });
+}
+
+std::string DemoServer::Answer(const std::string& body) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+    ProtocolRes res;
+    try {
+        const auto req = DecodeBody<std::shared_ptr<ProtocolReq>>(bytes);
+        std::lock_guard lock(mutex_);
+        res = req ? Handle(*req) : Reply(kError);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "test-server: an unreadable request: {}\n", e.what());
+        res = Reply(kError);
+    }
+    const Bytes out = EncodeBody(res);
+    return {out.begin(), out.end()};
+}
+
+ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
+    const auto& req = env.Req;
+    if (ProtocolCast<AliveReq>(req)) return Reply(kOK, New<AliveRes>());
+    if (const auto startUp = ProtocolCast<StartUpReq>(req)) {
+        auto res = New<StartUpRes>();
+        res->Version = clientVersion_;
+        return Reply(startUp->Version == clientVersion_ ? kOK : kVersionDiff, res);
+    }
+    if (const auto regist = ProtocolCast<UserRegist1Req>(req)) {
+        if (regist->UserID.empty() || regist->Token.empty()) return Reply(kError);
+        if (FindByUserID(regist->UserID)) return Reply(kError);
+        Account account;
+        account.UserID = regist->UserID;
+        account.Token = NewToken();
+        account.UserSN = accounts_.empty() ? kFirstUserSN : accounts_.back().UserSN + 1;
+        account.Identity = account.UserSN;
+        account.BonusCash = kWelcomeStones;
+        accounts_.push_back(account);
+        Save();
+        auto res = New<UserRegist1Res>();
+        res->UserID = account.UserID;
+        res->Token = account.Token;
+        res->UserType = 1;
+        res->UserSN = account.UserSN;
+        res->RealCash = account.RealCash;
+        res->BonusCash = account.BonusCash;
+        res->Identity = account.Identity;
+        return Reply(kOK, res);
+    }
+    if (const auto auth = ProtocolCast<Auth1Req>(req)) {
+        Account* account = FindByUserID(auth->UserID);
+        if (!account) return Reply(kPlayerNotFound);
+        if (auth->AuthToken != account->Token || auth->Token.empty()) return Reply(kRejectedToken);
+        auto res = New<Auth1Res>();
+        res->UserSN = account->UserSN;
+        res->Kiyaku = account->Kiyaku;
+        res->IsName = account->IsName;
+        return Reply(kOK, res);
+    }
+    if (ProtocolCast<ServerTimeGetReq>(req)) {
+        auto res = New<ServerTimeGetRes>();
+        res->Date = plat::DateTime::UtcNow();
+        return Reply(kOK, res);
+    }
+
+    // The calls below are the signed-in player's, named by the envelope.
+    Account* account = Find(env.UserSN);
+    if (!account) return Reply(kPlayerNotFound);
+    if (const auto kiyaku = ProtocolCast<KiyakuUpReq>(req)) {
+        account->Kiyaku = kiyaku->Flag;
+        Save();
+        return Reply(kOK, New<KiyakuUpRes>());
+    }
+    if (const auto name = ProtocolCast<PlayerNameChangeReq>(req)) {
+        account->Name = name->Name;
+        Save();
+        return Reply(kOK, New<PlayerNameChangeRes>());
+    }
+    if (ProtocolCast<PlayerNameUpReq>(req)) {
+        account->IsName = !account->Name.empty();
+        Save();
+        return Reply(kOK, New<PlayerNameUpRes>());
+    }
+    if (ProtocolCast<StartReq>(req)) {
+        const bool first = account->LastLoginTicks == 0;
+        const auto last = first ? plat::DateTime::UtcNow()
+                                : plat::DateTime(account->LastLoginTicks, plat::DateTimeKind::Utc);
+        account->LastLoginTicks = plat::DateTime::UtcNow().Ticks();
+        Save();
+        return Reply(kOK, std::make_shared<StartRes>(NewPlayer::Snapshot(account->UserSN, account->Name, first, last)));
+    }
+    if (const auto balance = ProtocolCast<BalanceGetReq>(req)) {
+        if (balance->UserID != account->UserID) return Reply(kError);
+        auto res = New<BalanceGetRes>();
+        res->RealCash = account->RealCash;
+        res->BonusCash = account->BonusCash;
+        res->TotalCash = account->RealCash + account->BonusCash;
+        return Reply(kOK, res);
+    }
+    return Reply(kError);
+}
+
+DemoServer::Account* DemoServer::Find(std::int64_t userSN) {
+    for (auto& a : accounts_)
+        if (a.UserSN == userSN) return &a;
+    return nullptr;
+}
+
+DemoServer::Account* DemoServer::FindByUserID(const std::string& userID) {
+    for (auto& a : accounts_)
+        if (a.UserID == userID) return &a;
+    return nullptr;
+}
+
+void DemoServer::Load() {
+    std::ifstream in(file_);
+    if (!in) return;
+    try {
+        accounts_ = nlohmann::json::parse(in).get<std::vector<Account>>();
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "test-server: {} is unreadable and starts empty: {}\n", file_.string(), e.what());
+        accounts_.clear();
+    }
+}
+
+void DemoServer::Save() const {
+    std::filesystem::create_directories(file_.parent_path());
+    const auto temporary = file_.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << nlohmann::json(accounts_).dump(2);
+    }
+    std::filesystem::rename(temporary, file_);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "net/ProtocolReq.h"
+#include "net/ProtocolRes.h"
+#include "tests/support/RpcTestServer.h"
+
+// The game server of the demo run: answers the sign-in calls, the login snapshot and the balance with the
+// client's own codec, and keeps its accounts in a file so that a second run of the client finds its account
+// again. Every other call is answered with result 99. Thread-safe.
+class DemoServer {
+  public:
+    struct Account {
+        std::string UserID;
+        std::string Token;
+        std::int64_t UserSN = 0;
+        std::int64_t Identity = 0;
+        std::int32_t Kiyaku = 0;
+        std::string Name;
+        bool IsName = false;
+        std::int32_t RealCash = 0;
+        std::int32_t BonusCash = 0;
+        std::int64_t LastLoginTicks = 0;  // 0: never started
+    };
+
+    // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
+    // version is the one StartUp announces.
+    DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion);
+
+    int Port() const { return rpc_.Port(); }
+
+    // One request body in, one response body out.
+    std::string Answer(const std::string& body);
+
+  private:
+    ProtocolRes Handle(const ProtocolReq& req);
+    Account* Find(std::int64_t userSN);
+    Account* FindByUserID(const std::string& userID);
+    void Load();
+    void Save() const;
+
+    std::filesystem::path file_;
+    std::string clientVersion_;
+    std::mutex mutex_;
+    std::vector<Account> accounts_;
+    plat::testing::RpcTestServer rpc_;  // last: it stops before the accounts go
+};

@@ -1,0 +1,131 @@
+#include "NewPlayer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "data/master/ClientAchievementData.h"
+#include "data/master/ClientDailyMissionData.h"
+#include "data/master/ClientHouseData.h"
+#include "data/master/ClientItemData.h"
+#include "data/master/ClientLibraryEnemyData.h"
+#include "data/master/ClientLibraryUnitData.h"
+#include "data/master/ClientLibraryWeaponData.h"
+#include "data/master/ClientMainQuestData.h"
+#include "data/master/ClientMainWorldData.h"
+#include "data/master/ClientTrainingData.h"
+#include "data/master/ClientTrainingRentData.h"
+#include "data/master/ClientUnitData.h"
+#include "data/master/ClientWeaponData.h"
+#include "data/player/ObjectType.h"
+#include "net/LibraryBlob.h"
+
+namespace {
+
+template <class Table>
+void Load(const std::filesystem::path& folder) {
+    const auto file = folder / (std::string(Table::AssetName()) + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("missing master asset " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    Table::LoadText(text.str());
+}
+
+template <class Table>
+const auto& Rows() {
+    return Table::Instance()->list;
+}
+
+template <class T>
+std::shared_ptr<T> Make(T record) {
+    return std::make_shared<T>(std::move(record));
+}
+
+// One flag per picture-book entry, set for the entries whose id is held.
+template <class Row, class Id>
+std::vector<std::uint8_t> Library(const std::vector<Row>& rows, Id Row::*id, std::int32_t held) {
+    std::vector<bool> flags(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) flags[i] = rows[i].*id == held;
+    return EncodeLibraryBlob(flags);
+}
+
+}  // namespace
+
+void NewPlayer::LoadTables(const std::filesystem::path& folder) {
+    Load<ClientUnitData>(folder);
+    Load<ClientWeaponData>(folder);
+    Load<ClientItemData>(folder);
+    Load<ClientMainWorldData>(folder);
+    Load<ClientMainQuestData>(folder);
+    Load<ClientHouseData>(folder);
+    Load<ClientTrainingData>(folder);
+    Load<ClientTrainingRentData>(folder);
+    Load<ClientDailyMissionData>(folder);
+    Load<ClientAchievementData>(folder);
+    Load<ClientLibraryUnitData>(folder);
+    Load<ClientLibraryEnemyData>(folder);
+    Load<ClientLibraryWeaponData>(folder);
+}
+
+StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin,
+                             plat::DateTime lastLogin) {
+    const auto& units = Rows<ClientUnitData>();
+    const auto& weapons = Rows<ClientWeaponData>();
+    if (units.empty() || weapons.empty()) throw std::runtime_error("the sample set has no units or no weapons");
+    const auto starter = *std::min_element(units.begin(), units.end(),
+                                           [](const auto& a, const auto& b) { return a.Rarerity < b.Rarerity; });
+    const auto& weapon = weapons.front();
+    const std::int64_t sn = userSN * 1000;
+
+    StartRes s;
+    s.Player = Make(PlayerData{name, 1000, 1, 0, starter.UnitID, false});
+    s.Units = {Make(UnitData{sn + 1, starter.UnitID, 1, 0, 0, 0, sn + 101})};
+    s.Weapons = {Make(WeaponData{sn + 101, weapon.WeaponID, 1, 0})};
+    for (std::int32_t slot = 1; slot <= 3; ++slot) {
+        const bool first = slot == 1;
+        s.Parties.push_back(Make(PartyData{sn + 200 + slot, slot, "パーティ" + std::to_string(slot),
+                                           first ? sn + 1 : 0, 0, 0, first ? sn + 101 : 0, 0, 0}));
+    }
+    std::int64_t itemSN = sn + 300;
+    for (const auto& item : Rows<ClientItemData>()) {
+        if (item.ObjectType == static_cast<std::int32_t>(ObjectType::Item) && s.Items.size() < 3) {
+            s.Items.push_back(Make(ItemData{++itemSN, item.ItemID, 5, item.ObjectType}));
+        }
+    }
+    s.Life = Make(LifeData{1, 1, 1});
+    for (const auto& mission : Rows<ClientDailyMissionData>()) {
+        s.DailyMission.push_back(Make(DailyMissionData{mission.MissionID, 0, 1}));
+    }
+    for (const auto& achievement : Rows<ClientAchievementData>()) {
+        if (achievement.IsRoot) s.Achievement.push_back(Make(AchievementData{achievement.AchievementID, 0, false, false}));
+    }
+    for (const auto& house : Rows<ClientHouseData>()) {
+        s.Houses.push_back(Make(HouseData{house.HouseID, 1, s.Houses.empty()}));
+    }
+    for (const auto& slot : Rows<ClientTrainingData>()) {
+        s.Training.push_back(Make(TrainingData{slot.SlotNo, 0, {}, slot.Level <= 1, 0}));
+    }
+    for (const auto& slot : Rows<ClientTrainingRentData>()) {
+        s.TrainingRent.push_back(Make(TrainingRentData{slot.SlotNo, 0, {}, {}, false, 0}));
+    }
+    s.LibraryUnit = Library(Rows<ClientLibraryUnitData>(), &ClientLibraryUnitData::Data::UnitID, starter.UnitID);
+    s.LibraryEnemy = Library(Rows<ClientLibraryEnemyData>(), &ClientLibraryEnemyData::Data::EnemyID, 0);
+    s.LibraryWeapon = Library(Rows<ClientLibraryWeaponData>(), &ClientLibraryWeaponData::Data::WeaponID, weapon.WeaponID);
+    s.SkillTreeProperty = Make(SkillTreePropertyData{1, 0});
+    s.HouseBuff = Make(HouseBuffData{false, 1, 0, {}, {}, 0, 0, false});
+    const auto& worlds = Rows<ClientMainWorldData>();
+    if (!worlds.empty()) {
+        const auto& area = worlds.front();
+        s.MainWorld = {Make(MainWorldData{area.WorldID, area.AreaID, true, false})};
+        for (const auto& quest : Rows<ClientMainQuestData>()) {
+            if (quest.AreaID != area.AreaID) continue;
+            s.MainQuest.push_back(Make(MainQuestData{quest.StageID, s.MainQuest.empty(), false, quest.WeaponLimit}));
+        }
+    }
+    s.House = Make(HouseData_1{1, false, {}});
+    s.IsFirstLogin = isFirstLogin;
+    s.LastLogin = lastLogin;
+    return s;
+}

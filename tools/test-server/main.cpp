@@ -1,0 +1,63 @@
+// The demo run's game server: `vandrelis-test-server [--port N] [--port-file FILE] [--state DIR]
+// [--master DIR] [--client-version V]`. Serves until SIGINT or SIGTERM.
+#include <fmt/format.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "DemoServer.h"
+#include "NewPlayer.h"
+
+int main(int argc, char** argv) {
+    int port = 0;
+    std::string portFile;
+    std::string state = "run-data/server";
+    std::string master = "assets/master";
+    std::string clientVersion = "1.0.0";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
+            port = std::atoi(argv[++i]);
+        } else if (arg == "--port-file" && hasValue) {
+            portFile = argv[++i];
+        } else if (arg == "--state" && hasValue) {
+            state = argv[++i];
+        } else if (arg == "--master" && hasValue) {
+            master = argv[++i];
+        } else if (arg == "--client-version" && hasValue) {
+            clientVersion = argv[++i];
+        } else {
+            fmt::print(stderr, "usage: vandrelis-test-server [--port N] [--port-file FILE] [--state DIR] "
+                               "[--master DIR] [--client-version V]\n");
+            return 2;
+        }
+    }
+
+    // Blocked before the server's threads start, so that only sigwait below receives them.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    try {
+        NewPlayer::LoadTables(master);
+        DemoServer server(port, state, clientVersion);
+        if (!portFile.empty()) {
+            std::ofstream(portFile + ".new") << server.Port() << "\n";
+            std::rename((portFile + ".new").c_str(), portFile.c_str());
+        }
+        fmt::print("test-server: listening on 127.0.0.1:{}\n", server.Port());
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stop, &signal);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "test-server: {}\n", e.what());
+        return 1;
+    }
+    return 0;
+}
