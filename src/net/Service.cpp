@@ -89,8 +89,7 @@ void VersionCheck(const ProtocolRes& res) {
     if (res.IsMaintenance) UserManager::IsMaintenance = true;
 }
 
-plat::Task<CallReply<IProtocol>> Run(const CallVariant& call, RecordBuilder build, OwnRecordTest isOwn) {
-    // call is a row of kServiceCalls, which outlives every call.
+plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnRecordTest isOwn) {
     const auto overlay = call.Overlay;
     if (overlay == OverlayMode::Full || overlay == OverlayMode::OnAnswer) Connecting::Instance()->On();
     auto envelope = std::make_shared<const ProtocolReq>(ClientProto::Req(build()));

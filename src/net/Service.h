@@ -59,7 +59,7 @@ using OwnRecordTest = bool (*)(const std::shared_ptr<IProtocol>&);
 
 // The common frame over any record type. build runs after the overlay is shown and before anything is
 // sent; isOwn tells the call's own response record.
-plat::Task<CallReply<IProtocol>> Run(const CallVariant& call, RecordBuilder build, OwnRecordTest isOwn);
+plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnRecordTest isOwn);
 
 template <class Res>
 bool IsOwnRecord(const std::shared_ptr<IProtocol>& record) {
