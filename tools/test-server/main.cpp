@@ -2,6 +2,9 @@
 // [--master DIR] [--client-version V]`. Serves until SIGINT or SIGTERM.
 #include <fmt/format.h>
 
+#include <semaphore.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +13,16 @@
 
 #include "DemoServer.h"
 #include "NewPlayer.h"
+
+namespace {
+
+sem_t stopRequested;
+
+extern "C" void OnStopSignal(int) {
+    sem_post(&stopRequested);  // async-signal-safe
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int port = 0;
@@ -37,12 +50,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Blocked before the server's threads start, so that only sigwait below receives them.
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    // Whichever thread takes the signal, the main thread wakes and the server stops in order.
+    sem_init(&stopRequested, 0, 0);
+    struct sigaction onStop {};
+    onStop.sa_handler = OnStopSignal;
+    sigaction(SIGINT, &onStop, nullptr);
+    sigaction(SIGTERM, &onStop, nullptr);
 
     try {
         NewPlayer::LoadTables(master);
@@ -53,8 +66,8 @@ int main(int argc, char** argv) {
         }
         fmt::print("test-server: listening on 127.0.0.1:{}\n", server.Port());
         std::fflush(stdout);
-        int signal = 0;
-        sigwait(&stop, &signal);
+        while (sem_wait(&stopRequested) == -1 && errno == EINTR) {
+        }
     } catch (const std::exception& e) {
         fmt::print(stderr, "test-server: {}\n", e.what());
         return 1;
