@@ -1,42 +1,30 @@
 #include "net/AccountService.h"
 
 #include "data/player/UserManager.h"
-#include "net/Device.h"
+#include "net/DeviceRequest.h"
 #include "net/ServiceReplies.h"
 #include "platform/device/Application.h"
-
-namespace {
-
-constexpr auto kAndroid = static_cast<std::int32_t>(Device::Android);
-
-}  // namespace
 
 namespace Service {
 
 plat::Task<std::shared_ptr<StartUpRes>> StartUp() {
     return SendTyped<StartUpRes>(ProtocolID::StartUp, [] {
-        auto req = std::make_shared<StartUpReq>();
-        req->Device = kAndroid;
+        auto req = DeviceRequest<StartUpReq>();
         req->Version = plat::Application::Version();
         return req;
     });
 }
 
 plat::Task<std::shared_ptr<UserRegistRes>> UserRegist() {
-    return SendTyped<UserRegistRes>(ProtocolID::UserRegist, [] {
-        auto req = std::make_shared<UserRegistReq>();
-        req->Device = kAndroid;
-        return req;
-    });
+    return SendTyped<UserRegistRes>(ProtocolID::UserRegist, &DeviceRequest<UserRegistReq>);
 }
 
 plat::Task<std::shared_ptr<AuthRes>> Auth() {
     return SendTyped<AuthRes>(ProtocolID::Auth, [] {
-        auto req = std::make_shared<AuthReq>();
+        auto req = DeviceRequest<AuthReq>();
         req->UserID = UserManager::UserID;
         req->UserType = UserManager::UserType;
         req->Token = UserManager::Token;
-        req->Device = kAndroid;
         return req;
     });
 }
@@ -51,11 +39,10 @@ plat::Task<std::shared_ptr<StartRes>> Start() {
 
 plat::Task<Auth1Result> Auth1(std::string idToken) {
     return SendForPair<Auth1Res>(ProtocolID::Auth1, [idToken = std::move(idToken)] {
-        auto req = std::make_shared<Auth1Req>();
+        auto req = DeviceRequest<Auth1Req>();
         req->UserID = UserManager::UserID;
         req->UserType = UserManager::UserType;
         req->Token = idToken;
-        req->Device = kAndroid;
         req->AuthToken = UserManager::Token;
         return req;
     });
@@ -63,18 +50,16 @@ plat::Task<Auth1Result> Auth1(std::string idToken) {
 
 plat::Task<std::shared_ptr<ReAuthRes>> ReAuth(std::string userID, std::string token) {
     return SendTyped<ReAuthRes>(ProtocolID::ReAuth, [userID = std::move(userID), token = std::move(token)] {
-        auto req = std::make_shared<ReAuthReq>();
+        auto req = DeviceRequest<ReAuthReq>();
         req->UserID = userID;
         req->FBToken = token;
-        req->Device = kAndroid;
         return req;
     });
 }
 
 plat::Task<std::shared_ptr<UserRegist1Res>> UserRegist1(std::string userID, std::string token) {
     return SendTyped<UserRegist1Res>(ProtocolID::UserRegist1, [userID = std::move(userID), token = std::move(token)] {
-        auto req = std::make_shared<UserRegist1Req>();
-        req->Device = kAndroid;
+        auto req = DeviceRequest<UserRegist1Req>();
         req->UserID = userID;
         req->Token = token;
         return req;

@@ -1,29 +1,18 @@
 #include "net/StoreService.h"
 
 #include "data/player/UserManager.h"
-#include "net/Device.h"
+#include "net/DeviceRequest.h"
 #include "net/ServiceReplies.h"
-
-namespace {
-
-constexpr auto kAndroid = static_cast<std::int32_t>(Device::Android);
-
-}  // namespace
 
 namespace Service {
 
 plat::Task<std::shared_ptr<ProductListGetRes>> ProductListGet() {
-    return SendTyped<ProductListGetRes>(ProtocolID::ProductListGet, [] {
-        auto req = std::make_shared<ProductListGetReq>();
-        req->Device = kAndroid;
-        return req;
-    });
+    return SendTyped<ProductListGetRes>(ProtocolID::ProductListGet, &DeviceRequest<ProductListGetReq>);
 }
 
 plat::Task<std::shared_ptr<ProductCheckRes>> ProductCheck(std::string productID) {
     return SendTyped<ProductCheckRes>(ProtocolID::ProductCheck, [productID = std::move(productID)] {
-        auto req = std::make_shared<ProductCheckReq>();
-        req->Device = kAndroid;
+        auto req = DeviceRequest<ProductCheckReq>();
         req->ProductID = productID;
         req->UserID = UserManager::UserID;
         req->UserType = UserManager::UserType;
@@ -34,8 +23,7 @@ plat::Task<std::shared_ptr<ProductCheckRes>> ProductCheck(std::string productID)
 plat::Task<std::shared_ptr<ProductChargeRes>> ProductCharge(std::string receipt, std::string transactionID) {
     return SendTyped<ProductChargeRes>(
         ProtocolID::ProductCharge, [receipt = std::move(receipt), transactionID = std::move(transactionID)] {
-            auto req = std::make_shared<ProductChargeReq>();
-            req->Device = kAndroid;
+            auto req = DeviceRequest<ProductChargeReq>();
             req->UserID = UserManager::UserID;
             req->UserType = UserManager::UserType;
             req->Receipt = receipt;
@@ -46,8 +34,7 @@ plat::Task<std::shared_ptr<ProductChargeRes>> ProductCharge(std::string receipt,
 
 plat::Task<std::shared_ptr<BalanceGetRes>> BalanceGet() {
     return SendTyped<BalanceGetRes>(ProtocolID::BalanceGet, [] {
-        auto req = std::make_shared<BalanceGetReq>();
-        req->Device = kAndroid;
+        auto req = DeviceRequest<BalanceGetReq>();
         req->UserID = UserManager::UserID;
         return req;
     });
