@@ -1,0 +1,9 @@
+#include "foundation/ButtonClose.h"
+
+void ButtonClose::Start() {
+    OpenPopup().Forget();
+}
+
+void ButtonClose::Close() {
+    ClosePopup(true).Forget();
+}

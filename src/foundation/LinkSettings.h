@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+// Addresses of the maker's pages outside the game: build settings that the executable and tests may
+// override before they are used.
+struct LinkSettings {
+    // The maker's page on the Twitter service.
+    std::string TwitterUrl = "https://twitter.com/vandrelis_example";
+    // The client's store page, for when the version table cannot give one (before the master
+    // tables are loaded, or without a row for this platform).
+    std::string StoreUrl = "https://play.google.com/store/apps/details?id=com.example.vandrelis";
+
+    static const LinkSettings& Current() { return Slot(); }
+    static void Set(LinkSettings settings) { Slot() = std::move(settings); }
+
+  private:
+    static LinkSettings& Slot() {
+        static LinkSettings current;
+        return current;
+    }
+};
