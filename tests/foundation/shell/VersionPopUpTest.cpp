@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/player/UserManager.h"
+#include "foundation/SimplePopup.h"
+#include "foundation/shell/HomeManager.h"
+#include "foundation/shell/UIManager.h"
+#include "net/GameTime.h"
+#include "platform/assets/Content.h"
+#include "platform/core/Template.h"
+#include "platform/core/Transform.h"
+#include "platform/device/DateTime.h"
+#include "platform/device/DateTimeOffset.h"
+#include "platform/device/TimeSpan.h"
+#include "tests/foundation/ManagerFixture.h"
+
+using namespace plat;
+
+namespace {
+
+class ServerStateCheck : public ManagerFixture {
+  protected:
+    void SetUp() override {
+        ManagerFixture::SetUp();
+        UserManager::Reset();
+        // Noon on the device (+09:00).
+        SetWallClock(DateTime(2025, 3, 1, 3, 0, 0, DateTimeKind::Utc));
+        UserManager::LastLogin = DateTimeOffset::Now();
+        UIManager::RegisterVersionPopUps();
+        // The start-up's popups, as far as the check knows them: a popup component under the path.
+        Content().RegisterResource(std::string(UIManager::kVersionAlertPopUp),
+                                   SimplePopup::Prefab("VersionAlertPopUp", "", {}));
+        Content().RegisterResource(std::string(UIManager::kNewDataPopUp), SimplePopup::Prefab("NewDataPopUp", "", {}));
+        canvas = GameObject::Create("VelmoraPage");
+        GameObject::Create("HomeManager")->AddComponent<HomeManager>()->_CanvasTransform = canvas->GetTransform();
+        ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
+        clock = GameObject::Create("GameService")->AddComponent<GameTime>();
+    }
+    void TearDown() override {
+        UserManager::Reset();
+        ManagerFixture::TearDown();
+    }
+
+    // The server clock as synchronised at sign-in, that many hours ago.
+    void SignedInHoursAgo(double hours) {
+        clock->serverTime = DateTime(2025, 3, 1, 10, 0, 0, DateTimeKind::Local);
+        clock->startTime = static_cast<float>(-hours * 3600);
+    }
+    // The popups open under the home canvas, in the order they opened; each is closed for the next case.
+    std::vector<std::string> TakePopups() {
+        std::vector<std::string> names;
+        auto parent = canvas->GetTransform();
+        for (int i = 0; i < parent->ChildCount(); ++i) {
+            auto child = parent->GetChild(i);
+            if (!child) continue;
+            auto popup = child->GetGameObject()->GetComponent<PopupBase>();
+            EXPECT_TRUE(popup && !popup->ParentPopup) << child->Name();
+            EXPECT_EQ(popup->ContentRoot->GetTransform()->LocalScale().x, 1) << child->Name() << " has opened";
+            names.push_back(child->Name());
+            Destroy(child->GetGameObject());
+        }
+        Frame();
+        return names;
+    }
+
+    Ref<GameObject> canvas;
+    Ref<UIManager> ui;
+    Ref<GameTime> clock;
+};
+
+struct CheckCase {
+    std::string what;
+    bool maintenance;
+    bool dayChanged;
+    bool newClient;
+    bool newPatch;
+    bool isBattle;
+    double hoursSinceSignIn;
+    int alertCount;
+    std::optional<int> r;  // the draw of the reminder's form
+    std::vector<std::string> popups;
+    bool result;
+    int alertCountAfter;
+};
+
+TEST_F(ServerStateCheck, ShowsAtMostOneStoppingPopupThenTheDueReminderInABattleCheck) {
+    const CheckCase cases[] = {
+        {"maintenance wins over everything",
+         true,
+         true,
+         true,
+         true,
+         true,
+         5,
+         0,
+         std::nullopt,
+         {"MaintenancePopUp(Clone)"},
+         true,
+         0},
+        {"a day change hides a newer client",
+         false,
+         true,
+         true,
+         false,
+         false,
+         0,
+         0,
+         std::nullopt,
+         {"DateChangePopup(Clone)"},
+         false,
+         0},
+        {"a day change hides new data",
+         false,
+         true,
+         false,
+         true,
+         true,
+         1,
+         0,
+         std::nullopt,
+         {"DateChangePopup(Clone)"},
+         false,
+         0},
+        {"a day change, then the due reminder",
+         false,
+         true,
+         false,
+         false,
+         true,
+         2,
+         0,
+         10,
+         {"DateChangePopup(Clone)", "Cheat1_PopUp(Clone)"},
+         true,
+         1},
+        {"a newer client", false, false, true, true, false, 0, 0, std::nullopt, {"VersionAlertPopUp(Clone)"}, true, 0},
+        {"new data", false, false, false, true, true, 9, 0, std::nullopt, {"NewDataPopUp(Clone)"}, true, 0},
+        {"never a reminder outside a battle check",
+         false,
+         false,
+         false,
+         false,
+         false,
+         10,
+         0,
+         std::nullopt,
+         {},
+         false,
+         0},
+        {"1.99 hours of play", false, false, false, false, true, 1.99, 0, std::nullopt, {}, false, 0},
+        {"2.0 hours, r = 50: the first form",
+         false,
+         false,
+         false,
+         false,
+         true,
+         2.0,
+         0,
+         50,
+         {"Cheat1_PopUp(Clone)"},
+         true,
+         1},
+        {"2.0 hours, r = 51: the second form",
+         false,
+         false,
+         false,
+         false,
+         true,
+         2.0,
+         0,
+         51,
+         {"Cheat2_PopUp(Clone)"},
+         true,
+         1},
+        {"the second reminder needs 4 hours", false, false, false, false, true, 3.99, 1, std::nullopt, {}, false, 1},
+        {"4.0 hours for the second", false, false, false, false, true, 4.0, 1, 99, {"Cheat2_PopUp(Clone)"}, true, 2},
+    };
+    for (const auto& c : cases) {
+        UserManager::IsMaintenance = c.maintenance;
+        UserManager::IsNewClient = c.newClient;
+        UserManager::IsNewPatch = c.newPatch;
+        const DateTimeOffset midnight(DateTime::Today());
+        UserManager::LastLogin = c.dayChanged ? midnight - TimeSpan::FromMinutes(1) : midnight;
+        UserManager::AlertCount = c.alertCount;
+        SignedInHoursAgo(c.hoursSinceSignIn);
+        if (c.r) Rand().PushInt(*c.r);
+        const size_t draws = Rand().Draws().size();
+
+        auto check = ui->VersionPopUp(c.isBattle);
+        EXPECT_EQ(Await(check), c.result) << c.what;
+        EXPECT_EQ(TakePopups(), c.popups) << c.what;
+        EXPECT_EQ(UserManager::AlertCount, c.alertCountAfter) << c.what;
+        EXPECT_EQ(Rand().Draws().size() - draws, c.r ? 1u : 0u) << c.what;
+        if (c.r) {
+            EXPECT_EQ(Rand().Draws().back().Max, 100) << c.what << ": r from 0 to 99";
+        }
+        if (c.dayChanged && !c.maintenance) {
+            EXPECT_TRUE(Log().Contains("2025/02/28 23:59:00 +09:00")) << c.what;
+            EXPECT_TRUE(Log().Contains("2025/03/01 0:00:00 +09:00")) << c.what;
+        }
+    }
+}
+
+TEST_F(ServerStateCheck, APopupTemplateWithoutAPopupComponentIsLoggedAndLeavesNothingOpen) {
+    const Template broken{"Broken", [](Ref<GameObject>) {}};
+    Content().RegisterResource(std::string(UIManager::kMaintenancePopUp), broken);
+    Content().RegisterResource(std::string(UIManager::kCheat1PopUp), broken);
+
+    UserManager::IsMaintenance = true;
+    EXPECT_TRUE(Await(ui->VersionPopUp(false))) << "maintenance still stops the caller";
+    EXPECT_TRUE(Log().Contains("\"Scene/Common/MaintenancePopUp\" carries no popup component"));
+
+    UserManager::IsMaintenance = false;
+    SignedInHoursAgo(3);
+    Rand().PushInt(0);
+    EXPECT_FALSE(Await(ui->VersionPopUp(true))) << "a reminder that did not open does not count";
+    EXPECT_EQ(UserManager::AlertCount, 0);
+    EXPECT_TRUE(TakePopups().empty());
+}
+
+}  // namespace
