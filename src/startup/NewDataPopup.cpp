@@ -12,14 +12,9 @@ void NewDataPopup::OnOK() {
 }
 
 plat::Template NewDataPopup::Prefab() {
-    return {"NewDataPopUp", [](plat::Ref<plat::GameObject> root) {
-                auto popup = root->AddComponent<NewDataPopup>();
-                auto content =
-                    PopupFrame::Build(popup, "新しいデータがあります。タイトルに戻ってダウンロードしてください。");
-                PopupFrame::AddButton(content, "OKButton", [popup] {
-                    if (popup) popup->OnOK();
-                });
-            }};
+    return PopupFrame::WithButton<NewDataPopup>("NewDataPopUp",
+                                                "新しいデータがあります。タイトルに戻ってダウンロードしてください。",
+                                                "OKButton", &NewDataPopup::OnOK);
 }
 
 void NewDataPopup::Register() {

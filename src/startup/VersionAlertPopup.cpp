@@ -10,8 +10,7 @@
 plat::Task<> VersionAlertPopup::Init(plat::Ref<PopupBase> parent) {
     auto versions = ClientVersionData::Instance();
     URL = versions ? versions->FindStore(static_cast<int>(Device::Android)) : LinkSettings::Current().StoreUrl;
-    co_await PopupBase::Init(parent);
-    co_await OpenPopup();
+    co_await InitAndOpen(parent);
 }
 
 void VersionAlertPopup::OnOpenStoreURL() {
@@ -19,13 +18,9 @@ void VersionAlertPopup::OnOpenStoreURL() {
 }
 
 plat::Template VersionAlertPopup::Prefab() {
-    return {"VersionAlertPopUp", [](plat::Ref<plat::GameObject> root) {
-                auto popup = root->AddComponent<VersionAlertPopup>();
-                auto content = PopupFrame::Build(popup, "新しいバージョンがあります。ストアから更新してください。");
-                PopupFrame::AddButton(content, "StoreButton", [popup] {
-                    if (popup) popup->OnOpenStoreURL();
-                });
-            }};
+    return PopupFrame::WithButton<VersionAlertPopup>("VersionAlertPopUp",
+                                                     "新しいバージョンがあります。ストアから更新してください。",
+                                                     "StoreButton", &VersionAlertPopup::OnOpenStoreURL);
 }
 
 void VersionAlertPopup::Register() {

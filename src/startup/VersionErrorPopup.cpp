@@ -12,13 +12,8 @@ void VersionErrorPopup::OnOK() {
 }
 
 plat::Template VersionErrorPopup::Prefab() {
-    return {"VersionErrorPopUp", [](plat::Ref<plat::GameObject> root) {
-                auto popup = root->AddComponent<VersionErrorPopup>();
-                auto content = PopupFrame::Build(popup, "通信に失敗しました。タイトルに戻ります。");
-                PopupFrame::AddButton(content, "OKButton", [popup] {
-                    if (popup) popup->OnOK();
-                });
-            }};
+    return PopupFrame::WithButton<VersionErrorPopup>("VersionErrorPopUp", "通信に失敗しました。タイトルに戻ります。",
+                                                     "OKButton", &VersionErrorPopup::OnOK);
 }
 
 void VersionErrorPopup::Register() {

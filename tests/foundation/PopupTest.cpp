@@ -214,11 +214,7 @@ TEST_F(Popups, TheFixedButtonsStartOverAtTheTitleQuitAndOpenTheMakersPage) {
 }
 
 TEST_F(Popups, AButtonCloseOpensByItselfAndClosesFromItsButton) {
-    Template prefab{"Notice", [](Ref<GameObject> root) {
-                        auto popup = root->AddComponent<ButtonClose>();
-                        auto content = PopupFrame::Build(popup, "お知らせ");
-                        PopupFrame::AddButton(content, "CloseButton", [popup] { popup->Close(); });
-                    }};
+    auto prefab = PopupFrame::WithButton<ButtonClose>("Notice", "お知らせ", "CloseButton", &ButtonClose::Close);
     auto popup = Instantiate(prefab, canvas->GetTransform())->GetComponent<ButtonClose>();
     EXPECT_EQ(Plays(kOpenVoice), 0);
     ASSERT_TRUE(RunUntil([&] { return Plays(kOpenVoice) == 1 && Scale(popup) == 1; }));

@@ -73,11 +73,8 @@ class ServerStateCheck : public ManagerFixture {
 
 struct CheckCase {
     std::string what;
-    bool maintenance;
-    bool dayChanged;
-    bool newClient;
-    bool newPatch;
-    bool isBattle;
+    // M maintenance, D a changed day, C a newer client, P new data, B a battle check.
+    std::string state;
     double hoursSinceSignIn;
     int alertCount;
     std::optional<int> r;  // the draw of the reminder's form
@@ -87,109 +84,36 @@ struct CheckCase {
 };
 
 TEST_F(ServerStateCheck, ShowsAtMostOneStoppingPopupThenTheDueReminderInABattleCheck) {
+    const std::string maintenance = "MaintenancePopUp(Clone)", dayChange = "DateChangePopup(Clone)";
+    const std::string cheat1 = "Cheat1_PopUp(Clone)", cheat2 = "Cheat2_PopUp(Clone)";
     const CheckCase cases[] = {
-        {"maintenance wins over everything",
-         true,
-         true,
-         true,
-         true,
-         true,
-         5,
-         0,
-         std::nullopt,
-         {"MaintenancePopUp(Clone)"},
-         true,
-         0},
-        {"a day change hides a newer client",
-         false,
-         true,
-         true,
-         false,
-         false,
-         0,
-         0,
-         std::nullopt,
-         {"DateChangePopup(Clone)"},
-         false,
-         0},
-        {"a day change hides new data",
-         false,
-         true,
-         false,
-         true,
-         true,
-         1,
-         0,
-         std::nullopt,
-         {"DateChangePopup(Clone)"},
-         false,
-         0},
-        {"a day change, then the due reminder",
-         false,
-         true,
-         false,
-         false,
-         true,
-         2,
-         0,
-         10,
-         {"DateChangePopup(Clone)", "Cheat1_PopUp(Clone)"},
-         true,
-         1},
-        {"a newer client", false, false, true, true, false, 0, 0, std::nullopt, {"VersionAlertPopUp(Clone)"}, true, 0},
-        {"new data", false, false, false, true, true, 9, 0, std::nullopt, {"NewDataPopUp(Clone)"}, true, 0},
-        {"never a reminder outside a battle check",
-         false,
-         false,
-         false,
-         false,
-         false,
-         10,
-         0,
-         std::nullopt,
-         {},
-         false,
-         0},
-        {"1.99 hours of play", false, false, false, false, true, 1.99, 0, std::nullopt, {}, false, 0},
-        {"2.0 hours, r = 50: the first form",
-         false,
-         false,
-         false,
-         false,
-         true,
-         2.0,
-         0,
-         50,
-         {"Cheat1_PopUp(Clone)"},
-         true,
-         1},
-        {"2.0 hours, r = 51: the second form",
-         false,
-         false,
-         false,
-         false,
-         true,
-         2.0,
-         0,
-         51,
-         {"Cheat2_PopUp(Clone)"},
-         true,
-         1},
-        {"the second reminder needs 4 hours", false, false, false, false, true, 3.99, 1, std::nullopt, {}, false, 1},
-        {"4.0 hours for the second", false, false, false, false, true, 4.0, 1, 99, {"Cheat2_PopUp(Clone)"}, true, 2},
+        {"maintenance wins over everything", "MDCPB", 5, 0, {}, {maintenance}, true, 0},
+        {"a day change hides a newer client", "DC", 0, 0, {}, {dayChange}, false, 0},
+        {"a day change hides new data", "DPB", 1, 0, {}, {dayChange}, false, 0},
+        {"a day change, then the due reminder", "DB", 2, 0, 10, {dayChange, cheat1}, true, 1},
+        {"a newer client", "CP", 0, 0, {}, {"VersionAlertPopUp(Clone)"}, true, 0},
+        {"new data", "PB", 9, 0, {}, {"NewDataPopUp(Clone)"}, true, 0},
+        {"never a reminder outside a battle check", "", 10, 0, {}, {}, false, 0},
+        {"1.99 hours of play", "B", 1.99, 0, {}, {}, false, 0},
+        {"2.0 hours, r = 50: the first form", "B", 2.0, 0, 50, {cheat1}, true, 1},
+        {"2.0 hours, r = 51: the second form", "B", 2.0, 0, 51, {cheat2}, true, 1},
+        {"the second reminder needs 4 hours", "B", 3.99, 1, {}, {}, false, 1},
+        {"4.0 hours for the second", "B", 4.0, 1, 99, {cheat2}, true, 2},
     };
     for (const auto& c : cases) {
-        UserManager::IsMaintenance = c.maintenance;
-        UserManager::IsNewClient = c.newClient;
-        UserManager::IsNewPatch = c.newPatch;
+        auto has = [&](char flag) { return c.state.find(flag) != std::string::npos; };
+        UserManager::IsMaintenance = has('M');
+        UserManager::IsNewClient = has('C');
+        UserManager::IsNewPatch = has('P');
         const DateTimeOffset midnight(DateTime::Today());
-        UserManager::LastLogin = c.dayChanged ? midnight - TimeSpan::FromMinutes(1) : midnight;
+        UserManager::LastLogin = has('D') ? midnight - TimeSpan::FromMinutes(1) : midnight;
         UserManager::AlertCount = c.alertCount;
         SignedInHoursAgo(c.hoursSinceSignIn);
         if (c.r) Rand().PushInt(*c.r);
         const size_t draws = Rand().Draws().size();
+        const int dayLines = Log().Count("2025/02/28 23:59:00 +09:00") + Log().Count("2025/03/01 0:00:00 +09:00");
 
-        auto check = ui->VersionPopUp(c.isBattle);
+        auto check = ui->VersionPopUp(has('B'));
         EXPECT_EQ(Await(check), c.result) << c.what;
         EXPECT_EQ(TakePopups(), c.popups) << c.what;
         EXPECT_EQ(UserManager::AlertCount, c.alertCountAfter) << c.what;
@@ -197,10 +121,9 @@ TEST_F(ServerStateCheck, ShowsAtMostOneStoppingPopupThenTheDueReminderInABattleC
         if (c.r) {
             EXPECT_EQ(Rand().Draws().back().Max, 100) << c.what << ": r from 0 to 99";
         }
-        if (c.dayChanged && !c.maintenance) {
-            EXPECT_TRUE(Log().Contains("2025/02/28 23:59:00 +09:00")) << c.what;
-            EXPECT_TRUE(Log().Contains("2025/03/01 0:00:00 +09:00")) << c.what;
-        }
+        const int dayLinesAfter = Log().Count("2025/02/28 23:59:00 +09:00") + Log().Count("2025/03/01 0:00:00 +09:00");
+        EXPECT_EQ(dayLinesAfter - dayLines, has('D') && !has('M') ? 2 : 0)
+            << c.what << ": the last sign-in and the day's start";
     }
 }
 
