@@ -10,8 +10,11 @@
 #include "net/LoginSnapshot.h"
 #include "net/Result.h"
 #include "net/StoreService.h"
+#include "platform/assets/Resources.h"
 #include "platform/auth/AuthService.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/core/Transform.h"
 #include "platform/device/Application.h"
 #include "platform/log/Log.h"
 #include "startup/AuthErrorPopup.h"
@@ -48,10 +51,15 @@ plat::Task<std::string> IdToken(plat::auth::AuthService& auth) {
     co_return std::move(token.value);
 }
 
+// Placed under "Canvas" without its opening step; its own button leads on.
 void OpenAuthErrorPopup() {
-    auto canvas = plat::GameObject::Find("Canvas");
-    if (!canvas) canvas = plat::GameObject::Create("Canvas");
-    plat::GameObject::Create("AuthPopup_Error", canvas->GetTransform())->AddComponent<AuthErrorPopup>();
+    const auto prefab = plat::assets::Resources::Load<plat::Template>(AuthErrorPopup::kResourcePath);
+    if (prefab) {
+        const auto canvas = plat::GameObject::Find("Canvas");
+        plat::Instantiate(*prefab, canvas ? canvas->GetTransform() : plat::Ref<plat::Transform>());
+    } else {
+        plat::log::Error(fmt::format("{} is not registered", AuthErrorPopup::kResourcePath));
+    }
     plat::log::Info("無効なセッションです。");
     plat::log::Info("ポップアップ表示");
 }

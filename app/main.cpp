@@ -88,8 +88,11 @@ bool RunFast() {
     return true;
 }
 
-// The connection's objects as the start-up scene holds them.
+// The connection's objects as the start-up scene holds them, the canvas the title's popups go under and
+// the popup of a rejected sign-in.
 void MakeStartUpObjects() {
+    plat::GameObject::Create("Canvas");
+    AuthErrorPopup::Register();
     plat::Instantiate(GameService::Prefab());
     plat::Instantiate(Connecting::Prefab());
     plat::Instantiate(TapEffectManager::Prefab());

@@ -12,6 +12,7 @@
 #include "net/StartRes.h"
 #include "net/StoreRecords.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/storage/SaveStore.h"
 #include "startup/AuthErrorPopup.h"
 #include "tests/data/player/RawSaveFile.h"
@@ -73,6 +74,8 @@ class SignInRoadRun : public GameServerFixture {
     void SetUp() override {
         GameServerFixture::SetUp();
         Identity();
+        AuthErrorPopup::Register();
+        plat::GameObject::Create("Canvas");
         SaveStore::CloseDefault();
         UserManager::Reset();
     }
@@ -226,8 +229,12 @@ TEST_F(SignInRoadRun, EachFailureEndsTheRoadAtItsStepWithoutSigningThePlayerIn) 
         const bool signedIn = c.Expected == End::NoServerTime || c.Expected == End::NoSnapshot ||
                               c.Expected == End::NoBalance;
         EXPECT_EQ(UserManager::IsAuth, signedIn);
-        EXPECT_EQ(plat::FindObjectOfType<AuthErrorPopup>() != nullptr, c.Expected == End::Rejected);
-        if (auto popup = plat::FindObjectOfType<AuthErrorPopup>()) plat::Destroy(popup->GetGameObject());
+        const auto popup = plat::FindObjectOfType<AuthErrorPopup>();
+        EXPECT_EQ(popup != nullptr, c.Expected == End::Rejected);
+        if (popup) {
+            EXPECT_EQ(popup->GetTransform()->Parent()->GetGameObject(), plat::GameObject::Find("Canvas"));
+            plat::Destroy(popup->GetGameObject());
+        }
         Frame();
     }
     EXPECT_TRUE(Log().Contains("無効なセッションです。"));
