@@ -41,14 +41,14 @@ bool TakeInjectedFailure(const std::string& address) {
     return true;
 }
 
-Resolved Make(const AssetSpec& spec, AssetKind kind, const std::string& address) {
+Resolved Make(const AssetEntry& spec, AssetKind kind, const std::string& address) {
     Resolved r;
     r.object = MakeAsset(spec, kind, address, R().builders, r.problem);
     return r;
 }
 
 struct FileRead {
-    AssetSpec spec;
+    AssetEntry spec;
     std::string problem;
 };
 

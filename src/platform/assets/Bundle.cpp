@@ -5,7 +5,7 @@
 #include "platform/assets/Address.h"
 #include "platform/assets/ContentFormatError.h"
 #include "platform/assets/Sha256.h"
-#include "platform/assets/SpecJson.h"
+#include "platform/assets/EntryJson.h"
 
 namespace plat::assets {
 
@@ -43,7 +43,7 @@ std::string Bundle::ToJson() const {
     return json{{"name", name_}, {"assets", assets}}.dump();
 }
 
-const AssetSpec* Bundle::Find(std::string_view address) const {
+const AssetEntry* Bundle::Find(std::string_view address) const {
     for (const auto& [a, spec] : assets_)
         if (a == address) return &spec;
     return nullptr;
@@ -55,7 +55,7 @@ std::vector<std::string> Bundle::Addresses() const {
     return out;
 }
 
-Bundle& Bundle::Add(std::string address, AssetSpec spec) {
+Bundle& Bundle::Add(std::string address, AssetEntry spec) {
     auto it = std::find_if(assets_.begin(), assets_.end(), [&](const auto& e) { return e.first == address; });
     if (it != assets_.end()) it->second = std::move(spec);
     else assets_.emplace_back(std::move(address), std::move(spec));
@@ -76,7 +76,7 @@ Bundle& Bundle::Animation(std::string address, float length, WrapMode wrap, std:
                {.kind = AssetKind::Animation, .length = length, .wrap = wrap, .events = std::move(events)});
 }
 Bundle& Bundle::Atlas(std::string address, std::vector<std::string> spriteNames, int width, int height) {
-    AssetSpec spec{.kind = AssetKind::Atlas};
+    AssetEntry spec{.kind = AssetKind::Atlas};
     for (auto& n : spriteNames) spec.sprites.push_back({std::move(n), width, height});
     return Add(std::move(address), std::move(spec));
 }

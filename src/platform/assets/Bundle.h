@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/assets/AssetSpec.h"
+#include "platform/assets/AssetEntry.h"
 #include "platform/assets/Catalog.h"
 
 namespace plat::assets {
@@ -21,10 +21,10 @@ public:
     std::string ToJson() const;
 
     const std::string& Name() const { return name_; }
-    const AssetSpec* Find(std::string_view address) const;
+    const AssetEntry* Find(std::string_view address) const;
     std::vector<std::string> Addresses() const;
 
-    Bundle& Add(std::string address, AssetSpec spec);
+    Bundle& Add(std::string address, AssetEntry spec);
     Bundle& Text(std::string address, std::string text);
     Bundle& Bytes(std::string address, std::string bytes);
     Bundle& Clip(std::string address, float length);
@@ -37,7 +37,7 @@ public:
 
 private:
     std::string name_;
-    std::vector<std::pair<std::string, AssetSpec>> assets_;
+    std::vector<std::pair<std::string, AssetEntry>> assets_;
 };
 
 struct LabelledBundle {

@@ -21,7 +21,7 @@ void Content::RegisterTemplate(Template t) {
 }
 
 void Content::RegisterTemplate(std::string address, Template t) {
-    AssetSpec spec{.kind = AssetKind::Template, .builder = t.name};
+    AssetEntry spec{.kind = AssetKind::Template, .builder = t.name};
     RegisterBuilder(std::move(t));
     Register(std::move(address), std::move(spec));
 }
@@ -32,7 +32,7 @@ void Content::RegisterBuilder(Template t) {
 }
 
 void Content::RegisterAtlas(std::string address, std::vector<std::string> spriteNames, int width, int height) {
-    AssetSpec spec{.kind = AssetKind::Atlas};
+    AssetEntry spec{.kind = AssetKind::Atlas};
     for (auto& n : spriteNames) spec.sprites.push_back({std::move(n), width, height});
     Register(std::move(address), std::move(spec));
 }
@@ -63,7 +63,7 @@ void Content::RegisterBytes(std::string address, std::string bytes) {
     Register(std::move(address), {.kind = AssetKind::Text, .payload = std::move(bytes), .binary = true});
 }
 
-void Content::Register(std::string address, AssetSpec spec) { R().memory.insert_or_assign(std::move(address), std::move(spec)); }
+void Content::Register(std::string address, AssetEntry spec) { R().memory.insert_or_assign(std::move(address), std::move(spec)); }
 
 void Content::AddContentDir(const std::filesystem::path& dir) {
     try {
@@ -92,7 +92,7 @@ void Content::RegisterResource(std::string path, Template t) {
     RegisterResourceObject(std::move(path), AssetKind::Template, std::make_shared<Template>(std::move(t)));
 }
 
-void Content::RegisterResourceSpec(std::string path, AssetSpec spec) {
+void Content::RegisterResourceSpec(std::string path, AssetEntry spec) {
     R().resources.insert_or_assign(std::move(path), detail::ResourceEntry{.spec = std::move(spec)});
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/assets/AssetKind.h"
-#include "platform/assets/AssetSpec.h"
+#include "platform/assets/AssetEntry.h"
 #include "platform/assets/Handle.h"
 
 namespace plat::assets {
@@ -46,7 +46,7 @@ public:
                                std::vector<AnimationEvent> events = {});
     void RegisterText(std::string address, std::string text);
     void RegisterBytes(std::string address, std::string bytes);
-    void Register(std::string address, AssetSpec spec);
+    void Register(std::string address, AssetEntry spec);
     // A builder that bundles name in their template entries, without an address of its own.
     void RegisterBuilder(Template t);
 
@@ -63,7 +63,7 @@ public:
         RegisterResourceObject(std::move(path), AssetTraits<T>::kind, std::move(asset));
     }
     void RegisterResource(std::string path, Template t);
-    void RegisterResourceSpec(std::string path, AssetSpec spec);
+    void RegisterResourceSpec(std::string path, AssetEntry spec);
 
     // Faults: the next `times` loads of the address fail (-1: all of them); a latency in frames or
     // in real milliseconds before a load of the address resolves (default: one frame).

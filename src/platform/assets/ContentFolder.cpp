@@ -10,7 +10,7 @@
 #include "platform/assets/Address.h"
 #include "platform/assets/Bundle.h"
 #include "platform/assets/ContentFormatError.h"
-#include "platform/assets/SpecJson.h"
+#include "platform/assets/EntryJson.h"
 #include "platform/http/ImageSize.h"
 #include "platform/log/Log.h"
 
@@ -112,10 +112,10 @@ std::string AddressOfFile(std::string_view relativePath) {
     return std::string(relativePath);
 }
 
-AssetSpec SpecFromFile(std::string_view fileName, std::string bytes) {
+AssetEntry SpecFromFile(std::string_view fileName, std::string bytes) {
     const auto* suffix = SuffixOf(fileName);
     Body body = suffix ? suffix->body : Body::Bytes;
-    AssetSpec spec;
+    AssetEntry spec;
     switch (body) {
         case Body::Json: {
             json j = json::parse(bytes, nullptr, false);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/assets/AssetSpec.h"
+#include "platform/assets/AssetEntry.h"
 #include "platform/assets/Catalog.h"
 
 namespace plat::assets {
@@ -34,7 +34,7 @@ struct ContentFolder {
 };
 
 // The asset a content file holds, by its name's suffix. Throws ContentFormatError.
-AssetSpec SpecFromFile(std::string_view fileName, std::string bytes);
+AssetEntry SpecFromFile(std::string_view fileName, std::string bytes);
 // The file's address: its name without the kind suffix ("Attack.clip.json" -> "Attack").
 std::string AddressOfFile(std::string_view relativePath);
 

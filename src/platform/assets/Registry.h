@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/async/Task.h"
-#include "platform/assets/AssetSpec.h"
+#include "platform/assets/AssetEntry.h"
 #include "platform/assets/Bundle.h"
 #include "platform/assets/Catalog.h"
 #include "platform/assets/Content.h"
@@ -38,7 +38,7 @@ struct LiveAsset {
 };
 
 struct ResourceEntry {
-    AssetSpec spec{};
+    AssetEntry spec{};
     std::filesystem::path file{};                        // a content-folder resource, read on first use
     bool fixed = false;                                // a registered object: `made` holds it for good
     std::map<AssetKind, std::shared_ptr<void>> made{};  // what loads hand out, by kind
@@ -59,7 +59,7 @@ struct RemoteState {
 };
 
 struct Registry {
-    std::map<std::string, AssetSpec, std::less<>> memory;
+    std::map<std::string, AssetEntry, std::less<>> memory;
     std::map<std::string, std::filesystem::path, std::less<>> files;
     std::map<std::string, ResourceEntry, std::less<>> resources;
     TemplateBuilders builders;

@@ -13,7 +13,7 @@ namespace {
 using detail::R;
 
 // The description of a resource file, read now; nothing (logged) when it cannot be read.
-std::optional<AssetSpec> ReadSpec(const detail::ResourceEntry& entry, std::string_view path) {
+std::optional<AssetEntry> ReadSpec(const detail::ResourceEntry& entry, std::string_view path) {
     if (entry.file.empty()) return entry.spec;
     auto bytes = BundleCache::ReadFile(entry.file);
     if (!bytes) {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/AssetSpec.h"
+#include "platform/assets/AssetEntry.h"
 
 // The JSON form of an asset description, shared by bundle entries and content files (internal to
 // the assets library).
@@ -13,8 +13,8 @@ namespace plat::assets::detail {
 // The fields of one kind: text {"text"}, bytes {"base64"}, clip {"length"}, animation {"length",
 // "wrap", "events"}, atlas {"sprites"}, sprite and texture {"width", "height"}, template
 // {"builder"}. Throws ContentFormatError naming `where`.
-AssetSpec SpecFromJson(AssetKind kind, bool binary, const nlohmann::json& j, std::string_view where);
+AssetEntry SpecFromJson(AssetKind kind, bool binary, const nlohmann::json& j, std::string_view where);
 // With "kind" ("bytes" for binary text assets). A factory-made spec cannot be written.
-nlohmann::json SpecToJson(const AssetSpec& spec);
+nlohmann::json SpecToJson(const AssetEntry& spec);
 
 }  // namespace plat::assets::detail

@@ -1,4 +1,4 @@
-#include "platform/assets/SpecJson.h"
+#include "platform/assets/EntryJson.h"
 
 #include <cmath>
 #include <string>
@@ -73,9 +73,9 @@ std::vector<SpriteSpec> Sprites(const json& j, std::string_view where) {
 
 }  // namespace
 
-AssetSpec SpecFromJson(AssetKind kind, bool binary, const json& j, std::string_view where) {
+AssetEntry SpecFromJson(AssetKind kind, bool binary, const json& j, std::string_view where) {
     if (!j.is_object()) Fail(where, "not an object");
-    AssetSpec spec;
+    AssetEntry spec;
     spec.kind = kind;
     switch (kind) {
         case AssetKind::Text:
@@ -108,7 +108,7 @@ AssetSpec SpecFromJson(AssetKind kind, bool binary, const json& j, std::string_v
     return spec;
 }
 
-json SpecToJson(const AssetSpec& spec) {
+json SpecToJson(const AssetEntry& spec) {
     json j;
     j["kind"] = spec.kind == AssetKind::Text && spec.binary ? "bytes" : std::string(KindName(spec.kind));
     switch (spec.kind) {

@@ -21,7 +21,7 @@ struct SpriteSpec {
 
 // Everything needed to make a fresh object of one asset: what a registration, a content file or a
 // bundle entry says. Each load after an unload makes a new object from it.
-struct AssetSpec {
+struct AssetEntry {
     AssetKind kind = AssetKind::Text;
     std::string payload{};  // text: the text or the bytes
     bool binary = false;  // bytes rather than text (kept in bundles as base64)
@@ -40,7 +40,7 @@ using TemplateBuilders = std::map<std::string, Template, std::less<>>;
 // A fresh object of kind `wanted`, named after the address's last segment. A texture serves a
 // sprite that covers it whole; any other difference of kind is refused. Null with `problem` set
 // ("wrong kind", "no template builder named X") when it cannot be made.
-std::shared_ptr<void> MakeAsset(const AssetSpec& spec, AssetKind wanted, std::string_view address,
+std::shared_ptr<void> MakeAsset(const AssetEntry& spec, AssetKind wanted, std::string_view address,
                                 const TemplateBuilders& builders, std::string& problem);
 
 // "Sound/Boss1/Attack" -> "Attack".

@@ -1,4 +1,4 @@
-#include "platform/assets/AssetSpec.h"
+#include "platform/assets/AssetEntry.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Sprite.h"
@@ -8,7 +8,7 @@
 namespace plat::assets {
 namespace {
 
-std::shared_ptr<void> MakeOwnKind(const AssetSpec& spec, std::string_view address, const TemplateBuilders& builders,
+std::shared_ptr<void> MakeOwnKind(const AssetEntry& spec, std::string_view address, const TemplateBuilders& builders,
                                   std::string& problem) {
     std::string name(LastSegment(address));
     switch (spec.kind) {
@@ -39,7 +39,7 @@ std::shared_ptr<void> MakeOwnKind(const AssetSpec& spec, std::string_view addres
 
 std::string_view LastSegment(std::string_view address) { return address.substr(address.rfind('/') + 1); }
 
-std::shared_ptr<void> MakeAsset(const AssetSpec& spec, AssetKind wanted, std::string_view address,
+std::shared_ptr<void> MakeAsset(const AssetEntry& spec, AssetKind wanted, std::string_view address,
                                 const TemplateBuilders& builders, std::string& problem) {
     bool spriteOfTexture = wanted == AssetKind::Sprite && spec.kind == AssetKind::Texture;
     if (spec.kind != wanted && !spriteOfTexture) {
