@@ -14,6 +14,8 @@
 #include "net/MessageBody.h"
 #include "net/RpcError.h"
 #include "net/Service.h"
+#include "platform/async/ExternalOp.h"
+#include "platform/async/MainThread.h"
 #include "platform/log/Log.h"
 #include "platform/rpc/ConnectivityState.h"
 #include "platform/time/Time.h"
@@ -47,6 +49,11 @@ class Connection : public GameServerFixture {
 
     void RunToReal(std::int64_t micros) {
         while (plat::Time::RealMicros() < micros) Frame();
+    }
+    // Runs until every call in flight has been answered and its answer handled. The channel's own
+    // state changes (a reconnect attempt after a stop, say) each take a frame while a call waits.
+    void SettleCalls() {
+        ASSERT_TRUE(RunUntil([] { return plat::ExternalOp::InFlight() == 0 && plat::MainThread::Pending() == 0; }));
     }
     std::size_t Heartbeats() const { return server.RequestsOf<AliveReq>().size(); }
 };
@@ -123,6 +130,7 @@ TEST_F(Connection, TheHeartbeatCopiesOnlyMaintenanceWhateverTheResult) {
         UserManager::IsMaintenance = false;
         server.On<AliveReq>().Reply(c.result, AliveRes{}).Flags(c.flags);
         RunToReal(startedAt + ++k * 30 * kSecond + 10'000);
+        SettleCalls();
         EXPECT_EQ(UserManager::IsMaintenance, c.maintenance);
         EXPECT_FALSE(UserManager::IsNewPatch);
         EXPECT_FALSE(UserManager::IsNewClient);
@@ -136,6 +144,7 @@ TEST_F(Connection, WithTheServerDownEachHeartbeatFailureIsLoggedAndTheTimerGoesO
     const std::string failure = "Unhandled exception in task: /IGameService/Request failed: Unavailable";
     for (int k = 1; k <= 3; ++k) {
         RunToReal(startedAt + k * 30 * kSecond + 10'000);
+        SettleCalls();
         EXPECT_EQ(Log().Count(Level::Error, failure), k);
     }
     EXPECT_FALSE(UserManager::IsMaintenance);

@@ -26,12 +26,7 @@ class HomeCallFixture : public GameServerFixture {
 
     void SetUp() override {
         GameServerFixture::SetUp();
-        LoadVersionTable();
-        UserManager::UserSN = kUserSN;
-        UserManager::Token = kToken;
-        UserManager::PartySelectSlot = 0;
-        UserManager::ChangePartyList.clear();
-        UserManager::Parties.clear();
+        SignInPlayer(kUserSN, kToken);
         for (const std::int64_t partySN : {kPartyA, kPartyB, kPartyC}) {
             auto party = std::make_shared<PartyData>();
             party->PartySN = partySN;
@@ -39,15 +34,6 @@ class HomeCallFixture : public GameServerFixture {
             party->Name = "Party" + std::to_string(party->SlotNo);
             UserManager::Parties.push_back(std::move(party));
         }
-    }
-
-    void TearDown() override {
-        UserManager::UserSN = -1;
-        UserManager::Token.clear();
-        UserManager::PartySelectSlot = 0;
-        UserManager::ChangePartyList.clear();
-        UserManager::Parties.clear();
-        GameServerFixture::TearDown();
     }
 
     // The document of the last request as it reached the server, in hex.

@@ -34,10 +34,7 @@ class QuestCalls : public GameServerFixture {
 
     void SetUp() override {
         GameServerFixture::SetUp();
-        LoadVersionTable();
-        UserManager::UserSN = kUserSN;
-        UserManager::Token = kToken;
-        UserManager::PartySelectSlot = 0;
+        SignInPlayer(kUserSN, kToken);
         UserManager::SallyStageID = 15;
         UserManager::SallyStageSN = kStageSN;
         UserManager::MissionDropData.clear();
@@ -47,14 +44,6 @@ class QuestCalls : public GameServerFixture {
 
     void TearDown() override {
         MissionSource::Remove(mission.get());
-        UserManager::UserSN = -1;
-        UserManager::Token.clear();
-        UserManager::PartySelectSlot = 0;
-        UserManager::SallyStageID = 0;
-        UserManager::SallyStageSN = 0;
-        UserManager::MissionDropData.clear();
-        UserManager::MissionUnitData.clear();
-        UserManager::MissionEnemyData.clear();
         GameServerFixture::TearDown();
     }
 

@@ -114,16 +114,8 @@ class ServiceFrame : public GameServerFixture {
     void SetUp() override {
         GameServerFixture::SetUp();
         SetFrameStep(kStepMicros);
-        LoadVersionTable();
-        UserManager::UserSN = kUserSN;
-        UserManager::Token = kToken;
+        SignInPlayer(kUserSN, kToken);
         UserManager::UserID = kUserID;
-    }
-    void TearDown() override {
-        UserManager::UserSN = -1;
-        UserManager::Token.clear();
-        UserManager::UserID.clear();
-        GameServerFixture::TearDown();
     }
 
     void AdvanceGameTo(std::int64_t micros) {

@@ -50,24 +50,22 @@ Channel::~Channel() {
 void Channel::StartMonitor() {
     // The first state is read here, so no change after the caller's own reads goes unseen. The
     // thread reaches the channel only through posts, so a post that outlives the channel is dropped.
-    // While someone waits it also posts on each timeout: a change too brief for gRPC's watch to
-    // report is then still caught by the re-check.
+    // It posts whenever the live state differs from the one it last reported, checked at each change
+    // and each timeout: a change too brief for gRPC's watch to report is still caught, and a quiet
+    // channel posts nothing (tests count every post as a reason to run a frame).
     monitor_ = std::thread(
         [native = native_, shared = shared_, owner = weak_from_this(), last = native_->GetState(false)]() mutable {
+            auto reported = last;
             while (!shared->stop.load()) {
                 auto deadline =
                     gpr_time_add(gpr_now(GPR_CLOCK_MONOTONIC), gpr_time_from_millis(kMonitorWaitMs, GPR_TIMESPAN));
-                bool changed = false;
-                if (native->WaitForStateChange(last, deadline)) {
-                    auto now = native->GetState(false);
-                    changed = now != last;
-                    last = now;
-                }
-                if (changed || shared->waiters.load() > 0) {
-                    MainThread::Post([owner] {
-                        if (auto channel = owner.lock()) channel->CheckWaiters();
-                    });
-                }
+                native->WaitForStateChange(last, deadline);
+                last = native->GetState(false);
+                if (last == reported) continue;
+                reported = last;
+                MainThread::Post([owner] {
+                    if (auto channel = owner.lock()) channel->CheckWaiters();
+                });
             }
         });
 }
@@ -81,7 +79,6 @@ Task<ConnectivityState> Channel::WaitForStateChange(ConnectivityState last) {
     auto now = State(false);
     if (now != last) return FromResult(now);
     auto& waiter = waiters_.emplace_back(Waiter{last, {}});
-    shared_->waiters.store(static_cast<int>(waiters_.size()));
     return waiter.done.GetTask();
 }
 

@@ -66,7 +66,6 @@ class Channel : public std::enable_shared_from_this<Channel> {
     // What the monitor thread reads.
     struct MonitorShared {
         std::atomic<bool> stop{false};
-        std::atomic<int> waiters{0};
     };
 
     void StartMonitor();

@@ -18,9 +18,7 @@ void GameServerFixture::TearDown() {
     EngineFixture::TearDown();
     Service::lastReq.reset();
     ClientVersionData::Unload();
-    UserManager::IsNewPatch = false;
-    UserManager::IsNewClient = false;
-    UserManager::IsMaintenance = false;
+    UserManager::Reset();
     ServerSettings::Set({});
 }
 
@@ -45,4 +43,10 @@ void GameServerFixture::FreshLoading() {
 void GameServerFixture::LoadVersionTable(int patchVersion) {
     ClientVersionData::LoadText(R"([{"OS": 11, "PatchVersion": )" + std::to_string(patchVersion) +
                                 R"(, "StoreUrl": ""}])");
+}
+
+void GameServerFixture::SignInPlayer(std::int64_t userSN, const std::string& token, int patchVersion) {
+    LoadVersionTable(patchVersion);
+    UserManager::UserSN = userSN;
+    UserManager::Token = token;
 }

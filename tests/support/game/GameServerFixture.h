@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "foundation/Loading.h"
 #include "net/Connecting.h"
 #include "net/GameService.h"
@@ -28,4 +31,7 @@ class GameServerFixture : public plat::testing::EngineFixture {
     void FreshLoading();
     // The version table that the envelopes of game calls read, with this patch version for OS 11.
     static void LoadVersionTable(int patchVersion = 1);
+    // A registered player as the envelopes of game calls need it: serial number, token and version table.
+    // Tear-down puts the whole player state back to its start values.
+    static void SignInPlayer(std::int64_t userSN, const std::string& token, int patchVersion = 1);
 };
