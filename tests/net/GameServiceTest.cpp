@@ -107,7 +107,7 @@ TEST_F(Connection, TheHeartbeatGoesEveryThirtySecondsOfRealTimeAtAnyGameSpeed) {
             ASSERT_TRUE(Service::lastReq);
             EXPECT_TRUE(ProtocolCast<AliveReq>(Service::lastReq->Req));
             last = Service::lastReq;
-            Frame();
+            SettleCalls();
             EXPECT_EQ(Heartbeats(), before + k);
         }
     }
@@ -202,6 +202,7 @@ TEST_F(Connection, ASecondGameServiceLeavesOneChannelAndOneHeartbeat) {
     EXPECT_FALSE(copy->GetComponent<GameService>());
     EXPECT_EQ(GameService::Instance(), service);
     RunToReal(startedAt + 30 * kSecond + 10'000);
+    SettleCalls();
     EXPECT_EQ(Heartbeats(), 1u);
 }
 
