@@ -78,6 +78,9 @@ void ApplyDeviceSettings(const EngineConfig& config) {
     if (config.mode == EngineMode::Virtual) {
         g_engine.epochTicks = config.epochUtcTicks;
         Device::SetWallClockSource([] { return Engine::WallClockUtcTicks(); });
+    } else {
+        // The machine's clocks are read in one place, the time area.
+        Device::SetWallClockSource(&SystemClock::UtcTicks);
     }
     Random::SetSource(nullptr);
     Random::InitState(config.seed);
