@@ -98,8 +98,7 @@ std::string BundleCache::Download(const std::string& baseUrl, const BundleInfo& 
         request.url = baseUrl + "/bundles/" + info.name + ".bundle";
         auto response = http::Fetch(request, options);
         out.flush();
-        if (!response.error.empty()) error = response.error;
-        else if (response.status != 200) error = "HTTP " + std::to_string(response.status);
+        if (!response.error.empty() || response.status != 200) error = response.Problem();
         else if (!out) error = "cannot write " + part.filename().string();
         else if (written != info.size) error = fmt::format("{} of {} bytes", written, info.size);
         else if (hash.HexDigest() != info.sha256) error = "SHA-256 mismatch";

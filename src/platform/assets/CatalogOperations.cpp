@@ -31,11 +31,6 @@ void Fail(const std::shared_ptr<detail::HandleCore>& h, std::exception_ptr e) {
     h->Finish(Status::Failed);
 }
 
-std::string Trimmed(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-    return s;
-}
-
 std::vector<BundleInfo> Copy(const std::vector<const BundleInfo*>& infos) {
     std::vector<BundleInfo> out;
     for (const auto* i : infos) out.push_back(*i);
@@ -66,15 +61,14 @@ Task<> RunCheck(std::shared_ptr<detail::HandleState<std::vector<std::string>>> h
     auto hashRequest = http::Get(base + "/catalog.hash");
     auto hash = co_await hashRequest;
     if (!hash.IsSuccess()) {
-        auto why = hash.error.empty() ? "HTTP " + std::to_string(hash.status) : hash.error;
-        Fail(h, std::make_exception_ptr(AssetLoadError("catalog.hash", "download failed: " + why)));
+        Fail(h, std::make_exception_ptr(AssetLoadError("catalog.hash", "download failed: " + hash.Problem())));
         co_return;
     }
     auto dir = BundleCache::CatalogsDir();
     auto readJob = [dir] { return BundleCache::ReadFile(dir / "catalog.hash"); };
     auto reading = RunOnWorker(std::move(readJob));
     auto cached = co_await reading;
-    if (!cached || Trimmed(*cached) != Trimmed(hash.body)) {
+    if (!cached || detail::HashText(*cached) != detail::HashText(hash.body)) {
         std::shared_ptr<const Catalog> latest;
         try {
             auto refresh = detail::RefreshCatalog();

@@ -20,24 +20,13 @@ struct CachedCatalog {
     std::string hash;
 };
 
-std::string Trim(std::string s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-    size_t start = 0;
-    while (start < s.size() && std::isspace(static_cast<unsigned char>(s[start]))) ++start;
-    return s.substr(start);
-}
-
-std::string Describe(const http::Response& r) {
-    return r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error;
-}
-
 // Worker side: the cached catalog when its two files agree and it parses.
 std::optional<CachedCatalog> ReadCachedCatalog(const fs::path& dir) {
     auto json = BundleCache::ReadFile(dir / "catalog.json");
     auto hash = BundleCache::ReadFile(dir / "catalog.hash");
-    if (!json || !hash || Sha256::Hex(*json) != Trim(*hash)) return std::nullopt;
+    if (!json || !hash || Sha256::Hex(*json) != HashText(*hash)) return std::nullopt;
     try {
-        return CachedCatalog{std::make_shared<const Catalog>(Catalog::Parse(*json)), Trim(*hash)};
+        return CachedCatalog{std::make_shared<const Catalog>(Catalog::Parse(*json)), HashText(*hash)};
     } catch (const ContentFormatError&) {
         return std::nullopt;
     }
@@ -54,7 +43,7 @@ Task<std::shared_ptr<const Catalog>> Fetch(std::string base) {
     auto dir = BundleCache::CatalogsDir();
     auto hashRequest = http::Get(base + "/catalog.hash");
     auto hashReply = co_await hashRequest;
-    std::string remoteHash = hashReply.IsSuccess() ? Trim(hashReply.body) : "";
+    std::string remoteHash = hashReply.IsSuccess() ? HashText(hashReply.body) : "";
     if (!remoteHash.empty() && R().remote.catalog && R().remote.catalogHash == remoteHash) co_return R().remote.catalog;
 
     auto readJob = [dir] { return ReadCachedCatalog(dir); };
@@ -66,12 +55,12 @@ Task<std::shared_ptr<const Catalog>> Fetch(std::string base) {
     }
     if (remoteHash.empty()) {
         if (R().remote.catalog) co_return R().remote.catalog;
-        throw AssetLoadError("catalog.hash", "download failed: " + Describe(hashReply));
+        throw AssetLoadError("catalog.hash", "download failed: " + hashReply.Problem());
     }
 
     auto jsonRequest = http::Get(base + "/catalog.json");
     auto jsonReply = co_await jsonRequest;
-    if (!jsonReply.IsSuccess()) throw AssetLoadError("catalog.json", "download failed: " + Describe(jsonReply));
+    if (!jsonReply.IsSuccess()) throw AssetLoadError("catalog.json", "download failed: " + jsonReply.Problem());
     if (Sha256::Hex(jsonReply.body) != remoteHash)
         throw AssetLoadError("catalog.json", "download failed: the catalog does not match catalog.hash");
     std::shared_ptr<const Catalog> catalog;
@@ -91,6 +80,13 @@ Task<std::shared_ptr<const Catalog>> Fetch(std::string base) {
 }
 
 }  // namespace
+
+std::string HashText(std::string_view text) {
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    return std::string(text);
+}
 
 Task<std::shared_ptr<const Catalog>> RefreshCatalog() {
     auto base = R().remote.baseUrl;

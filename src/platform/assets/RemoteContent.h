@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/async/Task.h"
 #include "platform/assets/Bundle.h"
@@ -14,6 +15,9 @@ struct BundleFetch {
     std::shared_ptr<const Bundle> bundle;
     std::string problem;
 };
+
+// The hash in a catalog.hash file or reply, without the white space around it.
+std::string HashText(std::string_view text);
 
 // The catalog that loads resolve against: fetched once on the first load that needs it (later loads
 // wait for that fetch), or null without a remote URL or when neither the remote nor the cache gave one.

@@ -23,6 +23,8 @@ struct Response {
     std::string url;  // the address that answered, after redirects
 
     bool IsSuccess() const { return error.empty() && status >= 200 && status < 300; }
+    // Why a request did not succeed, for a message: the error, or "HTTP <status>" for an answer.
+    std::string Problem() const { return error.empty() ? "HTTP " + std::to_string(status) : error; }
     std::string_view Header(std::string_view name) const { return HeaderValue(headers, name); }
 };
 

@@ -21,10 +21,8 @@ Task<TextureResult> GetTexture(std::string url, Options options) {
     auto request = Get(url, std::move(options));
     auto response = co_await request;
     TextureResult result;
-    if (!response.error.empty()) {
-        result.error = response.error;
-    } else if (response.status < 200 || response.status >= 300) {
-        result.error = "HTTP " + std::to_string(response.status);
+    if (!response.IsSuccess()) {
+        result.error = response.Problem();
     } else if (auto size = ReadImageSize(response.body)) {
         result.texture = Texture2D::Create(NameOf(url), size->width, size->height);
     } else {
