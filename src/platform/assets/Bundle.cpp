@@ -4,8 +4,8 @@
 
 #include "platform/assets/Address.h"
 #include "platform/assets/ContentFormatError.h"
-#include "platform/assets/Sha256.h"
 #include "platform/assets/EntryJson.h"
+#include "platform/storage/Sha256.h"
 
 namespace plat::assets {
 
@@ -96,12 +96,12 @@ PublishedContent Publish(std::string catalogId, const std::vector<LabelledBundle
     catalog.id = std::move(catalogId);
     for (const auto& [bundle, labels] : bundles) {
         std::string bytes = bundle.ToJson();
-        catalog.bundles.push_back({bundle.Name(), labels, static_cast<int64_t>(bytes.size()), Sha256::Hex(bytes),
-                                   bundle.Addresses()});
+        catalog.bundles.push_back({bundle.Name(), labels, static_cast<int64_t>(bytes.size()),
+                                   storage::Sha256::Hex(bytes), bundle.Addresses()});
         out.bundleFiles[bundle.Name()] = std::move(bytes);
     }
     out.catalogJson = catalog.ToJson();
-    out.catalogHash = Sha256::Hex(out.catalogJson);
+    out.catalogHash = storage::Sha256::Hex(out.catalogJson);
     return out;
 }
 

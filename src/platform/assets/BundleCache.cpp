@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/assets/Sha256.h"
 #include "platform/http/HttpClient.h"
 #include "platform/storage/AppData.h"
+#include "platform/storage/Sha256.h"
 
 namespace plat::assets {
 namespace {
@@ -46,7 +46,7 @@ std::optional<std::string> BundleCache::ReadValid(const fs::path& dir, const Bun
     auto size = fs::file_size(file, ec);
     if (ec || static_cast<int64_t>(size) != info.size) return std::nullopt;
     auto bytes = ReadFile(file);
-    if (!bytes || Sha256::Hex(*bytes) != info.sha256) return std::nullopt;
+    if (!bytes || storage::Sha256::Hex(*bytes) != info.sha256) return std::nullopt;
     return bytes;
 }
 
@@ -83,7 +83,7 @@ std::string BundleCache::Download(const std::string& baseUrl, const BundleInfo& 
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         if (!out) return "cannot write " + part.filename().string();
-        Sha256 hash;
+        storage::Sha256 hash;
         int64_t written = 0;
         http::Options options;
         options.maxBodyBytes = static_cast<size_t>(info.size);

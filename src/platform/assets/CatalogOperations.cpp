@@ -5,7 +5,6 @@
 #include "platform/assets/BundleCache.h"
 #include "platform/assets/Registry.h"
 #include "platform/assets/RemoteContent.h"
-#include "platform/assets/Sha256.h"
 #include "platform/async/Delay.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/Workers.h"

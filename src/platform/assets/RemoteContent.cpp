@@ -6,9 +6,9 @@
 #include "platform/assets/BundleCache.h"
 #include "platform/assets/ContentFormatError.h"
 #include "platform/assets/Registry.h"
-#include "platform/assets/Sha256.h"
 #include "platform/async/Workers.h"
 #include "platform/http/HttpClient.h"
+#include "platform/storage/Sha256.h"
 
 namespace plat::assets::detail {
 namespace {
@@ -24,7 +24,7 @@ struct CachedCatalog {
 std::optional<CachedCatalog> ReadCachedCatalog(const fs::path& dir) {
     auto json = BundleCache::ReadFile(dir / "catalog.json");
     auto hash = BundleCache::ReadFile(dir / "catalog.hash");
-    if (!json || !hash || Sha256::Hex(*json) != HashText(*hash)) return std::nullopt;
+    if (!json || !hash || storage::Sha256::Hex(*json) != HashText(*hash)) return std::nullopt;
     try {
         return CachedCatalog{std::make_shared<const Catalog>(Catalog::Parse(*json)), HashText(*hash)};
     } catch (const ContentFormatError&) {
@@ -61,7 +61,7 @@ Task<std::shared_ptr<const Catalog>> Fetch(std::string base) {
     auto jsonRequest = http::Get(base + "/catalog.json");
     auto jsonReply = co_await jsonRequest;
     if (!jsonReply.IsSuccess()) throw AssetLoadError("catalog.json", "download failed: " + jsonReply.Problem());
-    if (Sha256::Hex(jsonReply.body) != remoteHash)
+    if (storage::Sha256::Hex(jsonReply.body) != remoteHash)
         throw AssetLoadError("catalog.json", "download failed: the catalog does not match catalog.hash");
     std::shared_ptr<const Catalog> catalog;
     try {

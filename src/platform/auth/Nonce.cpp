@@ -1,12 +1,12 @@
 #include "platform/auth/Nonce.h"
 
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
 #include <array>
 #include <cstdint>
 
 #include "platform/base/Error.h"
+#include "platform/storage/Sha256.h"
 
 namespace plat::auth {
 
@@ -29,17 +29,6 @@ std::string GenerateNonce(int length, std::string_view alphabet) {
     return out;
 }
 
-std::string Sha256Hex(std::string_view bytes) {
-    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(digest.size() * 2);
-    for (unsigned char b : digest) {
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 0x0F]);
-    }
-    return out;
-}
+std::string Sha256Hex(std::string_view bytes) { return storage::Sha256::Hex(bytes); }
 
 }  // namespace plat::auth

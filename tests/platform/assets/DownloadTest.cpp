@@ -10,7 +10,7 @@
 #include "platform/assets/Bundle.h"
 #include "platform/assets/Content.h"
 #include "platform/assets/ContentFolder.h"
-#include "platform/assets/Sha256.h"
+#include "platform/storage/Sha256.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/content/ContentFixture.h"
 #include "tests/support/content/ContentServer.h"
@@ -176,7 +176,7 @@ TEST_F(Download, ACatalogThatNamesFilesOutsideTheCacheIsRefused) {
                              R"("sha256":"0000000000000000000000000000000000000000000000000000000000000000",)"
                              R"("assets":["UnitIconAtlas"]}]})";
     Server().Serve("/catalog.json", evil);
-    Server().Serve("/catalog.hash", Sha256::Hex(evil));
+    Server().Serve("/catalog.hash", storage::Sha256::Hex(evil));
     auto size = AssetSystem::GetDownloadSize({"default"});
     Settle(size);
     EXPECT_EQ(size.GetStatus(), Status::Failed);

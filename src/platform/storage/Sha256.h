@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace plat::assets {
+namespace plat::storage {
 
 // SHA-256 through OpenSSL, fed in pieces as a download streams.
 class Sha256 {
-public:
+  public:
     Sha256();
     ~Sha256();
     Sha256(const Sha256&) = delete;
@@ -20,9 +20,9 @@ public:
 
     static std::string Hex(std::string_view bytes);
 
-private:
+  private:
     struct Ctx;
     std::unique_ptr<Ctx> ctx_;
 };
 
-}  // namespace plat::assets
+}  // namespace plat::storage

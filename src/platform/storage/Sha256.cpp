@@ -1,10 +1,10 @@
-#include "platform/assets/Sha256.h"
+#include "platform/storage/Sha256.h"
 
 #include <openssl/evp.h>
 
 #include <stdexcept>
 
-namespace plat::assets {
+namespace plat::storage {
 
 struct Sha256::Ctx {
     EVP_MD_CTX* md = EVP_MD_CTX_new();
@@ -39,4 +39,4 @@ std::string Sha256::Hex(std::string_view bytes) {
     return h.HexDigest();
 }
 
-}  // namespace plat::assets
+}  // namespace plat::storage
