@@ -9,6 +9,7 @@
 #include "platform/auth/AccountStore.h"
 #include "platform/auth/IdentityClient.h"
 #include "platform/auth/JsonFields.h"
+#include "platform/http/Url.h"
 #include "platform/log/Log.h"
 #include "platform/storage/AppData.h"
 #include "platform/time/Time.h"
@@ -41,8 +42,6 @@ constexpr int64_t kExpiryMarginSeconds = 60;
 constexpr int64_t kLongestLifetimeSeconds = 7 * 24 * 3600;
 
 UserInfo ToUser(const StoredAccount& a) { return UserInfo{a.uid, a.isAnonymous, a.providerIds}; }
-
-bool IsHttpUrl(std::string_view url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
 void RaiseStateChanged(State& s) {
     try {
@@ -152,7 +151,7 @@ Task<Result<UserInfo>> Anonymous(Shared s) {
 }
 
 Task<DependencyStatus> Check(Shared s) {
-    if (!IsHttpUrl(s->settings.endpoint)) {
+    if (!http::IsAllowedUrl(s->settings.endpoint)) {
         log::Warning("auth: the identity endpoint setting is not an http(s) address");
         co_await NextFrame();
         co_return DependencyStatus::UnavailableInvalid;
