@@ -5,9 +5,7 @@
 #include <csignal>
 #include <vector>
 
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/sink.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
 
 #include "platform/async/Frames.h"
 #include "platform/async/MainThread.h"
@@ -90,16 +88,8 @@ void ApplyDeviceSettings(const EngineConfig& config) {
 void AttachLogs(const EngineConfig& config) {
     auto& sinks = g_engine.ownSinks;
     sinks = config.sinks;
-    if (config.consoleLog || config.mode == EngineMode::Realtime) {
-        auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        console->set_pattern("[%H:%M:%S.%e] [%l] %v");
-        sinks.push_back(console);
-    }
-    if (!config.logFile.empty()) {
-        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(config.logFile, false);
-        file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-        sinks.push_back(file);
-    }
+    if (config.consoleLog || config.mode == EngineMode::Realtime) sinks.push_back(log::MakeConsoleSink());
+    if (!config.logFile.empty()) sinks.push_back(log::MakeFileSink(config.logFile));
     for (auto& s : sinks) log::AddSink(s);
     log::LogCapture::SetFrameSource(&FrameForLog);
 }

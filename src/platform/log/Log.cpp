@@ -32,16 +32,16 @@ void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) { Get().dist->add_sink(s
 
 void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) { Get().dist->remove_sink(sink); }
 
-void AddConsoleSink() {
+std::shared_ptr<spdlog::sinks::sink> MakeConsoleSink() {
     auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     sink->set_pattern("[%H:%M:%S.%e] [%l] %v");
-    AddSink(sink);
+    return sink;
 }
 
-void AddFileSink(const std::string& path) {
+std::shared_ptr<spdlog::sinks::sink> MakeFileSink(const std::string& path) {
     auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
     sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-    AddSink(sink);
+    return sink;
 }
 
 void Debug(std::string_view text) { Get().logger->debug("{}", text); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace spdlog {
@@ -24,8 +25,8 @@ void Error(std::string_view text);
 std::shared_ptr<spdlog::logger> Logger();
 void AddSink(std::shared_ptr<spdlog::sinks::sink> sink);
 void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
-// Adds a console sink with time stamps, and a file sink when path is not empty.
-void AddConsoleSink();
-void AddFileSink(const std::string& path);
+// The real-time runner's sinks, not yet added: the console with time stamps, a file with dates too.
+std::shared_ptr<spdlog::sinks::sink> MakeConsoleSink();
+std::shared_ptr<spdlog::sinks::sink> MakeFileSink(const std::string& path);
 
 }  // namespace plat::log
