@@ -3,12 +3,14 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "platform/http/HttpClient.h"
 #include "platform/storage/AppData.h"
+#include "platform/storage/FileHandle.h"
 #include "platform/storage/Sha256.h"
 
 namespace plat::assets {
@@ -57,19 +59,8 @@ void BundleCache::CancelDownloads() { ++g_cancelled; }
 bool BundleCache::WriteAtomically(const fs::path& file, std::string_view bytes) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    auto part = PartFile(file);
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            fs::remove(part, ec);
-            return false;
-        }
-    }
-    fs::rename(part, file, ec);
-    if (ec) fs::remove(part, ec);
-    return !ec;
+    return storage::FileHandle::Replace(
+        file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::string BundleCache::Download(const std::string& baseUrl, const BundleInfo& info, const fs::path& dir,

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -100,21 +98,9 @@ void EmulatorAccounts::Save() const {
     auto text = ToJson(out).dump();
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    auto temp = file_;
-    temp += fmt::format(".{}.tmp", ::getpid());
-    ::unlink(temp.c_str());
-    bool written = false;
-    {
-        storage::FileHandle fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-        written = fd.IsOpen() && ::fchmod(fd.Get(), 0600) == 0 &&
-                  fd.WriteAll(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size())) &&
-                  ::fsync(fd.Get()) == 0 && fd.Close();
-    }
-    if (!written || ::rename(temp.c_str(), file_.c_str()) != 0) {
-        auto message = fmt::format("identity emulator: cannot write {}: {}", file_.string(), std::strerror(errno));
-        ::unlink(temp.c_str());
-        throw Error(message);
-    }
+    auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (!storage::FileHandle::Replace(file_, bytes, true))
+        throw Error(fmt::format("identity emulator: cannot write {}: {}", file_.string(), std::strerror(errno)));
 }
 
 EmulatorAccount& EmulatorAccounts::Create() {

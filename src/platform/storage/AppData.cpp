@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -83,16 +82,7 @@ void AppData::WriteAllBytes(std::string_view path, std::span<const uint8_t> byte
     std::error_code ec;
     fs::create_directories(full.parent_path(), ec);
     if (ec) FailOn("cannot create its folder", path, ec.message());
-    std::string temp = full.string() + ".XXXXXX";
-    FileHandle fd(::mkstemp(temp.data()));
-    if (!fd.IsOpen()) FailOn("cannot be written", path, std::strerror(errno));
-    // The new bytes go beside the file and replace it in one rename: a reader sees the old or the new file.
-    bool written = fd.WriteAll(bytes) && fd.Close() && ::rename(temp.c_str(), full.c_str()) == 0;
-    if (!written) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        FailOn("cannot be written", path, std::strerror(error));
-    }
+    if (!FileHandle::Replace(full, bytes)) FailOn("cannot be written", path, std::strerror(errno));
 }
 
 void AppData::WriteAllBytes(std::string_view path, std::string_view bytes) {

@@ -1,9 +1,13 @@
 #include "platform/storage/FileHandle.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 namespace plat::storage {
 
@@ -45,6 +49,33 @@ bool FileHandle::Close() {
     int rc = ::close(fd_);
     fd_ = -1;
     return rc == 0;
+}
+
+std::filesystem::path FileHandle::WriteBeside(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                                              bool durable) {
+    std::string temp = file.string() + ".XXXXXX";
+    FileHandle fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd.IsOpen()) return {};
+    // Set again, exactly: the umask only narrows the mode the file was made with.
+    bool written = ::fchmod(fd.Get(), 0600) == 0 && fd.WriteAll(bytes) && (!durable || ::fsync(fd.Get()) == 0) &&
+                   fd.Close();
+    if (!written) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+        return {};
+    }
+    return temp;
+}
+
+bool FileHandle::Replace(const std::filesystem::path& file, std::span<const uint8_t> bytes, bool durable) {
+    auto temp = WriteBeside(file, bytes, durable);
+    if (temp.empty()) return false;
+    if (::rename(temp.c_str(), file.c_str()) == 0) return true;
+    int error = errno;
+    ::unlink(temp.c_str());
+    errno = error;
+    return false;
 }
 
 }  // namespace plat::storage

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <span>
 #include <vector>
@@ -23,6 +24,14 @@ class FileHandle {
     // Reads to the end of the file, or until limit bytes are in; false on a read error.
     bool ReadAll(std::vector<uint8_t>& bytes, size_t limit = std::numeric_limits<size_t>::max());
     bool Close();
+
+    // Writes the bytes to a new file beside `file` (its name and a random suffix, mode 0600), synced to the
+    // disk when durable. Its path, or an empty path with errno set and nothing left behind. Any thread.
+    static std::filesystem::path WriteBeside(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                                             bool durable);
+    // Replaces the file as a whole with a file written beside it and renamed over it, so a reader sees the old
+    // file or the new one. False with errno set, nothing left beside it. Any thread.
+    static bool Replace(const std::filesystem::path& file, std::span<const uint8_t> bytes, bool durable = false);
 
   private:
     int fd_;

@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,21 +63,12 @@ bool CreateKeyFile(const std::filesystem::path& file) {
         log::Warning("save key: random source failed");
         throw SaveError("save key: random source failed");
     }
-    auto temp = file;
-    temp += fmt::format(".{}.tmp", ::getpid());
-    ::unlink(temp.c_str());
-    {
-        FileHandle fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (!fd.IsOpen()) Fail(temp, "cannot create");
-        // Set again, exactly: the umask only narrows the mode given to open.
-        bool written = ::fchmod(fd.Get(), 0600) == 0 && fd.WriteAll(bytes) && ::fsync(fd.Get()) == 0 && fd.Close();
-        int writeErrno = errno;
-        OPENSSL_cleanse(bytes.data(), bytes.size());
-        if (!written) {
-            ::unlink(temp.c_str());
-            errno = writeErrno;
-            Fail(temp, "cannot write");
-        }
+    auto temp = FileHandle::WriteBeside(file, bytes, true);
+    int writeErrno = errno;
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+    if (temp.empty()) {
+        errno = writeErrno;
+        Fail(file, "cannot write a new key beside it");
     }
     int linked = ::link(temp.c_str(), file.c_str());
     int linkErrno = errno;
