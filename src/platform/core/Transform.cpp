@@ -13,8 +13,6 @@ namespace {
 
 Vector2 g_rootRect{1080, 1920};
 
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-
 }  // namespace
 
 Transform::Transform() { isTransform_ = true; }
@@ -29,12 +27,14 @@ Transform::ParentRect Transform::ParentRectangle() const {
     return {g_rootRect, {0.5f, 0.5f}};
 }
 
-Vector2 Transform::RectSize() const { return Mul(ParentRectangle().size, anchorMax_ - anchorMin_) + sizeDelta_; }
+Vector2 Transform::RectSize() const {
+    return Vector2::Scale(ParentRectangle().size, anchorMax_ - anchorMin_) + sizeDelta_;
+}
 
 Vector2 Transform::AnchorReference() const {
     auto pr = ParentRectangle();
-    Vector2 parentMin = -Mul(pr.pivot, pr.size);
-    return parentMin + Mul(pr.size, anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_));
+    Vector2 parentMin = -Vector2::Scale(pr.pivot, pr.size);
+    return parentMin + Vector2::Scale(pr.size, anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_));
 }
 
 Vector3 Transform::LocalPosition() const {
