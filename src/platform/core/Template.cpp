@@ -36,11 +36,7 @@ Ref<GameObject> Build(std::shared_ptr<const Template> tpl, std::string name, Ref
         t->SetRotation(placement->rotation);
     } else if (worldPositionStays && parent) {
         // The values the builder set are meant in world space.
-        Vector3 p = t->LocalPosition(), s = t->LocalScale(), ps = parent->LossyScale();
-        Quaternion r = t->LocalRotation();
-        t->SetPosition(p);
-        t->SetRotation(r);
-        t->SetLocalScale({ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z});
+        t->SetWorldValues(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
     }
     w.EndBuild({root.Lock()});
     return root;

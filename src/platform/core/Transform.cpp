@@ -81,6 +81,14 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 
+void Transform::SetWorldValues(Vector3 position, Quaternion rotation, Vector3 lossyScale) {
+    SetPosition(position);
+    SetRotation(rotation);
+    Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
+    SetLocalScale({ps.x != 0 ? lossyScale.x / ps.x : lossyScale.x, ps.y != 0 ? lossyScale.y / ps.y : lossyScale.y,
+                   ps.z != 0 ? lossyScale.z / ps.z : lossyScale.z});
+}
+
 std::vector<std::shared_ptr<GameObject>>& Transform::Siblings() const {
     if (parent_) return parent_->children_;
     static std::vector<std::shared_ptr<GameObject>> none;
@@ -117,13 +125,7 @@ void Transform::SetParent(Ref<Transform> parentRef, bool worldPositionStays) {
     from.erase(std::remove(from.begin(), from.end(), self), from.end());
     Attach(parent, self, scene);
 
-    if (worldPositionStays) {
-        SetPosition(position);
-        SetRotation(rotation);
-        Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
-        localScale_ = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                       ps.z != 0 ? scale.z / ps.z : scale.z};
-    }
+    if (worldPositionStays) SetWorldValues(position, rotation, scale);
     bool nowActive = g->ActiveInHierarchy();
     if (wasActive && !nowActive) World::Get().DeactivateTree(*g);
     if (!wasActive && nowActive) World::Get().ActivateTree(*g);

@@ -28,6 +28,8 @@ public:
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     Vector3 LossyScale() const;
+    // World position, rotation and scale at once; an axis that the parent's scale zeroes keeps its value.
+    void SetWorldValues(Vector3 position, Quaternion rotation, Vector3 lossyScale);
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
     Vector3 TransformPoint(Vector3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
