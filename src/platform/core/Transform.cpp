@@ -90,10 +90,7 @@ void Transform::SetWorldValues(Vector3 position, Quaternion rotation, Vector3 lo
 }
 
 std::vector<std::shared_ptr<GameObject>>& Transform::Siblings() const {
-    if (parent_) return parent_->children_;
-    static std::vector<std::shared_ptr<GameObject>> none;
-    auto* s = World::Get().FindScene(Owner() ? Owner()->scene_ : 0);
-    return s ? s->roots : none;
+    return parent_ ? parent_->children_ : World::Get().RootsOf(Owner() ? Owner()->scene_ : 0);
 }
 
 void Transform::Attach(Transform* parent, std::shared_ptr<GameObject> self, int scene) {

@@ -59,6 +59,12 @@ SceneData& World::NewScene(std::string name) {
     return *loaded_.back();
 }
 
+std::vector<std::shared_ptr<GameObject>>& World::RootsOf(int handle) {
+    static std::vector<std::shared_ptr<GameObject>> none;
+    auto* s = FindScene(handle);
+    return s ? s->roots : none;
+}
+
 void World::RemoveScene(int handle) {
     loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(), [&](auto& s) { return s->handle == handle; }),
                   loaded_.end());
@@ -218,11 +224,7 @@ void World::Finalize(GameObject& g) {
 void World::Detach(GameObject& g) {
     auto keep = std::static_pointer_cast<GameObject>(g.shared_from_this());
     Transform& t = g.Tr();
-    auto& siblings = t.parent_ ? t.parent_->children_ : [&]() -> std::vector<std::shared_ptr<GameObject>>& {
-        static std::vector<std::shared_ptr<GameObject>> none;
-        auto* s = FindScene(g.scene_);
-        return s ? s->roots : none;
-    }();
+    auto& siblings = t.parent_ ? t.parent_->children_ : RootsOf(g.scene_);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     t.parent_ = nullptr;
 }

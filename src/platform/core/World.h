@@ -35,6 +35,8 @@ public:
     SceneData& Persistent() { return *persistent_; }
     std::vector<std::unique_ptr<SceneData>>& Loaded() { return loaded_; }
     SceneData& NewScene(std::string name);
+    // The roots of a scene, or an empty list when the handle names none.
+    std::vector<std::shared_ptr<GameObject>>& RootsOf(int handle);
     void RemoveScene(int handle);
     const std::string& SceneName(int handle) const;
     int active = 0;
