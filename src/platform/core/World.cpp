@@ -315,22 +315,22 @@ void World::RunEndOfFrame() {
     lateUpdaters_.Compact();
 }
 
-void World::BroadcastQuit() {
+template <class Hook>
+void World::Broadcast(const char* hookName, Hook hook) {
     size_t n = components_.items.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_.items[i];
         if (!c || c->destroyed_ || !c->awoken_ || !c->Owner() || !c->Owner()->ActiveInHierarchy()) continue;
-        Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        Guard(*c, hookName, [&] { hook(*c); });
     }
 }
 
+void World::BroadcastQuit() {
+    Broadcast("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
+}
+
 void World::BroadcastPause(bool paused) {
-    size_t n = components_.items.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_.items[i];
-        if (!c || c->destroyed_ || !c->awoken_ || !c->Owner() || !c->Owner()->ActiveInHierarchy()) continue;
-        Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
-    }
+    Broadcast("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::DestroyEverything() {

@@ -95,6 +95,9 @@ private:
     };
     template <class Hook>
     void RunEach(ComponentList& list, Hook hook);
+    // Every awake component on an active object, in creation order.
+    template <class Hook>
+    void Broadcast(const char* hookName, Hook hook);
 
     struct PendingDestroy {
         std::shared_ptr<GameObject> object;
