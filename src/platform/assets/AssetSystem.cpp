@@ -101,8 +101,7 @@ void Complete(const std::shared_ptr<HandleCore>& core, size_t record, Resolved r
     if (!resolved.object) {
         rec.status = Status::Failed;
         rec.reason = resolved.problem;
-        core->error = std::make_exception_ptr(AssetLoadError(core->address, resolved.problem));
-        core->Finish(Status::Failed);
+        core->Fail(std::make_exception_ptr(AssetLoadError(core->address, resolved.problem)));
         return;
     }
     auto& live = R().live[{core->address, core->kind}];
@@ -138,22 +137,17 @@ Task<> FailInvalid(std::shared_ptr<HandleCore> core, size_t record, std::string 
     Complete(core, record, {nullptr, "invalid address: " + problem});
 }
 
-void Fail(const std::shared_ptr<HandleCore>& core, std::exception_ptr error) {
-    core->error = std::move(error);
-    core->Finish(Status::Failed);
-}
-
 Task<> RunInstantiate(std::shared_ptr<detail::HandleState<GameObject>> h, Handle<Template> load,
                       Ref<Transform> parent, bool hasParent, bool worldSpace) {
     try {
         co_await load;
     } catch (...) {
-        Fail(h, std::current_exception());
+        h->Fail(std::current_exception());
         co_return;
     }
     if (hasParent && !parent) {
         AssetSystem::Release(load);
-        Fail(h, std::make_exception_ptr(AssetLoadError(h->address, "the parent was destroyed")));
+        h->Fail(std::make_exception_ptr(AssetLoadError(h->address, "the parent was destroyed")));
         co_return;
     }
     Ref<GameObject> instance;
@@ -161,7 +155,7 @@ Task<> RunInstantiate(std::shared_ptr<detail::HandleState<GameObject>> h, Handle
         instance = Instantiate(*load.Result(), parent, worldSpace);
     } catch (const std::exception& e) {
         AssetSystem::Release(load);
-        Fail(h, std::make_exception_ptr(AssetLoadError(h->address, std::string("instantiation failed: ") + e.what())));
+        h->Fail(std::make_exception_ptr(AssetLoadError(h->address, std::string("instantiation failed: ") + e.what())));
         co_return;
     }
     uint64_t id = instance->InstanceId();

@@ -25,11 +25,6 @@ std::shared_ptr<detail::HandleState<T>> NewOperation(std::string name) {
     return h;
 }
 
-void Fail(const std::shared_ptr<detail::HandleCore>& h, std::exception_ptr e) {
-    h->error = std::move(e);
-    h->Finish(Status::Failed);
-}
-
 std::vector<BundleInfo> Copy(const std::vector<const BundleInfo*>& infos) {
     std::vector<BundleInfo> out;
     for (const auto* i : infos) out.push_back(*i);
@@ -60,7 +55,7 @@ Task<> RunCheck(std::shared_ptr<detail::HandleState<std::vector<std::string>>> h
     auto hashRequest = http::Get(base + "/catalog.hash");
     auto hash = co_await hashRequest;
     if (!hash.IsSuccess()) {
-        Fail(h, std::make_exception_ptr(AssetLoadError("catalog.hash", "download failed: " + hash.Problem())));
+        h->Fail(std::make_exception_ptr(AssetLoadError("catalog.hash", "download failed: " + hash.Problem())));
         co_return;
     }
     auto dir = BundleCache::CatalogsDir();
@@ -73,7 +68,7 @@ Task<> RunCheck(std::shared_ptr<detail::HandleState<std::vector<std::string>>> h
             auto refresh = detail::RefreshCatalog();
             latest = co_await refresh;
         } catch (...) {
-            Fail(h, std::current_exception());
+            h->Fail(std::current_exception());
             co_return;
         }
         h->value.push_back(latest ? latest->id : "catalog");
@@ -92,7 +87,7 @@ Task<> RunSize(std::shared_ptr<detail::HandleState<int64_t>> h, std::vector<std:
             for (const auto& info : co_await check) h->value += info.size;
         }
     } catch (...) {
-        Fail(h, std::current_exception());
+        h->Fail(std::current_exception());
         co_return;
     }
     h->Finish(Status::Succeeded);
@@ -141,7 +136,7 @@ Task<> RunDownload(std::shared_ptr<detail::HandleState<void>> h, std::string key
             if (total > 0) h->percent = std::max(h->percent, static_cast<float>(static_cast<double>(done) / total));
         }
     } catch (...) {
-        Fail(h, std::current_exception());
+        h->Fail(std::current_exception());
         if (autoRelease) detail::ReleaseCore(h);
         co_return;
     }

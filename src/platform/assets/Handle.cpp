@@ -16,4 +16,9 @@ void HandleCore::Finish(Status result) {
     done.TrySetResult();
 }
 
+void HandleCore::Fail(std::exception_ptr failure) {
+    error = std::move(failure);
+    Finish(Status::Failed);
+}
+
 }  // namespace plat::assets::detail

@@ -65,6 +65,8 @@ public:
     bool IsDone() const { return status != Status::None; }
     // Completed handlers first (a throwing one is logged), then the awaiters.
     void Finish(Status result);
+    // Finishes Failed with this failure.
+    void Fail(std::exception_ptr failure);
 
     // Copies `asset` into the typed result of an asset handle.
     virtual void AdoptAsset() {}
