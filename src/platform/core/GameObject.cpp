@@ -95,19 +95,12 @@ Ref<GameObject> GameObject::Find(std::string_view path) {
     }
     auto rootName = path.substr(0, slash);
     auto rest = path.substr(slash + 1);
-    auto& w = World::Get();
-    std::vector<detail::SceneData*> scenes;
-    for (auto& s : w.Loaded()) scenes.push_back(s.get());
-    scenes.push_back(&w.Persistent());
-    for (auto* s : scenes) {
-        auto roots = s->roots;
-        for (auto& r : roots) {
-            if (r->IsDestroyed() || r->Name() != rootName) continue;
-            auto t = r->Tr().Find(rest);
-            if (!t) continue;
-            auto g = t->GetGameObject();
-            if (g && g->ActiveInHierarchy()) return g;
-        }
+    for (auto& r : World::Get().RootsInLoadOrder()) {
+        if (r->IsDestroyed() || r->Name() != rootName) continue;
+        auto t = r->Tr().Find(rest);
+        if (!t) continue;
+        auto g = t->GetGameObject();
+        if (g && g->ActiveInHierarchy()) return g;
     }
     return {};
 }
@@ -163,12 +156,7 @@ bool VisitAll(GameObject& g, bool includeInactive, const std::function<bool(Game
 }  // namespace
 
 void VisitActiveObjects(const std::function<bool(GameObject&)>& visit) {
-    auto& w = World::Get();
-    std::vector<std::shared_ptr<GameObject>> roots;
-    for (auto& s : w.Loaded())
-        for (auto& r : s->roots) roots.push_back(r);
-    for (auto& r : w.Persistent().roots) roots.push_back(r);
-    for (auto& r : roots)
+    for (auto& r : World::Get().RootsInLoadOrder())
         if (VisitAll(*r, false, visit)) return;
 }
 

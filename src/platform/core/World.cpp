@@ -65,6 +65,13 @@ std::vector<std::shared_ptr<GameObject>>& World::RootsOf(int handle) {
     return s ? s->roots : none;
 }
 
+std::vector<std::shared_ptr<GameObject>> World::RootsInLoadOrder() const {
+    std::vector<std::shared_ptr<GameObject>> roots;
+    for (auto& s : loaded_) roots.insert(roots.end(), s->roots.begin(), s->roots.end());
+    roots.insert(roots.end(), persistent_->roots.begin(), persistent_->roots.end());
+    return roots;
+}
+
 void World::RemoveScene(int handle) {
     loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(), [&](auto& s) { return s->handle == handle; }),
                   loaded_.end());

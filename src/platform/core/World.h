@@ -37,6 +37,8 @@ public:
     SceneData& NewScene(std::string name);
     // The roots of a scene, or an empty list when the handle names none.
     std::vector<std::shared_ptr<GameObject>>& RootsOf(int handle);
+    // Every root, scenes in load order and then the persistent one; a copy, safe to walk while objects change.
+    std::vector<std::shared_ptr<GameObject>> RootsInLoadOrder() const;
     void RemoveScene(int handle);
     const std::string& SceneName(int handle) const;
     int active = 0;
