@@ -72,13 +72,8 @@ void Load(const std::string& name, LoadSceneMode mode) {
 
 void Unload(const std::string& name) {
     auto& w = World::Get();
-    detail::SceneData* target = nullptr;
-    for (auto& s : w.Loaded())
-        if (s->name == name) {
-            target = s.get();
-            break;
-        }
-    if (!target) {
+    Scene target = SceneManager::GetSceneByName(name);
+    if (!target.IsValid()) {
         log::Warning("UnloadScene: '" + name + "' is not loaded");
         return;
     }
@@ -86,7 +81,7 @@ void Unload(const std::string& name) {
         log::Warning("UnloadScene: '" + name + "' is the last loaded scene and stays");
         return;
     }
-    int handle = target->handle;
+    int handle = target.Handle();
     w.UnloadNow(handle);
     if (w.active == handle) w.active = w.Loaded().front()->handle;
 }
