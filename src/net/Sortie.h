@@ -21,7 +21,7 @@ class Sortie {
     // The whole seconds left on the battle countdown, rounded down.
     static std::int32_t ClearTime(float countdown);
 
-    // The mean of the three party units' HP fractions, rounded to two decimals: the float's shortest decimal
-    // form rounded half away from zero, whatever the locale.
+    // The mean of the three party units' HP fractions, rounded to two decimals as the two-decimal fixed
+    // format writes them (half away from zero), whatever the locale.
     static float HpRate(float unit1, float unit2, float unit3);
 };
