@@ -10,7 +10,6 @@
 #include "data/player/PartyData.h"
 #include "data/player/UserManager.h"
 #include "net/MessageBody.h"
-#include "platform/log/LogCapture.h"
 #include "tests/net/HexBytes.h"
 #include "tests/support/game/GameServerFixture.h"
 
@@ -45,17 +44,5 @@ class HomeCallFixture : public GameServerFixture {
         Bytes scratch;
         const auto document = UnframeBody(bytes, scratch);
         return ToHex(std::vector<std::uint8_t>(document.begin(), document.end()));
-    }
-
-    std::vector<std::pair<plat::log::Level, std::string>> Lines() {
-        std::vector<std::pair<plat::log::Level, std::string>> lines;
-        for (const auto& line : Log().All()) lines.emplace_back(line.level, line.message);
-        return lines;
-    }
-
-    // Lets a shown overlay go, as the next call's Off would.
-    void HideOverlay() {
-        connecting->Off();
-        AdvanceGameMs(1100);
     }
 };

@@ -55,12 +55,6 @@ class QuestCalls : public GameServerFixture {
         requests.back().Envelope->Req->WriteRecord(w);
         return ToHex(w.Finish());
     }
-
-    std::vector<std::pair<Level, std::string>> Lines() {
-        std::vector<std::pair<Level, std::string>> lines;
-        for (const auto& line : Log().All()) lines.emplace_back(line.level, line.message);
-        return lines;
-    }
 };
 
 // How a call varies the frame: the rejected-token path, the flag copy on success, and its failure lines.
@@ -210,10 +204,7 @@ TEST_F(QuestCalls, ResolveLogAndShowTheOverlayByTheirVariantOfTheFrame) {
             EXPECT_EQ(Lines(), expectedLines);
             Log().ExpectNoSecrets({kToken, std::to_string(kUserSN), std::to_string(kStageSN)});
 
-            if (connecting->IsShown()) {
-                connecting->Off();
-                AdvanceGameMs(1100);
-            }
+            if (connecting->IsShown()) HideOverlay();
             if (rejected) FreshLoading();
         }
     }

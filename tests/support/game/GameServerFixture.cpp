@@ -50,3 +50,14 @@ void GameServerFixture::SignInPlayer(std::int64_t userSN, const std::string& tok
     UserManager::UserSN = userSN;
     UserManager::Token = token;
 }
+
+std::vector<std::pair<plat::log::Level, std::string>> GameServerFixture::Lines() {
+    std::vector<std::pair<plat::log::Level, std::string>> lines;
+    for (const auto& line : Log().All()) lines.emplace_back(line.level, line.message);
+    return lines;
+}
+
+void GameServerFixture::HideOverlay() {
+    connecting->Off();
+    AdvanceGameMs(1100);
+}

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/Loading.h"
 #include "net/Connecting.h"
 #include "net/GameService.h"
 #include "net/GameTime.h"
 #include "platform/core/Ref.h"
+#include "platform/log/Log.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/game/GameTestServer.h"
 
@@ -34,4 +37,9 @@ class GameServerFixture : public plat::testing::EngineFixture {
     // A registered player as the envelopes of game calls need it: serial number, token and version table.
     // Tear-down puts the whole player state back to its start values.
     static void SignInPlayer(std::int64_t userSN, const std::string& token, int patchVersion = 1);
+
+    // Every captured log line with its level, in order.
+    std::vector<std::pair<plat::log::Level, std::string>> Lines();
+    // Lets a shown overlay go, as the next call's Off would.
+    void HideOverlay();
 };
