@@ -75,11 +75,6 @@ class StorePurchase : public GameServerFixture {
         UserManager::BonusCash = 0;
         Initialize();
     }
-    void TearDown() override {
-        UserManager::UserID.clear();
-        UserManager::UserType = -1;
-        GameServerFixture::TearDown();
-    }
 
     void Initialize() {
         auto builder = ConfigurationBuilder::Instance();
