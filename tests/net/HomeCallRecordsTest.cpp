@@ -12,17 +12,12 @@
 #include "net/PartyUnitRecords.h"
 #include "net/WireCodec.h"
 #include "tests/net/HexBytes.h"
+#include "tests/net/WireCases.h"
 
 namespace {
 
 using plat::DateTime;
 using plat::DateTimeOffset;
-
-struct ReadCase {
-    std::string Name;
-    std::string Document;
-    std::function<void(const Bytes&)> Check;
-};
 
 TEST(HomeCallRecords, AnswersReadTheirFieldsByPosition) {
     const std::vector<ReadCase> cases = {
@@ -120,10 +115,7 @@ TEST(HomeCallRecords, AnswersReadTheirFieldsByPosition) {
              EXPECT_EQ(res.PlayerExp, 5);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        c.Check(Hex(c.Document));
-    }
+    CheckReads(cases);
 }
 
 TEST(HomeCallRecords, DrawsApplyOnlyWhenBothListsPairUp) {

@@ -15,22 +15,17 @@
 #include "net/StoreRecords.h"
 #include "net/WireCodec.h"
 #include "tests/net/HexBytes.h"
+#include "tests/net/WireCases.h"
 
 namespace {
 
 using plat::DateTimeOffset;
 
-struct RecordCase {
-    std::string Name;
-    std::string Document;
-    std::function<void(const Bytes&)> Check;
-};
-
 // Drop1 at position 19 is the last one a 20-element array holds.
 const std::string kMainQuest20 = "DC 00 14 07 C3 C2 02 C3 C2 C2 C2 C2 C2 C2 C2 C2 C2 C2 C2 C2 C2 C2 09";
 
 TEST(PlayerRecordWire, RecordsReadBackFieldForFieldAndTolerateOtherLengths) {
-    const std::vector<RecordCase> cases = {
+    const std::vector<ReadCase> cases = {
         {"UnitData 1..7 is the seven-element array and reads back", "97 01 02 03 04 05 06 07",
          [](const Bytes& doc) {
              EXPECT_EQ(ToHex(ToWire(UnitData{1, 2, 3, 4, 5, 6, 7})), ToHex(doc));
@@ -121,10 +116,7 @@ TEST(PlayerRecordWire, RecordsReadBackFieldForFieldAndTolerateOtherLengths) {
              EXPECT_TRUE(res.IsBirthDay);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        c.Check(Hex(c.Document));
-    }
+    CheckReads(cases);
 }
 
 TEST(PlayerRecordWire, ANilWhereAUseItemStandsFailsTheRead) {

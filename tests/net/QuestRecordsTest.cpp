@@ -9,6 +9,7 @@
 #include "net/QuestRecords.h"
 #include "net/WireCodec.h"
 #include "tests/net/HexBytes.h"
+#include "tests/net/WireCases.h"
 
 namespace {
 
@@ -20,26 +21,6 @@ const std::string kFreshMission =
 // Positions 1 to 50 of a fresh end answer: no lists, records or flags, every number 0.
 const std::string kFreshQuestResult = "90 90 90 00 " + kFalse5 + " C2 00 00 C2 C0 C2 C0 C2 00 00 00 00 " + kFalse15 +
                                       " C0 00 C0 00 00 00 C2 " + kFloat0 + " 00 C2 " + kFloat0 + " 00 C2 C0";
-
-template <class T>
-std::function<Bytes()> Encoded(T value) {
-    return [value] { return ToWire(value); };
-}
-
-template <class T>
-std::function<Bytes()> Encoded(std::function<void(T&)> fill) {
-    return [fill] {
-        T value;
-        fill(value);
-        return ToWire(value);
-    };
-}
-
-struct EncodeCase {
-    std::string Name;
-    std::function<Bytes()> Encode;
-    std::string Expected;
-};
 
 TEST(QuestRecords, EncodeToTheServersLayouts) {
     const std::vector<EncodeCase> cases = {
@@ -107,10 +88,7 @@ TEST(QuestRecords, EncodeToTheServersLayouts) {
          "93 CD 04 0F 91 95 00 C2 C2 00 D6 FF 5E 0B E1 00 91 DC 00 1C 00 C2 C2 " + kFalse15 +
              " 00 00 00 00 00 00 00 00 00 00"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(ToHex(c.Encode()), ToHex(Hex(c.Expected)));
-    }
+    ExpectEncodings(cases);
 }
 
 TEST(QuestRecords, TravelInTheUnionUnderTheirCallsKeys) {
@@ -143,12 +121,6 @@ TEST(QuestRecords, TravelInTheUnionUnderTheirCallsKeys) {
         EXPECT_EQ(back->UnionMember(), c.Record->UnionMember());
     }
 }
-
-struct ReadCase {
-    std::string Name;
-    std::string Document;
-    std::function<void(const Bytes&)> Check;
-};
 
 TEST(QuestRecords, ReadTolerantlyIntoTheirFields) {
     // An end answer of 50 elements: positions 1 to 49, the rare-item flag set and no list after it.
@@ -224,10 +196,7 @@ TEST(QuestRecords, ReadTolerantlyIntoTheirFields) {
              EXPECT_EQ(quest->Drop10, 0);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        c.Check(Hex(c.Document));
-    }
+    CheckReads(cases);
 }
 
 TEST(QuestRecords, AWrongTypeInAnyPositionFailsTheWholeAnswer) {

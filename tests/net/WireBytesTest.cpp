@@ -16,17 +16,13 @@
 #include "platform/device/Device.h"
 #include "tests/net/HexBytes.h"
 #include "tests/net/SampleRecords.h"
+#include "tests/net/WireCases.h"
 
 namespace {
 
 using plat::DateTime;
 using plat::DateTimeKind;
 using plat::DateTimeOffset;
-
-template <class T>
-std::function<Bytes()> Encoded(T value) {
-    return [value] { return ToWire(value); };
-}
 
 std::shared_ptr<IProtocol> Union(std::shared_ptr<IProtocol> record) {
     return record;
@@ -39,12 +35,6 @@ std::shared_ptr<FavoriteUnitChangeReq> FavoriteUnit(std::int32_t unitID) {
 }
 
 constexpr std::string_view kZeroTimestamp = "C7 0C FF 00 00 00 00 FF FF FF F1 88 6E 09 00";
-
-struct EncodeCase {
-    std::string Name;
-    std::function<Bytes()> Encode;
-    std::string Expected;
-};
 
 TEST(WireBytes, EveryValueEncodesToItsExactBytes) {
     const std::vector<EncodeCase> cases = {
@@ -88,17 +78,8 @@ TEST(WireBytes, EveryValueEncodesToItsExactBytes) {
          }()),
          "96 D1 FB ED C0 C2 C2 C3 C2"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(ToHex(c.Encode()), ToHex(Hex(c.Expected)));
-    }
+    ExpectEncodings(cases);
 }
-
-struct ReadCase {
-    std::string Name;
-    std::string Document;
-    std::function<void(const std::vector<std::uint8_t>&)> Check;
-};
 
 TEST(WireBytes, DocumentsReadTolerantlyIntoTheirFields) {
     const std::vector<ReadCase> cases = {
@@ -189,10 +170,7 @@ TEST(WireBytes, DocumentsReadTolerantlyIntoTheirFields) {
              EXPECT_NE(ProtocolCast<TrainingCheckTimeReq>(both.at(1)), nullptr);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        c.Check(Hex(c.Document));
-    }
+    CheckReads(cases);
 }
 
 struct FailCase {
