@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <span>
+#include <stdexcept>
 
 #include "NewPlayer.h"
 #include "net/AccountRecords.h"
@@ -13,6 +16,7 @@
 #include "net/MessageBody.h"
 #include "net/Result.h"
 #include "net/StoreRecords.h"
+#include "platform/storage/FileHandle.h"
 
 namespace {
 
@@ -178,10 +182,12 @@ void DemoServer::Load() {
 
 void DemoServer::Save() const {
     std::filesystem::create_directories(file_.parent_path());
-    const auto temporary = file_.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << nlohmann::json(accounts_).dump(2);
+    ReplaceFileText(file_, nlohmann::json(accounts_).dump(2));
+}
+
+void ReplaceFileText(const std::filesystem::path& file, std::string_view text) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!plat::storage::FileHandle::Replace(file, bytes)) {
+        throw std::runtime_error(fmt::format("cannot write {}: {}", file.string(), std::strerror(errno)));
     }
-    std::filesystem::rename(temporary, file_);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/ProtocolReq.h"
@@ -50,3 +51,7 @@ class DemoServer {
     std::vector<Account> accounts_;
     plat::testing::RpcTestServer rpc_;  // last: it stops before the accounts go
 };
+
+// Writes the text beside the file and renames it over, so a reader sees the old file or the new one, never
+// half of it. Throws when the file cannot be written.
+void ReplaceFileText(const std::filesystem::path& file, std::string_view text);

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -60,10 +59,8 @@ int main(int argc, char** argv) {
     try {
         NewPlayer::LoadTables(master);
         DemoServer server(port, state, clientVersion);
-        if (!portFile.empty()) {
-            std::ofstream(portFile + ".new") << server.Port() << "\n";
-            std::rename((portFile + ".new").c_str(), portFile.c_str());
-        }
+        // Whole or not at all: the run script reads the file as soon as it is not empty.
+        if (!portFile.empty()) ReplaceFileText(portFile, fmt::format("{}\n", server.Port()));
         fmt::print("test-server: listening on 127.0.0.1:{}\n", server.Port());
         std::fflush(stdout);
         while (sem_wait(&stopRequested) == -1 && errno == EINTR) {
