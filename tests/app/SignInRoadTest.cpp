@@ -15,7 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/storage/SaveStore.h"
 #include "startup/AuthErrorPopup.h"
-#include "tests/data/player/RawSaveFile.h"
+#include "tests/support/RawSaveFile.h"
 #include "tests/support/IdentityDouble.h"
 #include "tests/support/game/GameServerFixture.h"
 

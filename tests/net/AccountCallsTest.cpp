@@ -11,7 +11,7 @@
 #include "net/StoreService.h"
 #include "net/WireCodec.h"
 #include "platform/storage/SaveStore.h"
-#include "tests/data/player/RawSaveFile.h"
+#include "tests/support/RawSaveFile.h"
 #include "tests/net/HexBytes.h"
 #include "tests/support/game/GameServerFixture.h"
 

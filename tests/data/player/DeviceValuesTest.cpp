@@ -11,7 +11,7 @@
 #include "platform/storage/KeyProvider.h"
 #include "platform/storage/StorageError.h"
 #include "tests/data/player/PlayerStoreFixture.h"
-#include "tests/data/player/RawSaveFile.h"
+#include "tests/support/RawSaveFile.h"
 
 namespace {
 
