@@ -6,8 +6,8 @@
 
 #include "data/player/UserManager.h"
 #include "foundation/SimplePopup.h"
-#include "foundation/shell/HomeManager.h"
-#include "foundation/shell/UIManager.h"
+#include "shell/HomeManager.h"
+#include "shell/UIManager.h"
 #include "net/GameTime.h"
 #include "platform/assets/Content.h"
 #include "platform/core/Template.h"
