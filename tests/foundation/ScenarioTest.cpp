@@ -141,4 +141,19 @@ TEST_F(Scenarios, TheSkipWindowKeepsTheAutoAdvanceWhenClosedAndSkippingEndsTheSc
     }
 }
 
+TEST_F(Scenarios, TheLoadingOverlayComesDownWhenTheScenarioSceneCannotLoadOrTheManagerEndsFirst) {
+    // A start that throws: the scene "Scenario" is not there.
+    SceneManager::Reset();
+    EXPECT_THROW(scenario->StartScenario("Prologue1"), ArgumentError);
+    EXPECT_FALSE(loading->GetGameObject()->ActiveSelf()) << "lowered by the throw";
+
+    // A start whose manager is destroyed before the scene has loaded.
+    ScenarioContent::Register();
+    scenario->StartScenario("Prologue1");
+    EXPECT_TRUE(loading->GetGameObject()->ActiveSelf());
+    Destroy(scenario->GetGameObject());
+    Frame(3);
+    EXPECT_FALSE(loading->GetGameObject()->ActiveSelf()) << "lowered by the manager's end";
+}
+
 }  // namespace
