@@ -11,7 +11,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputModule.h"
-#include "tests/foundation/ManagerFixture.h"
+#include "tests/support/ManagerFixture.h"
 
 using namespace plat;
 

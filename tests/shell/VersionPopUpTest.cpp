@@ -15,7 +15,7 @@
 #include "platform/device/DateTime.h"
 #include "platform/device/DateTimeOffset.h"
 #include "platform/device/TimeSpan.h"
-#include "tests/foundation/ManagerFixture.h"
+#include "tests/support/ManagerFixture.h"
 
 using namespace plat;
 

@@ -11,7 +11,7 @@
 #include "data/master/ClientEnemyPersonalityDetaileData.h"
 #include "data/master/ClientTrainerData.h"
 #include "data/master/MasterError.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 

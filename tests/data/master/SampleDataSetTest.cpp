@@ -66,7 +66,7 @@
 #include "data/master/MasterDate.h"
 #include "data/master/MasterError.h"
 #include "platform/format/NumberParse.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
 #include "platform/rpc/StatusCode.h"
-#include "tests/support/RpcTestServer.h"
+#include "platform/testing/RpcTestServer.h"
 
 // The flags a response envelope carries besides its result.
 struct EnvelopeFlags {
