@@ -20,7 +20,7 @@ TEST_F(PassiveTest, InitCollectsTheLearnedNodesInRecordOrderSkippingLevelZeroAnd
     SetTree({Learn(201), {1, 131, 0}, LearnSecond(131), Learn(21), {2, 3, 0}, Learn(131)});
     UserManager::SkillTree.insert(UserManager::SkillTree.begin() + 2, nullptr);
 
-    manager->Init();
+    manager->Init();  // with no situation registered: set-up asks nothing of the battle
     const std::vector<int32_t> expected = {1201, 2131, 1021, 1131};
     EXPECT_EQ(PassiveIDs(*manager), expected);
     EXPECT_EQ(manager->list[1], &ClientPassiveData::Instance()->list[33]) << "the table's own row";
@@ -78,24 +78,32 @@ TEST_F(PassiveTest, CategoryCompleteNeedsExactlyFiveRecordsOfTheCategoryAtLevelF
     EXPECT_FALSE(manager->CategoryComplete(5));
 }
 
-// The battle registers its situation when its scene starts and calls Init during set-up; until
-// then a getter must neither fail nor give a learned value.
-TEST_F(PassiveTest, BeforeInitOnlyTheCompletionBonusesActWhateverTheBattleLooksLike) {
+// A getter called before set-up's Init must neither fail nor give a learned value.
+TEST_F(PassiveTest, BeforeInitOnlyTheCompletionBonusesActWithOrWithoutASituation) {
     SetTree(Tree({Complete(1), Complete(2), Complete(3), {Learn(131), Learn(21), Learn(42), Learn(231)}}));
+    auto expectOnlyCompletionBonuses = [&] {
+        EXPECT_EQ(manager->AttackUp(), 1.0f);
+        EXPECT_EQ(manager->AttackSpeedUp(), 0.1f);
+        EXPECT_EQ(manager->DamageCutUp(), 0.0f);
+        EXPECT_EQ(manager->SkillGuageRateUp(), 1.0f);
+        EXPECT_EQ(manager->RecoverUp(), 1.0f);
+        EXPECT_EQ(manager->DamageTakenUp(), 0.0f);
+        EXPECT_EQ(manager->DieHard(), 0.0f);
+        EXPECT_EQ(manager->SkillGuageUp(), 20.0f);
+        EXPECT_EQ(manager->HpMaxUp(), 0.1f);
+        EXPECT_EQ(manager->SkillValueRateUp(), 1.0f);
+    };
+    {
+        SCOPED_TRACE("no situation");
+        expectOnlyCompletionBonuses();
+    }
     manager->RegisterSituation(situation);
     situation->Living(1);
     situation->timeLeft = 5.0f;
-
-    EXPECT_EQ(manager->AttackUp(), 1.0f);
-    EXPECT_EQ(manager->AttackSpeedUp(), 0.1f);
-    EXPECT_EQ(manager->DamageCutUp(), 0.0f);
-    EXPECT_EQ(manager->SkillGuageRateUp(), 1.0f);
-    EXPECT_EQ(manager->RecoverUp(), 1.0f);
-    EXPECT_EQ(manager->DamageTakenUp(), 0.0f);
-    EXPECT_EQ(manager->DieHard(), 0.0f);
-    EXPECT_EQ(manager->SkillGuageUp(), 20.0f);
-    EXPECT_EQ(manager->HpMaxUp(), 0.1f);
-    EXPECT_EQ(manager->SkillValueRateUp(), 1.0f);
+    {
+        SCOPED_TRACE("a situation that meets the conditions");
+        expectOnlyCompletionBonuses();
+    }
     EXPECT_TRUE(manager->list.empty());
 }
 
