@@ -107,11 +107,6 @@ class Checker:
                 if kind == "sibling" or (kind == "tree" and target == own):
                     continue
                 if kind is None:
-                    # A bare name from a tree folder that the rule names (its library's own include path).
-                    folder = next((p for p in allowed if "*" not in p and (self.root / p / inc).is_file()), None)
-                    if folder:
-                        kind, target = "tree", folder
-                if kind is None:
                     self.problems.append(f"{rel}: includes \"{inc}\", which lies in no known folder")
                     continue
                 name = "src/" + target if kind == "src" else target
