@@ -47,7 +47,8 @@ float AbilityManager::GetBossValue(AbilityCategory category) {
 void AbilityManager::Add(UnitController& unit, int abilityID) {
     const auto& row = ClientAbilityData::Instance()->Get(abilityID);
     auto& buffs = unit.Buffs;
-    auto existing = std::find_if(buffs.begin(), buffs.end(), [&](const auto& buff) { return buff->AbilityID == abilityID; });
+    auto existing =
+        std::find_if(buffs.begin(), buffs.end(), [&](const auto& buff) { return buff->AbilityID == abilityID; });
     if (existing != buffs.end()) {
         (*existing)->Value += row.Value;
         (*existing)->Time = static_cast<float>(row.KeepValue);

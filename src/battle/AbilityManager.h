@@ -10,7 +10,7 @@ class UnitController;
 // Answers whether a unit has an ability of a category and totals a combatant's abilities of one
 // category. Stateless.
 class AbilityManager {
-public:
+  public:
     // The total over ability rows of one holder: 0 when the category has no rule for the holder,
     // else the Value of the rows with ActivateType 1, summed in list order.
     static float Total(std::span<const ClientAbilityData::Data> abilities, AbilityCategory category,

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "battle/AbilityManager.h"
+#include "battle/BattleManager.h"
 #include "battle/BuffTotalRule.h"
 #include "battle/DamageCalc.h"
 #include "battle/EnemySide.h"
@@ -18,10 +19,16 @@ using C = AbilityCategory;
 
 constexpr int kDebuff = 2;
 
-const Row& RowOf(int abilityID) { return ClientAbilityData::Instance()->Get(abilityID); }
+const Row& RowOf(int abilityID) {
+    return ClientAbilityData::Instance()->Get(abilityID);
+}
 
-bool IsOf(const BuffData& buff, AbilityCategory category) { return buff.Category == static_cast<int32_t>(category); }
-bool IsInstantHeal(const Row& row) { return row.IsInstance && row.Category == static_cast<int32_t>(C::InstantHeal); }
+bool IsOf(const BuffData& buff, AbilityCategory category) {
+    return buff.Category == static_cast<int32_t>(category);
+}
+bool IsInstantHeal(const Row& row) {
+    return row.IsInstance && row.Category == static_cast<int32_t>(C::InstantHeal);
+}
 
 // The first buff made by the ability, in collection order; -1 when none.
 int FindExisting(const Buffs& buffs, int abilityID) {
@@ -32,7 +39,9 @@ int FindExisting(const Buffs& buffs, int abilityID) {
 }
 
 // Writes the refreshed buff back at its place: a replace notification, not an add.
-void WriteBack(Buffs& buffs, int index) { buffs.Set(index, buffs[index]); }
+void WriteBack(Buffs& buffs, int index) {
+    buffs.Set(index, buffs[index]);
+}
 
 BuffManager::Buff NewBuff(const Row& row, float value, int32_t count) {
     auto buff = std::make_shared<BuffData>();
@@ -176,9 +185,13 @@ void BuffManager::Add(ITrainerController& trainer, int abilityID, float value, P
     trainer.PlayEffect(row, pos).Forget();
 }
 
-void BuffManager::Add(ITrainerController& trainer, int abilityID) { AddEnemyFromRow(trainer, abilityID); }
+void BuffManager::Add(ITrainerController& trainer, int abilityID) {
+    AddEnemyFromRow(trainer, abilityID);
+}
 
-void BuffManager::Add(IBossController& unit, int abilityID) { AddEnemyFromRow(unit, abilityID); }
+void BuffManager::Add(IBossController& unit, int abilityID) {
+    AddEnemyFromRow(unit, abilityID);
+}
 
 void BuffManager::Add(IBossController& boss, int abilityID, float value, bool isValueAddition, Position pos) {
     const Row& row = RowOf(abilityID);
@@ -237,3 +250,35 @@ float BuffManager::GetEnemyValue(const IBossController& boss, AbilityCategory ca
 }
 
 void BuffManager::InstantHeal(UnitController&, int) {}
+
+std::pair<float, float> BuffManager::AttributeAttackDamageCutUp(const std::vector<Buff>& list) {
+    std::pair<float, float> total{0.0f, 0.0f};
+    for (const auto& buff : list) {
+        if (DamageCalc::CheckWeaknessState(TargetState::UnitToTrainer) == WeaknessState::Good)
+            total.first += buff->Value;
+        if (DamageCalc::CheckWeaknessState(TargetState::TrainerToUnit) == WeaknessState::Normal)
+            total.second += buff->Arg1;
+    }
+    return total;
+}
+
+std::pair<float, float> BuffManager::AttributeProbWinDamageUpEtcDown(const std::vector<Buff>& list) {
+    auto director = BattleManager::Instance();
+    bool isBoss = director && director->questData &&
+                  director->questData->BattleType == static_cast<int32_t>(BattleType::BossBattle);
+    TargetState attack = isBoss ? TargetState::UnitToBoss : TargetState::UnitToTrainer;
+    TargetState defence = isBoss ? TargetState::BossToUnit : TargetState::TrainerToUnit;
+    std::pair<float, float> total{0.0f, 0.0f};
+    for (const auto& buff : list) {
+        if (DamageCalc::CheckWeaknessState(attack) == WeaknessState::Good) total.first += buff->Value;
+        WeaknessState enemyHit = DamageCalc::CheckWeaknessState(defence);
+        if (enemyHit == WeaknessState::Normal || enemyHit == WeaknessState::Weak) total.second += buff->Arg1;
+    }
+    return total;
+}
+
+float BuffManager::CriticalDamageUpProbUp_2(const std::vector<Buff>& list) {
+    float total = 0.0f;
+    for (const auto& buff : list) total += buff->Value;
+    return total;
+}

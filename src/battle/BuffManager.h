@@ -19,7 +19,7 @@ class IBossController;
 // A refresh writes the buff back at its place (a replace notification), so the owner's reactions
 // to a new buff do not start again.
 class BuffManager {
-public:
+  public:
     using Buff = std::shared_ptr<BuffData>;
     using Position = std::optional<plat::Vector3>;
 
@@ -55,9 +55,10 @@ public:
 
     // Nothing calls these.
     static void InstantHeal(UnitController& unit, int value);
-    // (Value when the unit beats the trainer, Arg1 when the trainer loses to the unit's element... as
-    // the matchups of the trainer road say.)
+    // (sum of Value while the unit beats the trainer, sum of Arg1 while the trainer's hit is Normal).
     static std::pair<float, float> AttributeAttackDamageCutUp(const std::vector<Buff>& list);
+    // As above in the directions of the battle type (the boss's in a boss battle); Arg1 also counts
+    // while the enemy's hit is Weak.
     static std::pair<float, float> AttributeProbWinDamageUpEtcDown(const std::vector<Buff>& list);
     static float CriticalDamageUpProbUp_2(const std::vector<Buff>& list);
 };
