@@ -118,8 +118,8 @@ int BossOnUnit(float rate, int type, UnitController* target, Charges charges) {
     UnitController* active = ActiveUnit();
     if (!boss || !active) return 0;
     UnitController& unit = target ? *target : *active;
-    float w = type == kArashiKingType && !target ? ElementTable::RateArashiKing(boss->Element(), unit.Element())
-                                                 : ElementTable::Rate(boss->Element(), unit.Element());
+    float w = type == kArashiKingType ? ElementTable::RateArashiKing(boss->Element(), unit.Element())
+                                      : ElementTable::Rate(boss->Element(), unit.Element());
     return EnemyOnUnit(*boss, AbilityManager::GetBossValue(C::AttackUp), unit, TargetState::BossToUnit, w, rate,
                        charges);
 }

@@ -181,6 +181,7 @@ class BattleRulesFixture : public plat::testing::EngineFixture {
         Seam<ITrainerManager>::Remove(trainerSide);
         EngineFixture::TearDown();
         UnloadAllMasterTables();
+        UserManager::Player->Level = 0;
     }
 
     void SetRankAttackRate(float rate) { LoadRows<ClientPlayerExpData>({{{"Level", kRank}, {"AttackRate", rate}}}); }
