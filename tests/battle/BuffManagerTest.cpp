@@ -17,6 +17,8 @@ constexpr int kAttackUp = 100;  // timed AttackUp 10 for 5 s
 constexpr int kDebuff = 200;    // timed AttackDown 40, a debuff
 constexpr int kHeal = 300;      // instant heal of 25 %
 constexpr int kInstantOther = 400;
+constexpr int kCutTwice = 500;  // DamageCutCount 30 for two hits
+constexpr int kCutOther = 501;
 const plat::Vector3 kAt{1, 2, 3};
 
 class BuffManagerTest : public BattleRulesFixture {
@@ -37,6 +39,8 @@ class BuffManagerTest : public BattleRulesFixture {
             {{"AbilityID", kDebuff}, {"Category", 1001}, {"BuffType", 2}, {"Value", 40.0}, {"KeepValue", 5}},
             {{"AbilityID", kHeal}, {"Category", 10}, {"IsInstance", true}, {"Value", 25.0}},
             {{"AbilityID", kInstantOther}, {"Category", 1}, {"IsInstance", true}, {"Value", 25.0}},
+            {{"AbilityID", kCutTwice}, {"Category", 12}, {"Value", 30.0}, {"KeepValue", 2}},
+            {{"AbilityID", kCutOther}, {"Category", 12}, {"Value", 30.0}, {"KeepValue", 2}},
         });
         unit = MakeActiveUnit(1);
         unit->HpMax = 1001;
@@ -210,14 +214,14 @@ TEST_F(BuffManagerTest, EnemyTotalsSumOnlyTheirListedCategories) {
 }
 
 TEST_F(BuffManagerTest, CountLimitedCutsSpendOneChargePerQueryAndGoAtExactlyZero) {
-    GiveBuff(*unit, C::DamageCutCount, 30, 2, 1);
-    GiveBuff(*unit, C::DamageCutCount, 5, 0, 2);  // added through a value form: no charges
+    BuffManager::Add(*unit, kCutTwice);
+    BuffManager::Add(*unit, kCutOther, 5.0f);  // a value form: no charges
     for (int i = 0; i < 100; ++i) ASSERT_EQ(BuffManager::PreviewUnitValue(*unit, C::DamageCutCount), 35.0f);
     EXPECT_EQ(BuffManager::GetUnitValue(*unit, C::DamageCutCount), 35.0f);
     EXPECT_EQ(BuffManager::GetUnitValue(*unit, C::DamageCutCount), 35.0f);
     ASSERT_EQ(unit->Buffs.Count(), 1);
     EXPECT_EQ(BuffManager::GetUnitValue(*unit, C::DamageCutCount), 5.0f);
-    EXPECT_EQ(unit->Buffs[0]->AbilityID, 2);
+    EXPECT_EQ(unit->Buffs[0]->AbilityID, kCutOther);
     EXPECT_EQ(unit->Buffs[0]->Count, -3);
 }
 
