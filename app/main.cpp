@@ -13,6 +13,7 @@
 #include "platform/async/MainThread.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/time/FrameLoop.h"
@@ -124,9 +125,9 @@ int main(int argc, char** argv) {
     ServerSettings::Set(options->Server);
     plat::Engine::Start(config);
     if (script) {
-        plat::FrameLoop::Register(plat::Phase::Input, [&] {
-            script->QueueDue();
-            if (script->QuitDue() && !plat::Application::QuitRequested()) plat::Application::Quit();
+        plat::Input::SetScript(std::move(*script));
+        plat::FrameLoop::Register(plat::Phase::Input, [] {
+            if (plat::Input::ScriptQuitDue() && !plat::Application::QuitRequested()) plat::Application::Quit();
         });
     }
 
