@@ -288,4 +288,14 @@ TEST_F(TitleSignIn, AfterTheConsentAPlayerWithANameGoesToTheTailOnTheNextFrameWi
     EXPECT_FALSE(Title::IsName);
 }
 
+TEST_F(TitleSignIn, KiyakuOkRunsTheTailFromTheConsent) {
+    ScriptServer(0, true);
+    auto title = TapToStart();
+    Settle();
+    ASSERT_EQ(Placed("Canvas"), (std::vector<std::string>{"ConsentConfirmation"}));
+    title->KiyakuOK();
+    ASSERT_TRUE(RunUntil([] { return InHome(); }, 300));
+    EXPECT_EQ(Calls(), (std::vector<int>{kStartUp, kUserRegist1, kAuth1, kServerTimeGet, kStart, kBalanceGet}));
+}
+
 }  // namespace

@@ -98,6 +98,19 @@ TEST_F(TitleStart, FlagsLeftFromAnEarlierVisitAreClearedSoNoHomeOpensBeforeSignI
     EXPECT_EQ(Calls(), (std::vector<int>{static_cast<int>(ProtocolID::StartUp)}));
 }
 
+TEST_F(TitleStart, TheAccountAndContactButtonsPlaceTheirPopupsUnderTheCanvas) {
+    server.On<StartUpReq>().Reply(0, Versioned());
+    for (const char* name : {"SNSPopup_Load", "Contact_PopUp"})
+        plat::assets::Content::Instance().RegisterTemplate(name,
+                                                           plat::Template{name, [](plat::Ref<plat::GameObject>) {}});
+    auto title = OpenTitle();
+    Click(title->Icons->GetTransform()->Find("SNSButton")->GetGameObject());
+    ASSERT_TRUE(RunUntil([] { return Placed("Canvas").size() == 1; }, 20));
+    Click(title->Icons->GetTransform()->Find("ContactButton")->GetGameObject());
+    ASSERT_TRUE(RunUntil([] { return Placed("Canvas").size() == 2; }, 20));
+    EXPECT_EQ(Placed("Canvas"), (std::vector<std::string>{"SNSPopup_Load", "Contact_PopUp"}));
+}
+
 struct VersionCase {
     std::string what;
     std::string appVersion;
