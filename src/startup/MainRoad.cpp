@@ -88,6 +88,7 @@ class HomeStandIn : public plat::Component {
 }  // namespace
 
 void MainRoad::Register(std::string playerName) {
+    reached = false;
     auto& content = plat::assets::Content::Instance();
     if (!plat::assets::Resources::Load<plat::Template>(Title::kConsentConfirmation)) {
         content.RegisterResource(std::string(Title::kConsentConfirmation),

@@ -53,6 +53,8 @@ void Title::OnDestroy() {
     TtoSAnimation.Kill();
 }
 
+// A title replaced while it waits (a reload, the next scene) does nothing more: each wait is followed by
+// that test.
 plat::Task<> Title::StartSequence() {
     // Flags left from an earlier visit would run the tail before this visit signs in.
     IsKiyaku = false;
@@ -73,6 +75,7 @@ plat::Task<> Title::StartSequence() {
     auto& auth = plat::auth::AuthService::DefaultInstance();
     auto dependencies = auth.CheckAndFixDependencies();
     const auto status = co_await dependencies;
+    if (IsDestroyed()) co_return;
     if (status != plat::auth::DependencyStatus::Available)
         plat::log::Error(fmt::format("Could not resolve all Firebase dependencies: {}", plat::auth::ToString(status)));
 
@@ -90,9 +93,11 @@ plat::Task<> Title::StartSequence() {
     }
     auto logo = plat::Tweens::LocalMoveY(Logo->GetTransform(), kLogoY, kLogoSeconds);
     co_await logo;
+    if (IsDestroyed()) co_return;
 
     auto check = CheckVersion();
     const auto result = co_await check;
+    if (IsDestroyed()) co_return;
     switch (result.Response) {
         case CheckVersionResponse::DIFF_VERSION:
             ShowAlertVersion();

@@ -162,7 +162,7 @@ plat::Routine Title::PatchDownloadWait(plat::assets::Handle<void> download) {
 }
 
 void Title::ShowPatchError(std::string_view why) {
-    if (downloadFailed_) return;
+    if (downloadFailed_ || IsDestroyed()) return;
     downloadFailed_ = true;
     plat::log::Error(fmt::format("Title: {}", why));
     if (catalogCheck_.State()) AssetSystem::Release(catalogCheck_);
