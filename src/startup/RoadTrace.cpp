@@ -37,7 +37,7 @@ void RoadTrace::OnDestroy() {
     Service::Sent().Remove(sent_);
 }
 
-void RoadTrace::Update() {
+void RoadTrace::LateUpdate() {
     PlacedUnder("Canvas");
     PlacedUnder("TitleCanvas");
     if (auto title = plat::FindObjectOfType<Title>()) {
