@@ -152,23 +152,24 @@ void Title::ShowErrorVersion() {
 }
 
 void Title::SNSPopupView() {
-    const plat::Ref<Title> self(this);
-    [](plat::Ref<Title> title) -> plat::Task<> {
-        auto load = AssetLoader::Instance()->Load<plat::Template>(std::string(kSNSPopupLoad));
-        const auto prefab = co_await load;
-        if (title) plat::Instantiate(*prefab, SceneObject("Canvas"));
-    }(self)
-                                      .Forget();
+    PlaceAddressed(std::string(kSNSPopupLoad)).Forget();
 }
 
 void Title::ContactPopupView() {
-    const plat::Ref<Title> self(this);
-    [](plat::Ref<Title> title) -> plat::Task<> {
-        auto load = AssetLoader::Instance()->Load<plat::Template>(std::string(kContactPopUp));
-        const auto prefab = co_await load;
-        if (title) plat::Instantiate(*prefab, SceneObject("Canvas"));
-    }(self)
-                                      .Forget();
+    PlaceAddressed(std::string(kContactPopUp)).Forget();
+}
+
+plat::Task<> Title::PlaceAddressed(std::string address) {
+    auto loader = AssetLoader::Instance();
+    std::shared_ptr<plat::Template> prefab;
+    try {
+        auto load = loader->Load<plat::Template>(std::move(address));
+        prefab = co_await load;
+    } catch (const std::exception&) {
+        co_return;  // the loader has logged the address
+    }
+    if (!IsDestroyed()) plat::Instantiate(*prefab, SceneObject("Canvas"));
+    if (loader) loader->Release(prefab);
 }
 
 void Title::OnTokenReceived(const std::string&) {}

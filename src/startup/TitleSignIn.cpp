@@ -208,15 +208,16 @@ plat::Task<> Title::ShowName() {
 }
 
 void Title::KiyakuOK() {
-    [](plat::Ref<Title> title) -> plat::Task<> {
-        try {
-            auto tail = title->Tail(false);
-            co_await tail;
-        } catch (const std::exception& e) {
-            if (title) title->StopRoad(e.what());
-        }
-    }(plat::Ref<Title>(this))
-                                      .Forget();
+    GuardedTail().Forget();
+}
+
+plat::Task<> Title::GuardedTail() {
+    try {
+        auto tail = Tail(false);
+        co_await tail;
+    } catch (const std::exception& e) {
+        StopRoad(e.what());
+    }
 }
 
 void Title::StopRoad(std::string_view why) {
