@@ -143,10 +143,11 @@ class HomeScene : public GameServerFixture {
 
     // Loads the scene and waits for the end of its start sequence.
     void OpenHome() {
+        const auto previous = plat::FindObjectOfType<HomeManager>();
         plat::SceneManager::LoadScene(ShellContent::kHomeScene);
-        ASSERT_TRUE(RunUntil([] {
+        ASSERT_TRUE(RunUntil([previous] {
             auto home = plat::FindObjectOfType<HomeManager>();
-            return home && home->HasStarted();
+            return home && !(home == previous) && home->HasStarted();
         }));
         home = plat::FindObjectOfType<HomeManager>();
         ui = plat::FindObjectOfType<UIManager>();
