@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/SceneManager.h"
+#include "shell/HomeReport.h"
 #include "tests/shell/HomeSceneFixture.h"
 
 namespace {
@@ -111,6 +112,21 @@ TEST_F(HeaderAndBadges, ThePanelIsASingleSwitchTheLastCallWins) {
     home->SetPanel(true);
     home->SetPanel(false);
     EXPECT_FALSE(PanelRaised());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeScene, TheReportAfterTheStartShowsHeaderActivePageMusicAndBadges) {
+    auto report = HomeReport::AfterStart();
+    plat::SceneManager::LoadScene(ShellContent::kHomeScene);
+    EXPECT_EQ(Await(report),
+              "Home       page HomeFooterButton, music 0\n"
+              "Header     りん (rank 2), 次のレベルまで 150, exp 150 of 100 to 300\n"
+              "Coins      50\n"
+              "Stones     50\n"
+              "Badges     inn shown, passive -, event shown\n");
 }
 
 }  // namespace
