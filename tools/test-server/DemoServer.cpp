@@ -14,6 +14,7 @@
 #include "net/AccountRecords.h"
 #include "net/FrameRecords.h"
 #include "net/MessageBody.h"
+#include "net/QuestRecords.h"
 #include "net/Result.h"
 #include "net/StoreRecords.h"
 #include "platform/storage/FileHandle.h"
@@ -153,6 +154,10 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         res->BonusCash = account->BonusCash;
         res->TotalCash = account->RealCash + account->BonusCash;
         return Reply(kOK, res);
+    }
+    if (ProtocolCast<DailyQuestGetReq>(req)) {
+        // The demo keeps no battle results: nothing is cleared.
+        return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
     }
     return Reply(kError);
 }
