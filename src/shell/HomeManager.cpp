@@ -105,9 +105,13 @@ void HomeManager::CoinUse(int coin) {
     CoinUp();
 }
 
-void HomeManager::CoinUp() { Write(Coin, std::to_string(UserManager::Player->Coin)); }
+void HomeManager::CoinUp() {
+    Write(Coin, std::to_string(UserManager::Player->Coin));
+}
 
-void HomeManager::OnCoinUp(int32_t stones) { Write(Stone, std::to_string(stones)); }
+void HomeManager::OnCoinUp(int32_t stones) {
+    Write(Stone, std::to_string(stones));
+}
 
 void HomeManager::BadgeCheck() {
     Show(BadgePassive, false);
@@ -175,11 +179,17 @@ plat::Task<> HomeManager::SNSPopupView_Other() {
     co_await LoadUnderCanvas(linked ? kSNSPopupTemp : kSNSPopup, true);
 }
 
-plat::Task<> HomeManager::CopyRightListPopupView() { return LoadUnderCanvas(kCopyRightListPopup, true); }
+plat::Task<> HomeManager::CopyRightListPopupView() {
+    return LoadUnderCanvas(kCopyRightListPopup, true);
+}
 
-plat::Task<> HomeManager::ContactPopupView() { return LoadUnderCanvas(kContactPopUp, true); }
+plat::Task<> HomeManager::ContactPopupView() {
+    return LoadUnderCanvas(kContactPopUp, true);
+}
 
-plat::Task<> HomeManager::PlayerNameChangeView() { return LoadUnderCanvas(kPlayerNameChange, false); }
+plat::Task<> HomeManager::PlayerNameChangeView() {
+    return LoadUnderCanvas(kPlayerNameChange, false);
+}
 
 void HomeManager::AuthError() {
     const auto prefab = plat::assets::Resources::Load<plat::Template>(kAuthPopupError);

@@ -38,7 +38,9 @@ void OverlayOff() {
     if (auto loading = Loading::Instance()) loading->Off();
 }
 
-bool IsSet(const char* flag) { return UserManager::PropertyCheck(flag); }
+bool IsSet(const char* flag) {
+    return UserManager::PropertyCheck(flag);
+}
 
 // The first battle director in the loaded scenes.
 NeighbourRef<IBattleDirector> FindBattleDirector() {
@@ -72,7 +74,9 @@ void HomeManager::Start() {
     sequence_ = StartSequence();
 }
 
-void HomeManager::OnDestroy() { UserManager::CoinUpCompleted.Remove(coinUp_); }
+void HomeManager::OnDestroy() {
+    UserManager::CoinUpCompleted.Remove(coinUp_);
+}
 
 // Overlay and panel come down on every way out, a call without an answer or a failure included.
 plat::Task<> HomeManager::StartSequence() {

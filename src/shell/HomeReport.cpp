@@ -11,9 +11,13 @@
 
 namespace {
 
-std::string TextOf(const plat::Ref<plat::Text>& text) { return text ? text->GetText() : std::string("-"); }
+std::string TextOf(const plat::Ref<plat::Text>& text) {
+    return text ? text->GetText() : std::string("-");
+}
 
-std::string Badge(const plat::Ref<plat::Image>& badge) { return badge && badge->Enabled() ? "shown" : "-"; }
+std::string Badge(const plat::Ref<plat::Image>& badge) {
+    return badge && badge->Enabled() ? "shown" : "-";
+}
 
 // The music tracks that play, by index.
 std::string Music() {

@@ -26,9 +26,13 @@ void Music(int play) {
 
 }  // namespace
 
-void HomeSteps::HomeMusic() { Music(kHomeTrack); }
+void HomeSteps::HomeMusic() {
+    Music(kHomeTrack);
+}
 
-void HomeSteps::MenuMusic() { Music(kMenuTrack); }
+void HomeSteps::MenuMusic() {
+    Music(kMenuTrack);
+}
 
 void HomeSteps::PageSound() {
     if (auto sound = SoundManager::Instance()) sound->PlaySE(kPageChangeSE);

@@ -128,4 +128,6 @@ void ShellContent::RegisterPage(std::string node, PageBuilder builder) {
     Builders()[std::move(node)].push_back(std::move(builder));
 }
 
-void ShellContent::ClearPages() { Builders().clear(); }
+void ShellContent::ClearPages() {
+    Builders().clear();
+}

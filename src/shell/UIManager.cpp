@@ -22,7 +22,9 @@ namespace {
 
 using Steps = std::function<plat::Task<bool>()>;
 
-plat::Task<bool> Nothing() { co_return true; }
+plat::Task<bool> Nothing() {
+    co_return true;
+}
 
 // Runs plain steps (no await) as one column.
 template <class F>
@@ -33,7 +35,9 @@ Steps Do(F f) {
     };
 }
 
-plat::Ref<HomeManager> Home() { return HomeManager::Instance(); }
+plat::Ref<HomeManager> Home() {
+    return HomeManager::Instance();
+}
 
 // Deactivates the quest popup's object (it stays); with clear, it is not to come back either.
 void HideQuestPopup(bool clear) {

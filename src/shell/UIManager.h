@@ -38,9 +38,9 @@ class UIManager : public SingletonManager<UIManager> {
     static constexpr std::string_view kMission = "Mission";
     static constexpr std::string_view kRanking = "Ranking";
     static constexpr std::string_view kPageNodes[] = {
-        kHomeFooterButton, kMainMenu_Area, kEventQuestList, kOrganization, kUnit,     kParty,
-        kParty_Unit,       kParty_Weapon,  kPassive,        kGacha,        kTutorialGacha, kHouse,
-        kOther,            kStoneBuy,      kQuestList,      kEventList,    kMission,  kRanking};
+        kHomeFooterButton, kMainMenu_Area, kEventQuestList, kOrganization,  kUnit,  kParty, kParty_Unit,
+        kParty_Weapon,     kPassive,       kGacha,          kTutorialGacha, kHouse, kOther, kStoneBuy,
+        kQuestList,        kEventList,     kMission,        kRanking};
 
     // The tutorials that the inn and passive pages place; they start by themselves.
     static constexpr std::string_view kTutorialHouse = "Scene/BreltPrefab/Tutorial_House";

@@ -42,7 +42,7 @@ class HomeScene : public GameServerFixture {
   protected:
     static constexpr std::int64_t kUserSN = 400000000017;
     static inline const std::string kToken = "h0me-scene-t0k";
-    static inline const std::vector<const char*> kAllFlags = {"Prologue1",       "Prologue02",     "GachaTutorial1",
+    static inline const std::vector<const char*> kAllFlags = {"Prologue1",       "Prologue02",      "GachaTutorial1",
                                                               "HenseiTutorial1", "TutorialHensei1", "TutorialHouse1",
                                                               "TutorialPresent1"};
 
@@ -63,10 +63,9 @@ class HomeScene : public GameServerFixture {
         ShellContent::ClearPages();
         ShellContent::Register();
         shellfakes::RegisterAll();
-        Content().RegisterResource(std::string(UIManager::kMaintenancePopUp),
-                                   plat::Template{"MaintenancePopUp", [](plat::Ref<plat::GameObject>) {
-                                                      ShellJournal::Note("check");
-                                                  }});
+        Content().RegisterResource(
+            std::string(UIManager::kMaintenancePopUp),
+            plat::Template{"MaintenancePopUp", [](plat::Ref<plat::GameObject>) { ShellJournal::Note("check"); }});
         LoadTables();
         PlayerState();
         server.On<DailyQuestGetReq>().Reply(0, Daily({{7, true, false}}));
@@ -118,7 +117,8 @@ class HomeScene : public GameServerFixture {
         UserManager::SkillTreeProperty = std::make_shared<SkillTreePropertyData>(SkillTreePropertyData{1, 0});
         UserManager::Parties.clear();
         for (int slot = 1; slot <= 3; ++slot)
-            UserManager::Parties.push_back(std::make_shared<PartyData>(PartyData{100 + slot, slot, "P", 0, 0, 0, 0, 0, 0}));
+            UserManager::Parties.push_back(
+                std::make_shared<PartyData>(PartyData{100 + slot, slot, "P", 0, 0, 0, 0, 0, 0}));
         UserManager::PartySelectSlot = 1;
         for (const char* flag : kAllFlags) UserManager::PropertyUp(flag, 200);
     }

@@ -22,7 +22,8 @@ class StartProbe : public plat::Component {
     void Start() override {
         const auto home = plat::FindObjectOfType<HomeManager>();
         const auto loading = plat::FindObjectOfType<Loading>();
-        ShellJournal::Note(std::string("probe:") + (loading && loading->GetGameObject()->ActiveSelf() ? " overlay" : "") +
+        ShellJournal::Note(std::string("probe:") +
+                           (loading && loading->GetGameObject()->ActiveSelf() ? " overlay" : "") +
                            (home && home->Panel->Enabled() ? " panel" : ""));
     }
 };
@@ -55,8 +56,8 @@ struct StartCase {
     bool refreshed;  // the daily-quest refresh, the badges and the home music
 };
 
-const std::vector<std::string> kSetUp = {"overlay on", "stop 5", "MainWorldManager.Init", "HenseiManager.Init",
-                                         "IAPController.Init(false)", "stop 5"};
+const std::vector<std::string> kSetUp = {
+    "overlay on", "stop 5", "MainWorldManager.Init", "HenseiManager.Init", "IAPController.Init(false)", "stop 5"};
 
 std::vector<std::string> After(std::vector<std::string> tail) {
     auto all = kSetUp;
@@ -67,7 +68,11 @@ std::vector<std::string> After(std::vector<std::string> tail) {
 TEST_F(HomeStart, TheTutorialThatIsDueStartsAfterTheSetUpAndOnlyThePlayedRoadRefreshesAndPlaysMusic) {
     const StartCase cases[] = {
         {"every flag done", {}, false, After({"bgm 0", "overlay off"}), true},
-        {"the tutorial gacha", {"GachaTutorial1"}, false, After({"TutorialGacha.Phase1", "stop 0", "overlay off"}), false},
+        {"the tutorial gacha",
+         {"GachaTutorial1"},
+         false,
+         After({"TutorialGacha.Phase1", "stop 0", "overlay off"}),
+         false},
         {"the party tutorial with the drawn unit",
          {"HenseiTutorial1"},
          false,
@@ -78,8 +83,11 @@ TEST_F(HomeStart, TheTutorialThatIsDueStartsAfterTheSetUpAndOnlyThePlayedRoadRef
          false,
          After({"TutorialHensei.Phase14", "bgm 0", "overlay off"}),
          true},
-        {"the present tutorial after the inn", {"TutorialPresent1"}, false,
-         After({"TutorialPresent.Phase1", "bgm 0", "overlay off"}), true},
+        {"the present tutorial after the inn",
+         {"TutorialPresent1"},
+         false,
+         After({"TutorialPresent.Phase1", "bgm 0", "overlay off"}),
+         true},
         {"the login bonus", {}, true, After({"LoginBonus", "bgm 0", "overlay off"}), true},
     };
     for (const auto& c : cases) {

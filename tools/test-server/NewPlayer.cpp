@@ -26,7 +26,7 @@
 namespace {
 
 // The progress flags of the home start's road, each done.
-constexpr const char* kDoneFlags[] = {"Prologue1",       "Prologue02",     "GachaTutorial1", "HenseiTutorial1",
+constexpr const char* kDoneFlags[] = {"Prologue1",       "Prologue02",     "GachaTutorial1",  "HenseiTutorial1",
                                       "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"};
 constexpr std::int32_t kDone = 200;
 constexpr std::int32_t kOpenToEveryone = 1;
@@ -95,8 +95,8 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
     s.Weapons = {Make(WeaponData{sn + 101, weapon.WeaponID, 1, 0})};
     for (std::int32_t slot = 1; slot <= 3; ++slot) {
         const bool first = slot == 1;
-        s.Parties.push_back(Make(PartyData{sn + 200 + slot, slot, "パーティ" + std::to_string(slot),
-                                           first ? sn + 1 : 0, 0, 0, first ? sn + 101 : 0, 0, 0}));
+        s.Parties.push_back(Make(PartyData{sn + 200 + slot, slot, "パーティ" + std::to_string(slot), first ? sn + 1 : 0,
+                                           0, 0, first ? sn + 101 : 0, 0, 0}));
     }
     std::int64_t itemSN = sn + 300;
     for (const auto& item : Rows<ClientItemData>()) {
@@ -109,7 +109,8 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
         s.DailyMission.push_back(Make(DailyMissionData{mission.MissionID, 0, 1}));
     }
     for (const auto& achievement : Rows<ClientAchievementData>()) {
-        if (achievement.IsRoot) s.Achievement.push_back(Make(AchievementData{achievement.AchievementID, 0, false, false}));
+        if (achievement.IsRoot)
+            s.Achievement.push_back(Make(AchievementData{achievement.AchievementID, 0, false, false}));
     }
     for (const auto& house : Rows<ClientHouseData>()) {
         s.Houses.push_back(Make(HouseData{house.HouseID, 1, s.Houses.empty()}));
@@ -122,7 +123,8 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
     }
     s.LibraryUnit = Library(Rows<ClientLibraryUnitData>(), &ClientLibraryUnitData::Data::UnitID, starter.UnitID);
     s.LibraryEnemy = Library(Rows<ClientLibraryEnemyData>(), &ClientLibraryEnemyData::Data::EnemyID, 0);
-    s.LibraryWeapon = Library(Rows<ClientLibraryWeaponData>(), &ClientLibraryWeaponData::Data::WeaponID, weapon.WeaponID);
+    s.LibraryWeapon =
+        Library(Rows<ClientLibraryWeaponData>(), &ClientLibraryWeaponData::Data::WeaponID, weapon.WeaponID);
     s.SkillTreeProperty = Make(SkillTreePropertyData{1, 0});
     s.HouseBuff = Make(HouseBuffData{false, 1, 0, {}, {}, 0, 0, false});
     const auto& worlds = Rows<ClientMainWorldData>();

@@ -21,8 +21,7 @@ class NewPlayer {
     // achievement started, the inn at level 1 and the picture book showing the starter unit and weapon.
     // Serial numbers are derived from the player's own, so two players never share one.
     // ... and, until the tutorials walk a new player's road, every tutorial flag of the home start at 200.
-    static StartRes Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin,
-                             plat::DateTime lastLogin);
+    static StartRes Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin, plat::DateTime lastLogin);
 
     // The sample daily categories and quests as a player of these cleared main stages sees them: category 1
     // is open to everyone, another once its OpenStageID is cleared; a quest is open once its

@@ -1,8 +1,7 @@
 #include "tests/support/shell/ShellFakes.h"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "data/player/UserManager.h"
 #include "platform/assets/Content.h"
@@ -68,7 +67,9 @@ plat::Task<> PresentBox::Init(RecordList<PresentBoxData> list) {
 }
 
 // The party tutorial reads the unit the tutorial gacha drew.
-void TutorialHensei::Phase1() { ShellJournal::Call("TutorialHensei.Phase1", std::to_string(UserManager::TutorialUnitID)); }
+void TutorialHensei::Phase1() {
+    ShellJournal::Call("TutorialHensei.Phase1", std::to_string(UserManager::TutorialUnitID));
+}
 
 plat::Task<> BattleDirector::Initialize() {
     co_await plat::NextFrame();
@@ -95,9 +96,8 @@ void RegisterAll() {
     content.RegisterResource(std::string(UIManager::kTutorialHouse), Noting("Tutorial_House", "TutorialHouse.Start"));
     content.RegisterResource(std::string(UIManager::kTutorialPassive),
                              Noting("Tutorial_Passive", "TutorialPassive.Start"));
-    plat::SceneManager::Register("Battle", [](plat::Scene) {
-        plat::GameObject::Create("BattleManager")->AddComponent<BattleDirector>();
-    });
+    plat::SceneManager::Register(
+        "Battle", [](plat::Scene) { plat::GameObject::Create("BattleManager")->AddComponent<BattleDirector>(); });
 }
 
 }  // namespace shellfakes

@@ -10,7 +10,8 @@ void ShellJournal::Note(std::string entry) {
 }
 
 void ShellJournal::Call(const std::string& call, const std::string& args) {
-    if (!expected_.empty() && !expected_.contains(call)) ADD_FAILURE() << "unexpected call of " << call << "(" << args << ")";
+    if (!expected_.empty() && !expected_.contains(call))
+        ADD_FAILURE() << "unexpected call of " << call << "(" << args << ")";
     Note(args.empty() ? call : call + "(" + args + ")");
 }
 

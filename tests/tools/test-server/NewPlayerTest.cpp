@@ -35,7 +35,9 @@ TEST_F(DemoNewPlayer, SeesCategoryOneOpenAndTheOthersOnceTheirStageIsCleared) {
     const Case cases[] = {
         // Quest 100002 waits for quest 100001, 100003 for stage 25, 100005 for stage 19.
         {{}, {{1, true}, {2, false}, {3, false}}, {{100001, true}, {100002, false}, {100003, false}, {100004, true}}},
-        {{10, 25}, {{1, true}, {2, true}, {3, false}}, {{100001, true}, {100002, false}, {100003, true}, {100004, true}}},
+        {{10, 25},
+         {{1, true}, {2, true}, {3, false}},
+         {{100001, true}, {100002, false}, {100003, true}, {100004, true}}},
     };
     for (const auto& c : cases) {
         const auto res = NewPlayer::DailyQuests(c.cleared, now);
