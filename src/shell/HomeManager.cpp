@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/nav/PopupManager.h"
 #include "platform/nav/UIPopup.h"
+#include "shell/HomeSteps.h"
 #include "shell/InstanceNeighbours.h"
 
 namespace {
@@ -144,7 +145,7 @@ plat::Task<> HomeManager::LoadUnderCanvas(std::string_view asset, bool withPanel
         auto place = loader->LoadInstantiate(std::string(asset), _CanvasTransform);
         co_await place;
     } catch (const std::exception& e) {
-        plat::log::Error(fmt::format("HomeManager: \"{}\" could not be placed: {}", asset, e.what()));
+        plat::log::Error(fmt::format("HomeManager: \"{}\" could not be placed{}", asset, HomeSteps::Why(e)));
     }
 }
 
@@ -163,7 +164,7 @@ plat::Task<> HomeManager::ViewOshirase() {
         if (auto notices = Neighbour<INoticeFirstViewPopup>::On(instance)) notices->Init();
         loader->Release(prefab);
     } catch (const std::exception& e) {
-        plat::log::Error(fmt::format("HomeManager: the notices could not open: {}", e.what()));
+        plat::log::Error(fmt::format("HomeManager: the notices could not open{}", HomeSteps::Why(e)));
     }
 }
 

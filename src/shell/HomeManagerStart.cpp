@@ -165,7 +165,7 @@ plat::Task<> HomeManager::PrologueBattle() {
         auto initialize = director->Initialize();
         co_await initialize;
     } catch (const std::exception& e) {
-        plat::log::Error(std::string("BattleManager: ") + e.what());
+        plat::log::Error("BattleManager failed" + HomeSteps::Why(e));
     }
 }
 
@@ -194,6 +194,6 @@ plat::Task<> HomeManager::LoginBonus() {
         plat::Instantiate(*prefab, parent ? parent->GetTransform() : plat::Ref<plat::Transform>());
         UserManager::IsFirstLogin = false;
     } catch (const std::exception& e) {
-        plat::log::Error(fmt::format("HomeManager: the login bonus could not be placed: {}", e.what()));
+        plat::log::Error(fmt::format("HomeManager: the login bonus could not be placed{}", HomeSteps::Why(e)));
     }
 }

@@ -32,6 +32,12 @@ class HomeSteps {
     // none.
     static plat::Ref<plat::GameObject> PlaceUnderVelmoraPage(std::string_view path);
 
+    // ": <what>" of a failure, or nothing when it carries no text (a failed load has logged its address).
+    static std::string Why(const std::exception& e) {
+        const std::string what = e.what();
+        return what.empty() ? what : ": " + what;
+    }
+
     // Runs a registered neighbour's step: a missing neighbour is logged under its name and the step
     // skipped; a failing step is logged and the caller goes on.
     template <class I, class Call>
@@ -42,7 +48,7 @@ class HomeSteps {
             auto step = call(*neighbour);
             co_await step;
         } catch (const std::exception& e) {
-            plat::log::Error(std::string(I::kName) + ": " + e.what());
+            plat::log::Error(std::string(I::kName) + " failed" + Why(e));
         }
     }
 

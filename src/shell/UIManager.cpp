@@ -347,7 +347,7 @@ plat::Task<> UIManager::PresentPopUp() {
         auto place = loader->LoadInstantiate(std::string(kPresentBox), home->GetTransform());
         box = co_await place;
     } catch (const std::exception& e) {
-        plat::log::Error(fmt::format("PresentPopUp: the present box could not be placed: {}", e.what()));
+        plat::log::Error(fmt::format("PresentPopUp: the present box could not be placed{}", HomeSteps::Why(e)));
         co_return;
     }
     if (auto presents = Neighbour<IPresentBox>::On(box)) {
