@@ -131,6 +131,7 @@ TEST_F(HomeStart, ANewPlayerSeesThePrologueUnderTheRaisedPanelThenStageOneInTheB
     ASSERT_TRUE(RunUntil([] { return plat::SceneManager::GetSceneByName("Scenario").IsLoaded(); }));
     home = plat::FindObjectOfType<HomeManager>();
     EXPECT_TRUE(PanelRaised()) << "the scenario plays under the raised panel";
+    EXPECT_EQ(home->Name->GetText(), "") << "no header for the prologue";
     scenario->Engine()->SetAutoPage(true);
     const auto sequence = home->StartSequenceTask();
     Await(sequence);

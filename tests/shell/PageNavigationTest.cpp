@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "net/HomeRecords.h"
 #include "net/QuestRecords.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "tests/shell/HomeSceneFixture.h"
 
 namespace {
@@ -257,6 +259,66 @@ TEST_F(PageNavigation, HenseiToQuestChangesNothingAndAMissingNeighbourIsLoggedAn
     Run(ui->Ranking());
     EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "RankingManager is nothing"));
     EXPECT_EQ(Journal(), (std::vector<std::string>{"overlay on", "page Ranking", "check", "overlay off"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageNavigation, ThePageTutorialsStartOnlyWhileTheirFlagIsNotSetAboveOne) {
+    struct Case {
+        std::string what;
+        Ops operation;
+        std::string flag;
+        std::string started;
+    };
+    const Case cases[] = {
+        {"MainMenu: the present tutorial", [](UIManager& u) { return u.MainMenu(); }, "TutorialPresent1",
+         "TutorialPresent.Phase1"},
+        {"Passive: the passive tutorial", [](UIManager& u) { return u.Passive(); }, "TutorialPassive1",
+         "TutorialPassive.Start"},
+        {"House: the inn tutorial", [](UIManager& u) { return u.House(); }, "TutorialHouse1", "TutorialHouse.Start"},
+    };
+    for (const auto& c : cases) {
+        for (const int value : {0, 1, 2, 200}) {
+            UserManager::PropertyUp(c.flag, value);
+            StartOn("Mission", 0);
+            Run(c.operation(*ui));
+            const auto journal = Journal();
+            const bool started = std::find(journal.begin(), journal.end(), c.started) != journal.end();
+            EXPECT_EQ(started, value <= 1) << c.what << " at " << value;
+        }
+    }
+    // The present tutorial also waits for the inn's.
+    UserManager::PropertyUp("TutorialPresent1", 0);
+    UserManager::PlayerProperty.erase("TutorialHouse1");
+    StartOn("Mission", 0);
+    Run(ui->MainMenu());
+    const auto journal = Journal();
+    EXPECT_EQ(std::find(journal.begin(), journal.end(), "TutorialPresent.Phase1"), journal.end());
+}
+
+TEST_F(PageNavigation, TheEventListReplacesBothDailyListsWithTheAnswer) {
+    UserManager::DailyQuest.clear();
+    UserManager::DailyCategory.clear();
+    server.On<DailyQuestGetReq>().Reply(0, Daily({{8, true, false}, {9, false, false}}));
+    StartOn("Mission", 0);
+    Run(ui->EventList());
+    ASSERT_EQ(UserManager::DailyQuest.size(), 2u);
+    EXPECT_EQ(UserManager::DailyQuest[0]->QuestID, 8);
+    EXPECT_EQ(UserManager::DailyQuest[1]->QuestID, 9);
+    ASSERT_EQ(UserManager::DailyCategory.size(), 1u);
+    EXPECT_EQ(UserManager::DailyCategory[0]->RemainCount, 3);
+}
+
+TEST_F(PageNavigation, Gacha1LoadsTheGachaSceneOnTopWithoutOverlayOrSound) {
+    plat::SceneManager::Register("Gacha", [](plat::Scene) { plat::GameObject::Create("GachaRoot"); });
+    StartOn("Mission", 0);
+    ui->Gacha1();
+    ASSERT_TRUE(RunUntil([] { return plat::SceneManager::GetSceneByName("Gacha").IsLoaded(); }));
+    EXPECT_TRUE(plat::SceneManager::GetSceneByName("Home").IsLoaded());
+    EXPECT_EQ(Journal(), std::vector<std::string>{});
+    EXPECT_EQ(Page(), "Mission");
 }
 
 }  // namespace
