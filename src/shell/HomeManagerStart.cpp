@@ -106,6 +106,8 @@ plat::Task<> HomeManager::StartSequence() {
         HomeSteps::StartTutorial<ITutorialGacha>(kTutorialGacha, [](ITutorialGacha& t) { t.Phase1(); });
         OverlayOff();
         HomeSteps::StopMusic(kHomeTrack);
+        SetPanel(false);
+        lower.HandOn();
         co_return;
     }
     if (!IsSet("HenseiTutorial1")) {
@@ -116,6 +118,8 @@ plat::Task<> HomeManager::StartSequence() {
         HomeSteps::StartTutorial<ITutorialHensei>(kTutorialHensei, [](ITutorialHensei& t) { t.Phase1(); });
         OverlayOff();
         HomeSteps::StopMusic(kHomeTrack);
+        SetPanel(false);
+        lower.HandOn();
         co_return;
     }
     co_await TutorialsAndRefresh();

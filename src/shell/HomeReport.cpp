@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+#include <string>
+
 #include "foundation/SoundManager.h"
 #include "platform/async/Delay.h"
 #include "platform/core/GameObject.h"
@@ -45,7 +48,11 @@ plat::Task<std::string> HomeReport::AfterStart(int maxFrames) {
         co_return std::string("Home       the home scene did not open\n");
     }
     const auto sequence = home->StartSequenceTask();
-    co_await sequence;
+    try {
+        co_await sequence;
+    } catch (const std::exception& e) {
+        plat::log::Error(std::string("HomeReport: the home start failed: ") + e.what());
+    }
     co_return Describe();
 }
 

@@ -1,11 +1,14 @@
 #include "shell/ShellContent.h"
 
+#include <fmt/format.h>
+
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 #include "platform/nav/PageGraph.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -96,6 +99,8 @@ void BuildHome(plat::Scene) {
     auto ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
     ui->Controller = graph;
 
+    for (const auto& [node, builders] : Builders())
+        if (!graph->FindNode(node)) plat::log::Error(fmt::format("Home: no page \"{}\" for its content", node));
     auto managers = GameObject::Create("Managers");
     for (const auto node : UIManager::kPageNodes) {
         auto found = Builders().find(node);

@@ -74,9 +74,14 @@ plat::Task<bool> BackToAreaWithPopup() {
     if (!IsQuestPopup()) co_return true;
     auto home = Home();
     if (auto popup = NeighbourRef<IQuestPopup>::On(home->QuestPopup); popup && popup->IsDeckRedrawnOnReturn()) {
-        const int slot = UserManager::CurrentParty()->SlotNo - 1;
-        auto redraw = popup->DeckChange(slot);
-        co_await redraw;
+        // A selected slot outside the parties redraws nothing; the popup still comes back.
+        try {
+            const int slot = UserManager::CurrentParty()->SlotNo - 1;
+            auto redraw = popup->DeckChange(slot);
+            co_await redraw;
+        } catch (const std::exception& e) {
+            plat::log::Error(std::string("MainMenu_Area: the quest popup's deck was not redrawn") + HomeSteps::Why(e));
+        }
     }
     ShowQuestPopup();
     co_return true;
