@@ -4,6 +4,7 @@
 #include "foundation/ScenarioContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 #include "startup/AuthErrorPopup.h"
 #include "startup/NewDataPopup.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr void (*kContent[])() = {
     &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
-    &NewDataPopup::Register,      &TitleContent::Register,
+    &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

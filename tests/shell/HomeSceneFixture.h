@@ -55,8 +55,8 @@ class HomeScene : public GameServerFixture {
         auto cameraObject = plat::GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
         cameraObject->AddComponent<plat::Camera>();
-        plat::GameObject::Create("AssetLoader")->AddComponent<AssetLoader>();
-        sound = plat::Instantiate(SoundManager::Prefab())->GetComponent<SoundManager>();
+        // The asset loader and the sound manager are the start-up objects' own.
+        sound = plat::FindObjectOfType<SoundManager>();
         scenario = plat::Instantiate(ScenarioManager::Prefab())->GetComponent<ScenarioManager>();
 
         ShellJournal::Reset();
