@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,16 +27,22 @@ class AssetDecoder {
 public:
     AssetDecoder(std::string_view table, std::span<const FieldSlot> fields) : table_(table), fields_(fields) {
         for (size_t i = 0; i < fields_.size(); ++i) {
-            if (fields_[i].Kind != FieldKind::DateTime) required_ |= uint64_t{1} << i;
+            if (fields_[i].Kind == FieldKind::DateTime) continue;
+            required_ |= uint64_t{1} << i;
+            minRowSize_ += fields_[i].Name.size() + 4;  // "Name":0,
         }
     }
 
-    void DecodeList(od::value value, const RowList& list) {
+    // The rows the document's bytes could hold at most: a count alone would let a long list of small
+    // rows ask for far more memory than the rows themselves take.
+    size_t Reservable(size_t count, size_t documentSize) const { return std::min(count, documentSize / minRowSize_); }
+
+    void DecodeList(od::value value, const RowList& list, size_t documentSize) {
         od::array rows;
         if (value.get_array().get(rows)) Fail(list, "expected an array of rows");
         // Counting first costs one skip over the rows, less than growing the list row by row.
         size_t count = 0;
-        if (!rows.count_elements().get(count)) list.Reserve(list.Rows, count);
+        if (!rows.count_elements().get(count)) list.Reserve(list.Rows, Reservable(count, documentSize));
         size_t index = 0;
         for (auto element : rows) {
             od::object object;
@@ -155,6 +162,7 @@ private:
     std::string_view table_;
     std::span<const FieldSlot> fields_;
     uint64_t required_ = 0;
+    size_t minRowSize_ = 3;  // {},
 };
 
 }  // namespace
@@ -173,7 +181,7 @@ void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<
     if (type == od::json_type::array) {
         od::value value;
         if (doc.get_value().get(value)) decoder.Fail(main, "not a JSON document");
-        decoder.DecodeList(value, main);
+        decoder.DecodeList(value, main, json.size());
     } else if (type == od::json_type::object && lists.size() > 1) {
         od::object object;
         if (doc.get_object().get(object)) decoder.Fail(main, "not a JSON document");
@@ -186,7 +194,7 @@ void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<
                 if (lists[i].Name != key) continue;
                 if (decoded & (uint64_t{1} << i)) decoder.Fail(lists[i], "repeated list");
                 decoded |= uint64_t{1} << i;
-                decoder.DecodeList(field.value(), lists[i]);
+                decoder.DecodeList(field.value(), lists[i], json.size());
                 break;
             }
         }
