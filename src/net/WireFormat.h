@@ -128,10 +128,9 @@ struct Wire<plat::DateTimeOffset> {
     static void Read(WireReader& r, plat::DateTimeOffset& v) { v = ReadDateTimeOffset(r); }
 };
 
-// What a record read onto the heap takes from the document's budget: itself, its shared count and the
-// allocator's own header.
+// What a record read onto the heap takes from the document's budget: itself and its shared count.
 template <class T>
-inline constexpr std::size_t kHeapRecordBytes = sizeof(T) + 32;
+inline constexpr std::size_t kHeapRecordBytes = sizeof(T) + 16;
 
 // nil for nothing, else the held value; a read makes a fresh value to read into.
 template <class Holder, class T>

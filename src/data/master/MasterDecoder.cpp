@@ -52,14 +52,44 @@ public:
         }
     }
 
-    // `place` is empty for the whole list, or " row N" / " row N field \"F\"".
+    // `place` is empty for the whole list, or " row N" / " row N field \"F\"". A document cut short fails
+    // wherever the reader stops; it is named as truncated rather than by that symptom.
     [[noreturn]] void Fail(const RowList& list, std::string_view detail, std::string_view place = {}) const {
         const bool named = list.Name != "list";
+        if (IsTruncated(json_)) {
+            place = {};
+            detail = "truncated: the document ends before its rows are closed";
+        }
         throw MasterDataError(fmt::format("Master table \"{}\"{}{}{}: {}", table_, named ? " " : "",
                                           named ? list.Name : std::string_view{}, place, detail));
     }
 
+    void SetDocument(std::string_view json) { json_ = json; }
+
 private:
+    // A text that ends inside a string, or with arrays or objects still open. Only read on a failure.
+    static bool IsTruncated(std::string_view json) {
+        size_t depth = 0;
+        bool inString = false;
+        for (size_t i = 0; i < json.size(); ++i) {
+            const char c = json[i];
+            if (inString) {
+                if (c == '\\') {
+                    ++i;
+                } else if (c == '"') {
+                    inString = false;
+                }
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ']' || c == '}') && depth > 0) {
+                --depth;
+            }
+        }
+        return inString || depth > 0;
+    }
+
     // The raw key (escapes not undone) equals a field name; names hold no quote, so a shorter key
     // stops at its closing quote.
     static bool RawKeyIs(const char* raw, std::string_view name) {
@@ -163,6 +193,7 @@ private:
     std::span<const FieldSlot> fields_;
     uint64_t required_ = 0;
     size_t minRowSize_ = 3;  // {},
+    std::string_view json_;
 };
 
 }  // namespace
@@ -171,10 +202,20 @@ void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<
                        std::span<const RowList> lists) {
     static_assert(sizeof(uint64_t) * 8 >= 48, "a row holds at most 48 fields");
     AssetDecoder decoder(table, fields);
+    decoder.SetDocument(json);
     const RowList& main = lists.front();
     const simdjson::padded_string padded(json);
+    // The padded copy and the parser's buffers are taken without exceptions: a refusal shows as a null
+    // copy or as MEMALLOC, after which the parser is replaced, as it may think it holds buffers it does not.
+    if (padded.data() == nullptr) decoder.Fail(main, "out of memory while loading its rows");
     od::document doc;
-    if (Parser().iterate(padded).get(doc)) decoder.Fail(main, "not a JSON document");
+    if (const auto error = Parser().iterate(padded).get(doc)) {
+        if (error == simdjson::MEMALLOC) {
+            Parser() = od::parser{};
+            decoder.Fail(main, "out of memory while loading its rows");
+        }
+        decoder.Fail(main, "not a JSON document");
+    }
     od::json_type type;
     if (doc.type().get(type)) decoder.Fail(main, "not a JSON document");
 

@@ -58,13 +58,14 @@ public:
             table = std::make_shared<Derived>();
             table->Decode(json);
             table->BuildIndex();
+            // A growth that fails leaves the current table where it is.
+            if (current_) retired_.push_back(std::move(current_));
         } catch (const std::bad_alloc&) {
             throw MasterDataError(
                 fmt::format("Master table \"{}\": out of memory while loading its rows", AssetName()));
         } catch (const std::length_error&) {
             throw MasterDataError(fmt::format("Master table \"{}\": too many rows to hold", AssetName()));
         }
-        if (current_) retired_.push_back(std::move(current_));
         current_ = std::move(table);
     }
 
