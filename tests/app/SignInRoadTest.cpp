@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,13 +18,18 @@
 #include "platform/core/Transform.h"
 #include "platform/storage/SaveStore.h"
 #include "startup/AuthErrorPopup.h"
-#include "tests/support/RawSaveFile.h"
 #include "tests/support/IdentityDouble.h"
+#include "tests/support/RawSaveFile.h"
 #include "tests/support/game/GameServerFixture.h"
 
 namespace {
 
 using End = SignInRoad::End;
+
+std::string RawFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 using plat::storage::SaveStore;
 
 constexpr std::int64_t kUserSN = 730000000042;
@@ -196,7 +204,8 @@ struct Stop {
 
 TEST_F(SignInRoadRun, EachFailureEndsTheRoadAtItsStepWithoutSigningThePlayerIn) {
     const std::vector<Stop> cases = {
-        {"maintenance", [](auto& s) { s.template On<StartUpReq>().Reply(0, Versioned()).Flags({.IsMaintenance = true}); },
+        {"maintenance",
+         [](auto& s) { s.template On<StartUpReq>().Reply(0, Versioned()).Flags({.IsMaintenance = true}); },
          End::Maintenance, "StartUp"},
         {"another client version",
          [](auto& s) {
@@ -210,8 +219,8 @@ TEST_F(SignInRoadRun, EachFailureEndsTheRoadAtItsStepWithoutSigningThePlayerIn) 
          "UserRegist1"},
         {"a rejected auth token", [](auto& s) { s.template On<Auth1Req>().Reply(-1043); }, End::Rejected, "Auth1"},
         {"another negative code", [](auto& s) { s.template On<Auth1Req>().Reply(-1034); }, End::AuthFailed, "Auth1"},
-        {"a positive failure code with a record", [](auto& s) { s.template On<Auth1Req>().Reply(99, SignedIn(1, true)); },
-         End::AuthFailed, "Auth1"},
+        {"a positive failure code with a record",
+         [](auto& s) { s.template On<Auth1Req>().Reply(99, SignedIn(1, true)); }, End::AuthFailed, "Auth1"},
         {"a success without the record", [](auto& s) { s.template On<Auth1Req>().Reply(0); }, End::AuthFailed, "Auth1"},
         {"no server time", [](auto& s) { s.template On<ServerTimeGetReq>().Reply(99); }, End::NoServerTime,
          "ServerTimeGet"},
@@ -226,8 +235,8 @@ TEST_F(SignInRoadRun, EachFailureEndsTheRoadAtItsStepWithoutSigningThePlayerIn) 
         c.Script(server);
         EXPECT_EQ(RunRoad(), c.Expected);
         EXPECT_EQ(Calls().back(), c.LastCall);
-        const bool signedIn = c.Expected == End::NoServerTime || c.Expected == End::NoSnapshot ||
-                              c.Expected == End::NoBalance;
+        const bool signedIn =
+            c.Expected == End::NoServerTime || c.Expected == End::NoSnapshot || c.Expected == End::NoBalance;
         EXPECT_EQ(UserManager::IsAuth, signedIn);
         const auto popup = plat::FindObjectOfType<AuthErrorPopup>();
         EXPECT_EQ(popup != nullptr, c.Expected == End::Rejected);
@@ -240,6 +249,85 @@ TEST_F(SignInRoadRun, EachFailureEndsTheRoadAtItsStepWithoutSigningThePlayerIn) 
     EXPECT_TRUE(Log().Contains("無効なセッションです。"));
     EXPECT_TRUE(Log().Contains("Auth:その他エラー"));
     Log().ExpectNoSecrets({kToken, "730000000042"});
+}
+
+// The calls a run made since the given count, by name.
+std::vector<std::string> Since(const std::vector<std::string>& calls, std::size_t from) {
+    return {calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()};
+}
+
+const std::vector<std::string> kRegistering = {"StartUp",       "UserRegist1", "Auth1",
+                                               "ServerTimeGet", "Start",       "BalanceGet"};
+const std::vector<std::string> kSigningIn = {"StartUp", "Auth1", "ServerTimeGet", "Start", "BalanceGet"};
+
+TEST_F(SignInRoadRun, ASaveFileThatIsNoStoreIsSetAsideOnceAndTheNextStartsRegisterOnceThenSignIn) {
+    std::ofstream(AppDataDir() / "save.db", std::ios::binary) << std::string(4096, 'x');
+    RestartProcess();
+    ScriptServer(1, true);
+
+    ASSERT_EQ(RunRoad(), End::SignedIn);
+    EXPECT_EQ(Calls(), kRegistering);
+    RestartProcess();
+    std::size_t before = Calls().size();
+    ASSERT_EQ(RunRoad(), End::SignedIn);
+    EXPECT_EQ(Since(Calls(), before), kSigningIn);
+    RestartProcess();
+    before = Calls().size();
+    ASSERT_EQ(RunRoad(), End::SignedIn);
+    EXPECT_EQ(Since(Calls(), before), kSigningIn);
+
+    EXPECT_EQ(RawFile(AppDataDir() / "save.db.broken"), std::string(4096, 'x')) << "kept";
+    EXPECT_FALSE(std::filesystem::exists(AppDataDir() / "save.db.broken.1")) << "set aside once";
+    EXPECT_EQ(
+        Log().Count(plat::log::Level::Warning, "save store " + (AppDataDir() / "save.db").string() +
+                                                   " cannot be used; it was set aside as " +
+                                                   (AppDataDir() / "save.db.broken").string() + " and a new one made"),
+        1);
+}
+
+TEST_F(SignInRoadRun, ADeviceLeftWithPartOfAnAccountRegistersAgainInsteadOfNeverSigningIn) {
+    struct Partial {
+        std::string Name;
+        std::function<void(SaveStore&, const std::filesystem::path&)> Leave;
+        std::string Line;
+    };
+    const std::vector<Partial> cases = {
+        {"an older save cut after the identity",
+         [](SaveStore& store, const auto&) { store.Save<std::int64_t>("Identity", 9001); },
+         "UserManager: the saved account is incomplete (no UserID, AuthToken); the device registers again"},
+        {"a key file that went missing",
+         [](SaveStore& store, const std::filesystem::path& folder) {
+             store.Save<std::int64_t>("Identity", 9001);
+             store.Save<std::string>("UserID", kUserID);
+             store.Save<std::int64_t>("UserSN", kUserSN);
+             store.SaveProtected("AuthToken", kToken);
+             SaveStore::CloseDefault();
+             std::filesystem::remove(folder / "save.key");
+         },
+         "UserManager: the saved account is incomplete (no AuthToken); the device registers again"},
+    };
+    for (const Partial& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RestartProcess();
+        SaveStore::Default().DeleteFile();
+        c.Leave(SaveStore::Default(), AppDataDir());
+        RestartProcess();
+        ScriptServer(1, true);
+        Log().Clear();
+
+        std::size_t before = Calls().size();
+        ASSERT_EQ(RunRoad(), End::SignedIn);
+        EXPECT_EQ(Since(Calls(), before), kRegistering);
+        EXPECT_TRUE(Log().Contains(plat::log::Level::Error, c.Line));
+        EXPECT_EQ(server.RequestsOf<Auth1Req>().back()->AuthToken, kToken);
+
+        RestartProcess();
+        before = Calls().size();
+        ASSERT_EQ(RunRoad(), End::SignedIn);
+        EXPECT_EQ(Since(Calls(), before), kSigningIn);
+    }
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "the key file is missing"));
+    Log().ExpectNoSecrets({kToken, kUserID, "730000000042"});
 }
 
 }  // namespace
