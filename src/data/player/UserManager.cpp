@@ -47,6 +47,36 @@ void SaveTogether(std::string_view keys, Writes writes) {
     }
 }
 
+void PutAccountKeys(plat::storage::SaveStore& store, int64_t identity, const std::string& userID, int32_t userType,
+                    int64_t userSN, const std::string& token) {
+    kIdentity.Put(store, identity);
+    kUserID.Put(store, userID);
+    kUserType.Put(store, userType);
+    kUserSN.Put(store, userSN);
+    kAuthToken.Put(store, token);
+}
+
+// A device marked as registered (an identity or a serial number) must also hold the user id and the token
+// that the sign-in sends. Without them it could never sign in: keys left by an interrupted save of an older
+// version, or a token that no longer opens. Such a device is taken as holding no account and registers
+// again; the saved keys stay until the new account replaces them.
+void DropPartialAccount() {
+    if (UserManager::Identity <= 0 && UserManager::UserSN <= 0) return;
+    std::string missing;
+    for (const auto& [absent, key] :
+         {std::pair{UserManager::UserID.empty(), kUserID.Key()}, {UserManager::Token.empty(), kAuthToken.Key()}}) {
+        if (absent) missing.append(missing.empty() ? "" : ", ").append(key);
+    }
+    if (missing.empty()) return;
+    plat::log::Error(
+        fmt::format("UserManager: the saved account is incomplete (no {}); the device registers again", missing));
+    UserManager::Identity = -1;
+    UserManager::UserID.clear();
+    UserManager::UserType = -1;
+    UserManager::UserSN = -1;
+    UserManager::Token.clear();
+}
+
 // A setting is saved once the device values are known, so that a later set-up cannot overwrite it.
 template <class T>
 void SaveSetting(const DeviceValue<T>& setting, const T& value) {
@@ -77,26 +107,6 @@ void UserManager::SetUp() {
         },
         kDeviceValues);
     DropPartialAccount();
-}
-
-// A device marked as registered (an identity or a serial number) must also hold the user id and the token
-// that the sign-in sends. Without them it could never sign in: keys left by an interrupted save of an older
-// version, or a token that no longer opens. Such a device is taken as holding no account and registers
-// again; the saved keys stay until the new account replaces them.
-void UserManager::DropPartialAccount() {
-    if (Identity <= 0 && UserSN <= 0) return;
-    std::string missing;
-    for (const auto& [absent, key] : {std::pair{UserID.empty(), kUserID.Key()}, {Token.empty(), kAuthToken.Key()}}) {
-        if (absent) missing.append(missing.empty() ? "" : ", ").append(key);
-    }
-    if (missing.empty()) return;
-    plat::log::Error(
-        fmt::format("UserManager: the saved account is incomplete (no {}); the device registers again", missing));
-    Identity = -1;
-    UserID.clear();
-    UserType = -1;
-    UserSN = -1;
-    Token.clear();
 }
 
 void UserManager::Reset() {
@@ -205,15 +215,6 @@ void UserManager::TakeoverSave(int64_t identity, const std::string& userID, int3
     SaveTogether("Identity, UserID, UserType, UserSN and AuthToken", [&](plat::storage::SaveStore& store) {
         PutAccountKeys(store, identity, userID, userType, userSN, token);
     });
-}
-
-void UserManager::PutAccountKeys(plat::storage::SaveStore& store, int64_t identity, const std::string& userID,
-                                 int32_t userType, int64_t userSN, const std::string& token) {
-    kIdentity.Put(store, identity);
-    kUserID.Put(store, userID);
-    kUserType.Put(store, userType);
-    kUserSN.Put(store, userSN);
-    kAuthToken.Put(store, token);
 }
 
 void UserManager::ChangePartySlot(int32_t no) {

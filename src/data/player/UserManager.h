@@ -40,10 +40,6 @@
 #include "platform/base/Event.h"
 #include "platform/device/DateTimeOffset.h"
 
-namespace plat::storage {
-class SaveStore;
-}
-
 // The process-wide store of everything the client knows about the signed-in player. Static members only:
 // screens read and assign the members directly and edit the stored records in place; a record passed to
 // an operation becomes the store's own (the list slot holds that object, not a copy). Main thread only.
@@ -247,9 +243,6 @@ class UserManager {
     static void StartValues();
     static void EmptyCollections();
     static void SaveAccount(const Account& account);
-    static void PutAccountKeys(plat::storage::SaveStore& store, int64_t identity, const std::string& userID,
-                               int32_t userType, int64_t userSN, const std::string& token);
-    static void DropPartialAccount();
     static float PassiveTreeRate(int32_t nodeID);
 
     static inline bool isSetUp_ = false;
