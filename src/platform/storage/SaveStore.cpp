@@ -183,8 +183,9 @@ SaveStore& SaveStore::Default() {
             store = std::make_unique<SaveStore>(file, KeyProvider::FromFile(root / "save.key"));
         } catch (const UnusableStoreError&) {
             // Kept for whoever wants to look at it; the app goes on with a fresh store, so the player
-            // registers once rather than at every start.
+            // registers once rather than at every start. Without a file to set aside nothing would change.
             const auto aside = SetAside(file);
+            if (aside.empty()) throw;
             log::Warning(fmt::format("save store {} cannot be used; it was set aside as {} and a new one made",
                                      file.string(), aside.string()));
             store = std::make_unique<SaveStore>(file, KeyProvider::FromFile(root / "save.key"));
@@ -198,7 +199,10 @@ std::filesystem::path SaveStore::SetAside(const std::filesystem::path& file) {
     std::error_code ec;
     std::string suffix = ".broken";
     for (int n = 1; std::filesystem::exists(file.string() + suffix, ec); ++n) suffix = fmt::format(".broken.{}", n);
-    for (auto part : {"", "-wal", "-shm"}) {
+    std::filesystem::rename(file, file.string() + suffix, ec);
+    if (ec) return {};
+    // The log and shared memory belong to the file set aside; a fresh store must not replay them.
+    for (auto part : {"-wal", "-shm"}) {
         const auto from = file.string() + part;
         if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, file.string() + suffix + part, ec);
     }
@@ -244,7 +248,11 @@ void SaveStore::DeleteAll() {
         Use use(db_->removeAll);
         db_->Run(use, "cannot delete all keys");
     }
-    db_->Checkpoint();
+    if (inTransaction_) {
+        checkpointPending_ = true;
+    } else {
+        db_->Checkpoint();
+    }
 }
 
 std::optional<SaveStore::Row> SaveStore::Read(std::string_view key) const {

@@ -80,7 +80,7 @@ class SaveStore {
     };
     class Database;
 
-    // Renames the file and its log aside; the name it now has.
+    // Renames the file and its log aside; the name it now has, or an empty path when it could not be moved.
     static std::filesystem::path SetAside(const std::filesystem::path& file);
     std::optional<Row> Read(std::string_view key) const;
     void Write(std::string_view key, std::string_view type, std::string_view value);
