@@ -17,6 +17,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextMesh.h"
 
@@ -100,6 +101,7 @@ void BuildBanners(BattleManager& battle, Ref<Transform> canvas) {
 }
 
 void BuildBattleScene(plat::Scene) {
+    plat::EventSystem::CreateDefault();
     auto director = GameObject::Create("BattleManager");
     auto battle = director->AddComponent<BattleManager>();
     director->AddComponent<MissionManager>();

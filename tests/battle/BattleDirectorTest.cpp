@@ -34,9 +34,6 @@ class BattleDirector : public BattleFixture {
     int Count(const std::vector<std::string>& calls, const std::string& call) {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
-    int Reported(BattleState state) {
-        return Log().Count(log::Level::Debug, std::string("BattleState ") + BattleStateName(state));
-    }
 };
 
 TEST_F(BattleDirector, ReportsInitializeThenReadyAndStartsTheOpeningExactlyOnce) {

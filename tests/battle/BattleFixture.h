@@ -39,6 +39,7 @@ class BattleFixture : public ManagerFixture {
         FakeBattlePopups::Register();
         plat::SceneManager::Register("Title", [](plat::Scene) { plat::GameObject::Create("TitleRoot"); });
         errorDialog = Instantiate(ErrorNetwork::Prefab())->GetComponent<ErrorNetwork>();
+        Frame();  // it keeps itself across scene loads from its start
         Sortie(3, {9001, 9002});
     }
     void TearDown() override {
@@ -134,6 +135,9 @@ class BattleFixture : public ManagerFixture {
             << BattleStateName(battle->CurrentState());
     }
 
+    int Reported(BattleState state) {
+        return Log().Count(plat::log::Level::Debug, std::string("BattleState ") + BattleStateName(state));
+    }
     std::string BattleLog() const { return disp && disp->LogText ? disp->LogText->GetText() : ""; }
     static int SavedSpeed() { return plat::storage::SaveStore::Default().Load<int32_t>("BattleSpeed"); }
 

@@ -119,6 +119,9 @@ plat::Task<> FakeTrainerManager::Initialize() {
         trainer->manager = this;
         trainer->TrainerData = EnemyRow(enemy->EnemyID);
         trainer->HpMax = trainer->Hp = kEnemyHp;
+        trainer->DeadIconImage =
+            plat::GameObject::Create("DeadIconImage", trainer->GetTransform())->AddComponent<plat::Image>();
+        trainer->DeadIconImage->SetEnabled(false);
         Trainers.push_back(trainer);
     }
     co_await plat::NextFrame();
