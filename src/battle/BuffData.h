@@ -11,10 +11,11 @@ struct BuffData {
     int32_t AbilityID = 0;
     int32_t Category = 0;
     float Value = 0.0f;
-    int32_t Arg1 = 0;
-    int32_t Arg2 = 0;
-    int32_t Arg3 = 0;
-    int32_t Arg4 = 0;
+    // Floats: the value-carrying unit add stores a caller's float here.
+    float Arg1 = 0.0f;
+    float Arg2 = 0.0f;
+    float Arg3 = 0.0f;
+    float Arg4 = 0.0f;
     int32_t KeepType = 0;  // 1 timed, 3 permanent
     float Time = 0.0f;     // seconds left of a timed buff
     int32_t Count = 0;     // charges left of a count-limited buff
