@@ -1,32 +1,22 @@
 // vandrelis-client: signs the player in against the configured game server and prints a summary of the
 // player state. `vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME]
 // [--identity-endpoint URL]`.
-#include <fmt/format.h>
-
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "PlayerSummary.h"
-#include "SignInRoad.h"
-#include "foundation/Loading.h"
-#include "foundation/TapEffectManager.h"
-#include "net/Connecting.h"
-#include "net/GameService.h"
 #include "net/ServerSettings.h"
 #include "platform/async/ExternalOp.h"
 #include "platform/async/Launch.h"
 #include "platform/async/MainThread.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Template.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/time/FrameLoop.h"
-#include "startup/AuthErrorPopup.h"
+#include "startup/SignInRoad.h"
+#include "startup/StartUpScene.h"
 
 namespace {
 
@@ -88,17 +78,6 @@ bool RunFast() {
     return true;
 }
 
-// The connection's objects as the start-up scene holds them, the canvas the title's popups go under and
-// the popup of a rejected sign-in.
-void MakeStartUpObjects() {
-    plat::GameObject::Create("Canvas");
-    AuthErrorPopup::Register();
-    plat::Instantiate(GameService::Prefab());
-    plat::Instantiate(Connecting::Prefab());
-    plat::Instantiate(TapEffectManager::Prefab());
-    plat::Instantiate(Loading::Prefab());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,20 +97,13 @@ int main(int argc, char** argv) {
     config.identityEndpoint = options->IdentityEndpoint;
     ServerSettings::Set(options->Server);
     plat::Engine::Start(config);
-    MakeStartUpObjects();
+    StartUpScene::RegisterContent();
+    StartUpScene::Build();
 
-    std::optional<SignInRoad::End> end;
+    std::optional<int> status;
     auto job = plat::Launch([&]() -> plat::Task<> {
-        try {
-            auto road = SignInRoad::Run(options->Name);
-            end = co_await road;
-        } catch (const std::exception& e) {
-            plat::log::Error(fmt::format("vandrelis-client: the sign-in stopped: {}", e.what()));
-        }
-        // The popup's one button, pressed: the only way on from a rejected sign-in.
-        if (end == SignInRoad::End::Rejected) {
-            if (auto popup = plat::FindObjectOfType<AuthErrorPopup>()) popup->Restart();
-        }
+        auto road = SignInRoad::RunMainJob(options->Name);
+        status = co_await road;
         plat::Application::Quit();
     });
     if (options->Fast) {
@@ -140,15 +112,7 @@ int main(int argc, char** argv) {
         plat::Engine::RunRealtime();
     }
 
-    int status = 1;
-    if (end == SignInRoad::End::SignedIn) {
-        std::fputs(PlayerSummary().c_str(), stdout);
-        status = 0;
-    } else if (end) {
-        std::fputs(fmt::format("Not signed in: {}.\n", SignInRoad::Describe(*end)).c_str(), stdout);
-        if (*end == SignInRoad::End::Rejected) std::fputs("The saved sign-in was deleted; run again to register.\n", stdout);
-    }
     std::fflush(stdout);
     plat::Engine::Stop();
-    return job.IsCompleted() ? status : 1;
+    return job.IsCompleted() && status ? *status : 1;
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "SignInRoad.h"
 #include "data/player/UserManager.h"
 #include "net/AccountRecords.h"
 #include "net/LibraryBlob.h"
@@ -15,8 +14,9 @@
 #include "platform/core/Transform.h"
 #include "platform/storage/SaveStore.h"
 #include "startup/AuthErrorPopup.h"
-#include "tests/support/RawSaveFile.h"
+#include "startup/SignInRoad.h"
 #include "tests/support/IdentityDouble.h"
+#include "tests/support/RawSaveFile.h"
 #include "tests/support/game/GameServerFixture.h"
 
 namespace {
@@ -74,8 +74,6 @@ class SignInRoadRun : public GameServerFixture {
     void SetUp() override {
         GameServerFixture::SetUp();
         Identity();
-        AuthErrorPopup::Register();
-        plat::GameObject::Create("Canvas");
         SaveStore::CloseDefault();
         UserManager::Reset();
     }
@@ -196,7 +194,8 @@ struct Stop {
 
 TEST_F(SignInRoadRun, EachFailureEndsTheRoadAtItsStepWithoutSigningThePlayerIn) {
     const std::vector<Stop> cases = {
-        {"maintenance", [](auto& s) { s.template On<StartUpReq>().Reply(0, Versioned()).Flags({.IsMaintenance = true}); },
+        {"maintenance",
+         [](auto& s) { s.template On<StartUpReq>().Reply(0, Versioned()).Flags({.IsMaintenance = true}); },
          End::Maintenance, "StartUp"},
         {"another client version",
          [](auto& s) {
@@ -210,8 +209,8 @@ TEST_F(SignInRoadRun, EachFailureEndsTheRoadAtItsStepWithoutSigningThePlayerIn) 
          "UserRegist1"},
         {"a rejected auth token", [](auto& s) { s.template On<Auth1Req>().Reply(-1043); }, End::Rejected, "Auth1"},
         {"another negative code", [](auto& s) { s.template On<Auth1Req>().Reply(-1034); }, End::AuthFailed, "Auth1"},
-        {"a positive failure code with a record", [](auto& s) { s.template On<Auth1Req>().Reply(99, SignedIn(1, true)); },
-         End::AuthFailed, "Auth1"},
+        {"a positive failure code with a record",
+         [](auto& s) { s.template On<Auth1Req>().Reply(99, SignedIn(1, true)); }, End::AuthFailed, "Auth1"},
         {"a success without the record", [](auto& s) { s.template On<Auth1Req>().Reply(0); }, End::AuthFailed, "Auth1"},
         {"no server time", [](auto& s) { s.template On<ServerTimeGetReq>().Reply(99); }, End::NoServerTime,
          "ServerTimeGet"},
@@ -226,8 +225,8 @@ TEST_F(SignInRoadRun, EachFailureEndsTheRoadAtItsStepWithoutSigningThePlayerIn) 
         c.Script(server);
         EXPECT_EQ(RunRoad(), c.Expected);
         EXPECT_EQ(Calls().back(), c.LastCall);
-        const bool signedIn = c.Expected == End::NoServerTime || c.Expected == End::NoSnapshot ||
-                              c.Expected == End::NoBalance;
+        const bool signedIn =
+            c.Expected == End::NoServerTime || c.Expected == End::NoSnapshot || c.Expected == End::NoBalance;
         EXPECT_EQ(UserManager::IsAuth, signedIn);
         const auto popup = plat::FindObjectOfType<AuthErrorPopup>();
         EXPECT_EQ(popup != nullptr, c.Expected == End::Rejected);

@@ -1,8 +1,10 @@
-#include "SignInRoad.h"
+#include "startup/SignInRoad.h"
 
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "data/player/UserManager.h"
 #include "net/AccountService.h"
@@ -18,6 +20,7 @@
 #include "platform/device/Application.h"
 #include "platform/log/Log.h"
 #include "startup/AuthErrorPopup.h"
+#include "startup/PlayerSummary.h"
 
 namespace {
 
@@ -151,6 +154,28 @@ plat::Task<End> SignInRoad::Run(std::string playerName) {
     }
     auto start = GameStart();
     co_return co_await start;
+}
+
+plat::Task<int> SignInRoad::RunMainJob(std::string playerName) {
+    std::optional<End> end;
+    try {
+        auto road = Run(std::move(playerName));
+        end = co_await road;
+    } catch (const std::exception& e) {
+        plat::log::Error(fmt::format("vandrelis-client: the sign-in stopped: {}", e.what()));
+    }
+    // The popup's one button, pressed: the only way on from a rejected sign-in.
+    if (end == End::Rejected) {
+        if (auto popup = plat::FindObjectOfType<AuthErrorPopup>()) popup->Restart();
+    }
+    if (end == End::SignedIn) {
+        std::fputs(PlayerSummary().c_str(), stdout);
+    } else if (end) {
+        std::fputs(fmt::format("Not signed in: {}.\n", Describe(*end)).c_str(), stdout);
+        if (*end == End::Rejected) std::fputs("The saved sign-in was deleted; run again to register.\n", stdout);
+    }
+    std::fflush(stdout);
+    co_return end == End::SignedIn ? 0 : 1;
 }
 
 std::string_view SignInRoad::Describe(End end) {

@@ -1,4 +1,4 @@
-#include "PlayerSummary.h"
+#include "startup/PlayerSummary.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,8 @@ namespace {
 
 template <class List, class Test>
 std::size_t CountIf(const List& list, Test test) {
-    return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [&](const auto& r) { return r && test(*r); }));
+    return static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [&](const auto& r) { return r && test(*r); }));
 }
 
 std::size_t Registered(const std::vector<bool>& flags) {
@@ -29,9 +30,8 @@ std::string PlayerSummary() {
     }
     const auto openStages = CountIf(UserManager::MainQuest, [](const MainQuestData& q) { return q.IsOpen; });
     const auto clearStages = CountIf(UserManager::MainQuest, [](const MainQuestData& q) { return q.IsClear; });
-    const auto doneFlags = CountIf(UserManager::PlayerProperty | std::views::values, [](const auto& p) {
-        return p.Value > 1;
-    });
+    const auto doneFlags =
+        CountIf(UserManager::PlayerProperty | std::views::values, [](const auto& p) { return p.Value > 1; });
     return fmt::format(
         "Player     {} (rank {}, exp {})\n"
         "Coins      {}\n"

@@ -29,6 +29,9 @@ class SignInRoad {
     static constexpr std::string_view kDefaultName = "ゲスト";
 
     static plat::Task<End> Run(std::string playerName = std::string(kDefaultName));
+    // The client's main job: the road, then the player summary or why the road ended on the console.
+    // A rejected sign-in presses the popup's one button. Resolves to the exit status, 0 when signed in.
+    static plat::Task<int> RunMainJob(std::string playerName);
 
     // What the end means, for the console.
     static std::string_view Describe(End end);
