@@ -1,5 +1,6 @@
 #include "startup/StartUpScene.h"
 
+#include "battle/BattleContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +21,7 @@ constexpr void (*kContent[])() = {
     &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
+    &BattleContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
