@@ -9,6 +9,8 @@
 #include "inn/PassiveMenuPopup.h"
 #include "inn/PassiveNamePopup.h"
 #include "platform/base/Vector3.h"
+#include "platform/core/SceneManager.h"
+#include "shell/Neighbour.h"
 #include "tests/inn/PassiveScreenFixture.h"
 
 namespace {
@@ -127,6 +129,12 @@ TEST_F(PassiveTreeScreen, TheArrowsSwingForEverAndTheirLoopsAreMadeOnce) {
     EXPECT_EQ(screen->LeftLoopAnimeTweener.Core(), left.Core()) << "not made again";
     AdvanceGameMs(5000);
     EXPECT_TRUE(left.IsActive());
+
+    plat::SceneManager::Register("Title", [](plat::Scene) { plat::GameObject::Create("TitleRoot"); });
+    plat::SceneManager::LoadScene("Title");
+    ASSERT_TRUE(RunUntil([&] { return !screen; }));
+    EXPECT_FALSE(left.IsActive()) << "killed with the manager";
+    EXPECT_FALSE(Neighbour<IPassiveUIManager>::IsRegistered());
 }
 
 TEST_F(PassiveTreeScreen, ATapOpensTheNodePopupWhichOffersOnlyTheNextAffordableLevel) {
