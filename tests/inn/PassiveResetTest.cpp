@@ -141,7 +141,8 @@ TEST_F(PassiveResets, ACoinResetTakesEveryNodeBackAndTheResultClosesTheWholeChai
     EXPECT_EQ(TextOf(result->BeforeText), "1");
     EXPECT_EQ(TextOf(result->AfterText), "4");
     Press(result->ContentRoot, "Close");
-    EXPECT_TRUE(plat::FindObjectsOfType<PopupBase>().empty()) << "no popup is left";
+    for (const auto& left : plat::FindObjectsOfType<PopupBase>())
+        ADD_FAILURE() << "left open: " << left->GetGameObject()->Name();
 }
 
 TEST_F(PassiveResets, AStoneResetTakesTheServersStoneCountsIntoTheHeader) {

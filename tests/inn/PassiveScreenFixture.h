@@ -15,6 +15,7 @@
 #include "inn/PassiveUIManager.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/core/GameObject.h"
+#include "platform/device/DateTimeOffset.h"
 #include "shell/ShellContent.h"
 #include "tests/shell/HomeSceneFixture.h"
 
@@ -35,6 +36,8 @@ class PassiveScreen : public HomeScene {
             for (int id = 1; id <= 5; ++id)
                 UserManager::SkillTree.push_back(std::make_shared<SkillTreeData>(SkillTreeData{c, id, 0}));
         UserManager::PropertyUp("TutorialPassive1", 200);
+        // No day-change popup on the way to the page.
+        UserManager::LastLogin = plat::DateTimeOffset::Now();
         OpenHome();
     }
 
