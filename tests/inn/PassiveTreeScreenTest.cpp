@@ -249,4 +249,15 @@ TEST_F(PassiveTreeScreen, TheMenuButtonOpensTheMenuWithResetOffAtRankZeroAndItsB
     }
 }
 
+TEST_F(PassiveTreeScreen, APopupWhoseTemplateFailsToLoadIsLoggedAndThePanelComesDown) {
+    OpenPage();
+    Content().InjectFailure(std::string(PassiveUIManager::kMenuPopUp));
+    Press(plat::GameObject::Find("Menu")->GetComponent<plat::Button>());
+    EXPECT_FALSE(Shown<PassiveMenuPopup>());
+    EXPECT_FALSE(PanelRaised());
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "\"Passive_Menu_PopUp\" could not be placed"));
+    Press(plat::GameObject::Find("Menu")->GetComponent<plat::Button>());
+    EXPECT_TRUE(Shown<PassiveMenuPopup>()) << "the next press opens it";
+}
+
 }  // namespace
