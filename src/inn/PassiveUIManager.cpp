@@ -97,7 +97,7 @@ plat::Task<> PassiveUIManager::Init() {
 // fits no node is logged and left out.
 plat::Task<> PassiveUIManager::ContentRefresh() {
     std::vector<plat::Task<>> draws;
-    std::array<int, kPages + 1> learnedOut{};
+    std::array<int, kPages + 1> maxed{};  // level-4 records by category
     for (const auto& record : UserManager::SkillTree) {
         if (!record) continue;
         auto* trees = CategoryTrees(record->Category);
@@ -110,10 +110,10 @@ plat::Task<> PassiveUIManager::ContentRefresh() {
             continue;
         }
         draws.push_back((*trees)[record->ID - 1]->Init(record->Category, record->ID, record->Level));
-        if (record->Level == 4) ++learnedOut[record->Category];
+        if (record->Level == 4) ++maxed[record->Category];
     }
     for (int category = 1; category <= kPages; ++category)
-        if (auto mark = Complete(category)) draws.push_back(mark->Init(learnedOut[category] == kNodes));
+        if (auto mark = Complete(category)) draws.push_back(mark->Init(maxed[category] == kNodes));
     auto all = plat::WhenAll(std::move(draws));
     co_await all;
 }
