@@ -9,6 +9,7 @@
 
 #include "data/master/ClientPassiveData.h"
 #include "data/master/ClientSkillTreeData.h"
+#include "data/player/SkillTreeData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
 #include "inn/PassiveSteps.h"

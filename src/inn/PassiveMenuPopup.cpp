@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "inn/PassiveListPopup.h"
 #include "inn/PassiveRankUpPopup.h"

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "data/player/SkillTreeData.h"
+#include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "foundation/SoundManager.h"
 #include "inn/PassiveSteps.h"

@@ -4,6 +4,8 @@
 
 #include "data/master/ClientPassiveLevelData.h"
 #include "data/master/ConstData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "foundation/SoundManager.h"
 #include "inn/PassiveMenuPopup.h"

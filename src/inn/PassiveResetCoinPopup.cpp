@@ -1,6 +1,8 @@
 #include "inn/PassiveResetCoinPopup.h"
 
 #include "data/master/ClientPassiveLevelData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "foundation/SoundManager.h"
 #include "inn/PassiveResetPopup.h"

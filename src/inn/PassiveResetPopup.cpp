@@ -3,6 +3,9 @@
 #include <string>
 
 #include "data/master/ClientPassiveLevelData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/SkillTreeData.h"
+#include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "inn/PassiveResetCoinPopup.h"
 #include "inn/PassiveResetStonePopup.h"

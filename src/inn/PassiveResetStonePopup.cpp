@@ -1,6 +1,7 @@
 #include "inn/PassiveResetStonePopup.h"
 
 #include "data/master/ClientPassiveLevelData.h"
+#include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "foundation/SoundManager.h"
 #include "inn/PassiveResetPopup.h"

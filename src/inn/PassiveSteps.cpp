@@ -2,6 +2,8 @@
 
 #include "data/master/ClientPassiveLevelData.h"
 #include "data/master/ConstData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "platform/base/Color.h"
 #include "shell/HomeManager.h"

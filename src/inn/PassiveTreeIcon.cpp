@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "data/master/ConstData.h"
+#include "data/player/SkillTreeData.h"
+#include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AtlasManager.h"
 #include "inn/PassiveNamePopup.h"

@@ -10,6 +10,9 @@
 #include "data/master/ClientPassiveData.h"
 #include "data/master/ClientPassiveLevelData.h"
 #include "data/master/ClientSkillTreeData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/SkillTreeData.h"
+#include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "inn/PassiveContent.h"
 #include "inn/PassiveUIManager.h"
@@ -17,7 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/device/DateTimeOffset.h"
 #include "shell/ShellContent.h"
-#include "tests/shell/HomeSceneFixture.h"
+#include "tests/support/shell/HomeSceneFixture.h"
 
 // The home scene with the real passive page (no other feature), on the passive page, over a tree of four
 // categories of five nodes: level l of node (c, id) costs l points and gives passive c·1000 + id·10 + l

@@ -12,7 +12,7 @@
 
 #include "data/player/UserManager.h"
 #include "platform/storage/SaveStore.h"
-#include "tests/data/player/PlayerStoreFixture.h"
+#include "tests/support/PlayerStoreFixture.h"
 
 // The writes and syncs SQLite makes reach the disk through these two calls. Armed in a child process, they
 // kill it at the nth of them, so every point between two of them (every commit point among them) is a

@@ -9,7 +9,7 @@
 #include "data/player/UserManager.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SaveStore.h"
-#include "tests/data/player/PlayerStoreFixture.h"
+#include "tests/support/PlayerStoreFixture.h"
 
 namespace {
 
