@@ -3,6 +3,7 @@
 #include "battle/BattleContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "inn/PassiveContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "shell/ShellContent.h"
@@ -21,7 +22,7 @@ constexpr void (*kContent[])() = {
     &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
-    &BattleContent::Register,
+    &BattleContent::Register,     &PassiveContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
