@@ -100,6 +100,9 @@ class IBossController : public EnemyCombatant {
 struct BattleTrainerUI {
     plat::Ref<plat::Image> AttackAttributeSprite;
     plat::Ref<plat::Image> DefenceAttributeSprite;
+    // The damage-rate label and the attack gauge's fill, set by the active monster's tick.
+    plat::Ref<plat::Image> RateSprite;
+    plat::Ref<plat::Image> SliderSprite;
 };
 
 // The trainer side of every battle whose type is not 2.

@@ -1,0 +1,47 @@
+#include "battle/enemy/TrainerManager.h"
+
+#include "battle/DamageCalc.h"
+#include "battle/enemy/ChangeAIWalk.h"
+#include "battle/enemy/TrainerController.h"
+#include "battle/enemy/TrainerEnemyAI.h"
+#include "foundation/AtlasManager.h"
+
+void TrainerManager::CheckTrainerToUnitWeakness() {
+    IsTimeStart = DamageCalc::CheckWeaknessState(TargetState::UnitToTrainer) == WeaknessState::Good;
+}
+
+bool TrainerManager::StageTimeChangeAI() {
+    switch (WalkChangeAI(StageChangeAI.Get(), 2, ChangeTimeWeakness)) {
+        case ChangeAIWalkResult::Restart:
+            ChangeTimeWeakness = 0;
+            return false;
+        case ChangeAIWalkResult::Won:
+            return TimeChangeEnemy();
+        case ChangeAIWalkResult::Quiet:
+            break;
+    }
+    return false;
+}
+
+bool TrainerManager::TimeChangeEnemy() {
+    return QueueTimedSwitch(targets);
+}
+
+plat::Task<> TrainerManager::ChangeFillImage(int type) {
+    const char* sprite = nullptr;
+    switch (type) {
+        case 1:
+            sprite = "Battle_AttackSpeed_Guage_E";
+            break;
+        case 2:
+            sprite = "Battle_AttackSpeed_Guage_E1";
+            break;
+        case 3:
+            sprite = "Battle_AttackSpeed_Guage_E2";
+            break;
+        default:
+            co_return;
+    }
+    auto got = co_await AtlasManager::Get("CommonIconAtlas", sprite);
+    if (battleTrainerUI.SliderSprite) battleTrainerUI.SliderSprite->SetSprite(got);
+}
