@@ -9,6 +9,8 @@
 #include "platform/async/Task.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 // The enemy side of a battle as the battle core sees it. The trainer and boss folders implement these and
 // register their managers (Seam<ITrainerManager>, Seam<IBossManager>, Seam<IEnemyManager>) when their scene
@@ -103,6 +105,8 @@ struct BattleTrainerUI {
     // The damage-rate label and the attack gauge's fill, set by the active monster's tick.
     plat::Ref<plat::Image> RateSprite;
     plat::Ref<plat::Image> SliderSprite;
+    plat::Ref<plat::Slider> AttackSpeedSlider;
+    plat::Ref<plat::Text> TargetTempDamageText;
 };
 
 // The trainer side of every battle whose type is not 2.

@@ -29,8 +29,6 @@ plat::Task<> TrainerController::Appear() {
     co_return;
 }
 
-void TrainerController::StopAnimation(bool) {}
-
 void TrainerController::Recover(int value) {
     Hp = std::min(HpMax, Hp + value);
 }
@@ -51,5 +49,3 @@ void TrainerController::Change() {
     if (IsChangeWait) return;
     if (auto battle = BattleManager::Instance()) battle->Enqueue(plat::Ref<plat::Component>(this), ActionState::Change);
 }
-
-void TrainerController::ChangeStartCountDown() {}

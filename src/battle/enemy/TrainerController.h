@@ -2,16 +2,31 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <utility>
 
 #include "battle/EnemySide.h"
+#include "battle/WeaknessState.h"
 #include "data/master/ClientEnemyBaseStatusData.h"
 #include "data/master/ClientEnemyLevelStatusData.h"
 #include "data/master/MasterRef.h"
+#include "platform/anim/Animation.h"
 #include "platform/core/Ref.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/reactive/Observable.h"
+#include "platform/reactive/Subscription.h"
 
 class TrainerEnemyAI;
 class TrainerSound;
+class UnitController;
+
+// How a monster's strike reaches the active unit; tests put a recorder in its place.
+class ITrainerStrike {
+  public:
+    virtual ~ITrainerStrike() = default;
+    virtual void Damage(UnitController& unit, float rate, int type, bool isSuperDeadly) = 0;
+    virtual void Miss(UnitController& unit) = 0;
+};
 
 // One monster of the enemy trainer's team: its stats, its gauge and the flags its tick and its switches share.
 // Hits, entries and the tick's visible parts arrive with the monster's full set-up.
@@ -30,9 +45,32 @@ class TrainerController : public ITrainerController {
     bool IsChangeFirst = false;
     std::pair<bool, float> SkillCheck{false, 0.0f};
     bool IsChangeReserve = false;
+    TrainerSound* Voices = nullptr;
+    plat::Ref<plat::Animation> TrainerAnim;
+    plat::Ref<plat::ParticleSystem> DeathBlow1;
+    plat::Ref<plat::ParticleSystem> DeathBlow2;
+    float BaseAnimationTime = 0.0f;
+    float eventTiming = 0.0f;
+    float currentSpeed = 0.0f;
+    float animationSpeed = 0.0f;
+    bool IsVoiceAttack = false;
+    int32_t targetTempDamage = 0;
+    WeaknessState weaknessState = WeaknessState::None;
+    WeaknessState CheckRateState = WeaknessState::None;
+    std::string tmpAnimName;
+    std::optional<plat::Observable<int64_t>> loop;
+    float Poison3SecTime = 0.0f;
+
+    // Where strikes go; the unit's own hit reaction unless a test replaced it.
+    static ITrainerStrike*& Strike();
 
     // Level-scaled stats from the monster's enemy row; false when a row is missing.
     bool ApplyStats(MasterRef<ClientEnemyData::Data> enemy);
+
+    // One 100 ms step of the gauge and the buff timers; each tick starts one without awaiting it.
+    plat::Task<> Count1();
+    plat::Task<> TargetRateCheck();
+    void Poison3Sec(int value);
 
     plat::Task<> Appear() override;
     void StopAnimation(bool isStop) override;
@@ -43,4 +81,11 @@ class TrainerController : public ITrainerController {
     plat::Task<> Miss() override;
     void Change() override;
     void ChangeStartCountDown() override;
+
+  protected:
+    void Start() override;
+
+  private:
+    plat::Task<> StartCountDown();
+    void PlayCharge(const char* state);
 };

@@ -83,7 +83,7 @@ bool TrainerEnemyAI::TimeChangeEnemy() {
     return QueueTimedSwitch(targets);
 }
 
-bool QueueTimedSwitch(std::vector<plat::Ref<TrainerController>>& targets) {
+bool QueueTimedSwitch(std::vector<plat::Ref<ITrainerController>>& targets) {
     targets.clear();
     auto manager = TrainerManager::Instance();
     auto units = UnitManager::Instance();

@@ -10,6 +10,7 @@
 #include "data/master/MasterRef.h"
 #include "platform/core/Ref.h"
 
+class ITrainerController;
 class TrainerController;
 
 // One monster's special-attack lottery and its own timed switch rule.
@@ -18,7 +19,7 @@ class TrainerEnemyAI {
     MasterRef<ClientEnemyData::Data> enemyData;
     MasterRef<ClientEnemyAttackAIData::Data> attackAI;
     MasterRef<ClientEnemyChangeAIData::Data> changeAI;
-    std::vector<plat::Ref<TrainerController>> targets;
+    std::vector<plat::Ref<ITrainerController>> targets;
     TrainerController* trainerController = nullptr;
     // Attacks since the last special one; kept while the monster is switched out.
     int32_t attackCount = 0;
@@ -41,4 +42,4 @@ class TrainerEnemyAI {
 
 // The standing monsters other than the active one whose element beats the active unit's; one of them, drawn
 // uniformly, is queued as a Change. False when there is none. Shared by the monster and the stage rule.
-bool QueueTimedSwitch(std::vector<plat::Ref<TrainerController>>& targets);
+bool QueueTimedSwitch(std::vector<plat::Ref<ITrainerController>>& targets);

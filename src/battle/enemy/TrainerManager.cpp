@@ -1,10 +1,24 @@
 #include "battle/enemy/TrainerManager.h"
 
 #include "battle/DamageCalc.h"
+#include "battle/Seam.h"
 #include "battle/enemy/ChangeAIWalk.h"
 #include "battle/enemy/TrainerController.h"
 #include "battle/enemy/TrainerEnemyAI.h"
 #include "foundation/AtlasManager.h"
+
+void TrainerManager::Awake() {
+    DestroyIfDuplicate();
+    Seam<ITrainerManager>::Register(*this, plat::Ref<plat::Object>(this));
+}
+
+void TrainerManager::OnDestroy() { Seam<ITrainerManager>::Remove(*this); }
+
+// The team's set-up, opening, switches and knock-outs come with the monsters' entries.
+plat::Task<> TrainerManager::Initialize() { co_return; }
+plat::Task<> TrainerManager::TrainerCharaAppearSpeech() { co_return; }
+plat::Task<> TrainerManager::ActiveChange(plat::Ref<ITrainerController>) { co_return; }
+plat::Task<> TrainerManager::DeadCheck() { co_return; }
 
 void TrainerManager::CheckTrainerToUnitWeakness() {
     IsTimeStart = DamageCalc::CheckWeaknessState(TargetState::UnitToTrainer) == WeaknessState::Good;
