@@ -12,13 +12,23 @@ void TrainerManager::Awake() {
     Seam<ITrainerManager>::Register(*this, plat::Ref<plat::Object>(this));
 }
 
-void TrainerManager::OnDestroy() { Seam<ITrainerManager>::Remove(*this); }
+void TrainerManager::OnDestroy() {
+    Seam<ITrainerManager>::Remove(*this);
+}
 
 // The team's set-up, opening, switches and knock-outs come with the monsters' entries.
-plat::Task<> TrainerManager::Initialize() { co_return; }
-plat::Task<> TrainerManager::TrainerCharaAppearSpeech() { co_return; }
-plat::Task<> TrainerManager::ActiveChange(plat::Ref<ITrainerController>) { co_return; }
-plat::Task<> TrainerManager::DeadCheck() { co_return; }
+plat::Task<> TrainerManager::Initialize() {
+    co_return;
+}
+plat::Task<> TrainerManager::TrainerCharaAppearSpeech() {
+    co_return;
+}
+plat::Task<> TrainerManager::ActiveChange(plat::Ref<ITrainerController>) {
+    co_return;
+}
+plat::Task<> TrainerManager::DeadCheck() {
+    co_return;
+}
 
 void TrainerManager::CheckTrainerToUnitWeakness() {
     IsTimeStart = DamageCalc::CheckWeaknessState(TargetState::UnitToTrainer) == WeaknessState::Good;

@@ -59,19 +59,25 @@ void TrainerController::Start() {
         return self && battle && TickingState(battle->CurrentState()) && !self->IsDead;
     });
     loop->Subscribe([self](const int64_t&) {
-        if (self) self->Count1().Forget();
-    }).AddTo(this);
-    Buffs.ObserveAdd().Subscribe([self](const plat::CollectionAddEvent<Buff>& added) {
-        if (!self || !added.Value) return;
-        if (added.Value->Category != static_cast<int32_t>(C::PoisonDebuff)) return;
-        self->Poison3SecTime = 0.0f;
-        // The handler keeps its own handle on the buff: the collection may drop or move the entry.
-        Buff poison = added.Value;
-        self->loop->Subscribe([self, poison](const int64_t&) {
-            if (self) self->Poison3Sec(static_cast<int>(poison->Value));
-        }).AddTo(self.Get());
-    }).AddTo(this);
-    Buffs.ObserveReplace().Subscribe([](const plat::CollectionReplaceEvent<Buff>&) { plat::log::Info("Bugg Replace"); })
+            if (self) self->Count1().Forget();
+        })
+        .AddTo(this);
+    Buffs.ObserveAdd()
+        .Subscribe([self](const plat::CollectionAddEvent<Buff>& added) {
+            if (!self || !added.Value) return;
+            if (added.Value->Category != static_cast<int32_t>(C::PoisonDebuff)) return;
+            self->Poison3SecTime = 0.0f;
+            // The handler keeps its own handle on the buff: the collection may drop or move the entry.
+            Buff poison = added.Value;
+            self->loop
+                ->Subscribe([self, poison](const int64_t&) {
+                    if (self) self->Poison3Sec(static_cast<int>(poison->Value));
+                })
+                .AddTo(self.Get());
+        })
+        .AddTo(this);
+    Buffs.ObserveReplace()
+        .Subscribe([](const plat::CollectionReplaceEvent<Buff>&) { plat::log::Info("Bugg Replace"); })
         .AddTo(this);
 }
 
@@ -186,9 +192,10 @@ plat::Task<> TrainerController::Count1() {
         weaknessState = DamageCalc::CheckWeaknessState(TargetState::TrainerToUnit);
         if (ui.TargetTempDamageText) {
             ui.TargetTempDamageText->SetText(std::to_string(targetTempDamage));
-            ui.TargetTempDamageText->SetColor(weaknessState == WeaknessState::Weak     ? plat::Color{0.196f, 0.431f, 1.0f, 1.0f}
-                                              : weaknessState == WeaknessState::Normal ? plat::Color{1.0f, 0.784f, 0.196f, 1.0f}
-                                                                                       : plat::Color{1.0f, 0.117f, 0.215f, 1.0f});
+            ui.TargetTempDamageText->SetColor(
+                weaknessState == WeaknessState::Weak     ? plat::Color{0.196f, 0.431f, 1.0f, 1.0f}
+                : weaknessState == WeaknessState::Normal ? plat::Color{1.0f, 0.784f, 0.196f, 1.0f}
+                                                         : plat::Color{1.0f, 0.117f, 0.215f, 1.0f});
         }
     }
 
@@ -230,7 +237,9 @@ void TrainerController::Poison3Sec(int value) {
     if (Hp > HpMax) Hp = HpMax;
 }
 
-void TrainerController::ChangeStartCountDown() { StartCountDown().Forget(); }
+void TrainerController::ChangeStartCountDown() {
+    StartCountDown().Forget();
+}
 
 plat::Task<> TrainerController::StartCountDown() {
     plat::Ref<TrainerController> self(this);
@@ -250,5 +259,6 @@ void TrainerController::StopAnimation(bool isStop) {
     }
     // Nothing was frozen: nothing to resume.
     if (tmpAnimName.empty()) return;
-    if (auto* state = TrainerAnim->GetState(tmpAnimName)) state->SetSpeed(IsChargeState(tmpAnimName) ? animationSpeed : 1.0f);
+    if (auto* state = TrainerAnim->GetState(tmpAnimName))
+        state->SetSpeed(IsChargeState(tmpAnimName) ? animationSpeed : 1.0f);
 }

@@ -1,0 +1,115 @@
+#include "battle/enemy/BattleEnemyContent.h"
+
+#include <string>
+#include <vector>
+
+#include "battle/enemy/TrainerController.h"
+#include "battle/enemy/TrainerSound.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/assets/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "platform/fx/ParticleSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using plat::GameObject;
+using plat::Ref;
+
+// The sample set's trainer monsters, by their figure and sound folder names.
+constexpr int kFirstSample = 3001;
+constexpr int kSamples = 12;
+
+const char* const kClipSuffixes[] = {"/Attack",       "/VoAttack",         "/VoAppear",    "/VoDead",
+                                     "/VoWin",        "/VoLose",           "/VoDamage",    "/VoCriticalWait15",
+                                     "/VoCritical15", "/VoCriticalWait20", "/VoCritical20"};
+
+template <class T>
+Ref<T> Widget(const std::string& name, Ref<GameObject> parent) {
+    return GameObject::Create(name, parent->GetTransform())->AddComponent<T>();
+}
+
+// The icon on the enemy icon bar; its controller and voices are wired here.
+plat::Template TrainerUnit() {
+    return {"TrainerUnit", [](Ref<GameObject> root) {
+                auto trainer = root->AddComponent<TrainerController>();
+                auto sound = root->AddComponent<TrainerSound>();
+                trainer->Voices = sound.Get();
+                trainer->Sound = sound.Get();
+                Widget<plat::Image>("FrameImage", root);
+                Widget<plat::Image>("UnitIconImage", root);
+                trainer->DeadIconImage = Widget<plat::Image>("DeadIconImage", root);
+                Widget<plat::Image>("HideIconImage", root);
+                Widget<plat::Image>("AttributeFrameImage", root);
+                Widget<plat::Image>("AttributeImage", root);
+                Widget<plat::Slider>("HpSlider", root);
+                Widget<plat::Slider>("SkillSlider", root);
+                Widget<plat::Text>("CurrentHPText", root);
+                for (const char* slot : {"BuffIcon1", "BuffIcon2", "BuffIcon3"}) Widget<plat::Image>(slot, root);
+            }};
+}
+
+// A monster figure: its first child plays the wait, charge and knock-out states; the charge's event is the
+// attack voice.
+plat::Template Figure(const std::string& name) {
+    return {name, [](Ref<GameObject> root) {
+                auto player = Widget<plat::Animation>("Model", root);
+                player->SetPlayAutomatically(false);
+                player->AddClip(plat::AnimationClip::Make("Wait", 1.0f, plat::WrapMode::Loop), "Wait");
+                plat::AnimationEvent voice;
+                voice.Time = 0.5f;
+                voice.FunctionName = "VoiceAttack";
+                player->AddClip(plat::AnimationClip::Make("WaitAttack", 2.0f, plat::WrapMode::Once, {voice}),
+                                "WaitAttack");
+                player->AddClip(plat::AnimationClip::Make("WaitAttack1", 2.0f), "WaitAttack1");
+                player->AddClip(plat::AnimationClip::Make("WaitAttack2", 2.0f), "WaitAttack2");
+                player->AddClip(plat::AnimationClip::Make("Dead2", 1.0f), "Dead2");
+            }};
+}
+
+plat::Template Effect(const std::string& name) {
+    return {name, [](Ref<GameObject> root) { root->AddComponent<plat::ParticleSystem>(); }};
+}
+
+}  // namespace
+
+void BattleEnemyContent::Register() {
+    auto& content = plat::assets::Content::Instance();
+    content.RegisterTemplate(TrainerUnit());
+    content.RegisterTemplate(Effect("Enemy_Deathblow_1.5"));
+    content.RegisterTemplate(Effect("Enemy_Deathblow_2.0"));
+    std::vector<std::string> icons;
+    for (int id = kFirstSample; id < kFirstSample + kSamples; ++id) {
+        const std::string n = std::to_string(id);
+        content.RegisterTemplate(Figure("Enemy_" + n + "_T"));
+        icons.push_back("TrainerIcon_" + n);
+        for (const char* suffix : kClipSuffixes) content.RegisterClip("Sound/Enemy" + n + suffix, 1.0f);
+    }
+    content.RegisterAtlas("TrainerUnitIconAtlas", icons);
+    content.RegisterAtlas("AttributeAtlas", {"Element_1", "Element_2", "Element_3"});
+    content.RegisterAtlas("CommonIconAtlas", {"RarityFrame_R",
+                                              "RarityFrame_SR",
+                                              "RarityFrame_SSR",
+                                              "RarityAttributeFrame_R",
+                                              "RarityAttributeFrame_SR",
+                                              "RarityAttributeFrame_SSR",
+                                              "Battle_EHensei_Select",
+                                              "Battle_AttackSpeed_Guage_E",
+                                              "Battle_AttackSpeed_Guage_E1",
+                                              "Battle_AttackSpeed_Guage_E2",
+                                              "BattleText_75",
+                                              "BattleText_100",
+                                              "BattleText_150",
+                                              "Attribute_1_2",
+                                              "Attribute_2_2",
+                                              "Attribute_3_2",
+                                              "Attribute_4_2",
+                                              "Attribute_1_Crack",
+                                              "Attribute_2_Crack",
+                                              "Attribute_3_Crack",
+                                              "Attribute_4_Crack"});
+}

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/AbilityCategory.h"
+#include "battle/enemy/BattleEnemyContent.h"
+#include "battle/enemy/TrainerSound.h"
+#include "data/master/ClientAbilityData.h"
+#include "data/master/ClientPlayerExpData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/UserManager.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/audio/AudioLog.h"
+#include "tests/battle/enemy/TrainerFixture.h"
+#include "tests/support/TestLog.h"
+
+namespace {
+
+// The strikes the monster sent to the active unit.
+class StrikeRecorder : public ITrainerStrike {
+  public:
+    std::vector<std::string> strikes;
+    void Damage(UnitController&, float rate, int type, bool isSuperDeadly) override {
+        strikes.push_back("Damage " + std::to_string(rate).substr(0, 4) + " " + std::to_string(type) + " " +
+                          (isSuperDeadly ? "true" : "false"));
+    }
+    void Miss(UnitController&) override { strikes.push_back("Miss"); }
+};
+
+class TrainerTickTest : public TrainerFixture {
+  protected:
+    StrikeRecorder recorder;
+    ITrainerStrike* saved = nullptr;
+    plat::Ref<TrainerController> trainer;
+    TrainerEnemyAI ai;
+    std::unique_ptr<plat::testing::TestLog> log;
+
+    void SetUp() override {
+        TrainerFixture::SetUp();
+        log = std::make_unique<plat::testing::TestLog>();
+        BattleEnemyContent::Register();
+        LoadRows<ClientPlayerExpData>({{{"Level", 7}, {"AttackRate", 0.0f}}});
+        UserManager::Player->Level = 7;
+        LoadRows<ClientAbilityData>({});
+        saved = TrainerController::Strike();
+        TrainerController::Strike() = &recorder;
+        trainer = AddTrainer(1);
+        trainer->Speed = 3.0f;
+        trainer->BaseAnimationTime = 2.0f;
+        trainer->eventTiming = 100.0f;  // no attack voice unless a test asks for one
+        trainer->SkillCheck = {false, 1.0f};
+        trainer->IsAppear = true;
+        trainer->EnemyAI = &ai;
+        ai.Init(*trainer, trainer->TrainerData);
+        manager->ActiveTrainer = trainer;
+        SetActiveUnit(1);
+        battle->StateChange(BattleState::Play);
+        Frame();
+    }
+
+    void TearDown() override {
+        TrainerController::Strike() = saved;
+        log.reset();
+        UserManager::Player->Level = 0;
+        TrainerFixture::TearDown();
+    }
+
+    std::shared_ptr<BuffData> AddBuff(plat::Ref<TrainerController> to, AbilityCategory category, float value,
+                                      float time = 0.0f) {
+        auto buff = std::make_shared<BuffData>();
+        buff->Category = static_cast<int32_t>(category);
+        buff->Value = value;
+        buff->KeepType = time > 0.0f ? BuffData::kKeepTimed : BuffData::kKeepPermanent;
+        buff->Time = time;
+        to->Buffs.Add(buff);
+        return buff;
+    }
+};
+
+TEST_F(TrainerTickTest, TheStrikeFallsOnTheThirtyFirstPassOfACharge) {
+    AdvanceGameMs(3050);
+    EXPECT_TRUE(recorder.strikes.empty()) << "30 passes sum to just below 3.0";
+    AdvanceGameMs(100);
+    EXPECT_EQ(recorder.strikes, std::vector<std::string>{"Damage 1.00 0 false"});
+    EXPECT_TRUE(log->Contains("Enemy攻撃2！"));
+    EXPECT_FLOAT_EQ(trainer->time, 0.0f);
+}
+
+TEST_F(TrainerTickTest, SpeedBuffsChangeTheGaugeStep) {
+    AddBuff(trainer, AbilityCategory::AttackSpeedUp, 50);
+    AddBuff(trainer, AbilityCategory::AttackSpeedDown, 20);
+    AdvanceGameMs(150);
+    EXPECT_FLOAT_EQ(trainer->time, 0.13f);
+}
+
+TEST_F(TrainerTickTest, NoPassOutsideTheThreeFightingStates) {
+    for (BattleState state :
+         {BattleState::SkillActivation, BattleState::UnitChange, BattleState::TrainerDead, BattleState::Pause}) {
+        battle->StateChange(state);
+        AdvanceGameMs(500);
+        EXPECT_FLOAT_EQ(trainer->time, 0.0f) << static_cast<int>(state);
+    }
+    battle->StateChange(BattleState::Play);
+    trainer->IsDead = true;
+    AdvanceGameMs(500);
+    EXPECT_FLOAT_EQ(trainer->time, 0.0f) << "after the knock-out";
+}
+
+TEST_F(TrainerTickTest, AnAccuracyDebuffDrawsBetweenAMissAndAHit) {
+    AddBuff(trainer, AbilityCategory::AttackAccDown, 30);
+    draws->PushFloat(0.3f);
+    AdvanceGameMs(3150);
+    draws->PushFloat(0.31f);
+    AdvanceGameMs(3100);
+    EXPECT_EQ(recorder.strikes, (std::vector<std::string>{"Miss", "Damage 1.00 0 false"}));
+    EXPECT_TRUE(log->Contains("Enemy攻撃1！"));
+    EXPECT_FALSE(log->Contains("Enemy攻撃2！"));
+}
+
+TEST_F(TrainerTickTest, AWaitingMonstersTimedBuffsRunOutWhileItsGaugeStands) {
+    auto waiting = AddTrainer(2);
+    waiting->Speed = 3.0f;
+    auto shortBuff = AddBuff(waiting, AbilityCategory::AttackUp, 10, 3.0f);
+    auto longBuff = AddBuff(waiting, AbilityCategory::AttackDown, 10, 10.0f);
+    AdvanceGameMs(3050);
+    EXPECT_EQ(waiting->Buffs.Count(), 2);
+    AdvanceGameMs(100);
+    EXPECT_EQ(waiting->Buffs.Count(), 1) << "a 3 s buff leaves on the 31st pass";
+    AdvanceGameMs(6800);
+    EXPECT_EQ(waiting->Buffs.Count(), 1);
+    AdvanceGameMs(100);
+    EXPECT_EQ(waiting->Buffs.Count(), 0) << "a 10 s buff leaves on the 100th pass";
+    EXPECT_FLOAT_EQ(waiting->time, 0.0f);
+}
+
+TEST_F(TrainerTickTest, PoisonHurtsEveryThirtyOnePassesAndNeverKnocksOut) {
+    auto waiting = AddTrainer(2);
+    waiting->Hp = waiting->HpMax = 500;
+    Frame();  // started: it observes its buffs
+    AddBuff(waiting, AbilityCategory::PoisonDebuff, 10, 1.0f);
+    AdvanceGameMs(3050);
+    EXPECT_EQ(waiting->Hp, 500);
+    AdvanceGameMs(100);
+    EXPECT_EQ(waiting->Hp, 450);
+    EXPECT_EQ(waiting->Buffs.Count(), 0) << "the poison buff has ended; its damage goes on";
+    AdvanceGameMs(3100);
+    EXPECT_EQ(waiting->Hp, 405);
+    waiting->Hp = 1;
+    AdvanceGameMs(3100);
+    EXPECT_EQ(waiting->Hp, 1);
+}
+
+TEST_F(TrainerTickTest, TheChargeKindChoosesStateEffectAndVoices) {
+    struct Case {
+        std::pair<bool, float> draw;
+        const char* state;
+        const char* wait;
+        const char* strike;
+    };
+    auto figure = plat::GameObject::Create("Figure")->AddComponent<plat::Animation>();
+    for (const char* s : {"WaitAttack", "WaitAttack1", "WaitAttack2"})
+        figure->AddClip(plat::AnimationClip::Make(s, 2.0f), s);
+    trainer->TrainerAnim = figure;
+    auto sound = trainer->GetGameObject()->AddComponent<TrainerSound>();
+    LoadRows<ClientEnemyData>({{{"EnemyID", 1}, {"Element", 1}, {"Sound", "Enemy3001"}}});
+    trainer->TrainerData = ClientEnemyData::Instance()->Find(1);
+    Await(sound->Init(*trainer, 1));
+    trainer->Voices = sound.Get();
+    trainer->eventTiming = 0.0f;
+    for (const Case& c : {Case{{false, 1.0f}, "WaitAttack", "", "VoAttack"},
+                          Case{{true, 1.25f}, "WaitAttack1", "VoCriticalWait15", "VoCritical15"},
+                          Case{{true, 1.5f}, "WaitAttack2", "VoCriticalWait20", "VoCritical20"}}) {
+        figure->Stop();
+        trainer->SkillCheck = c.draw;
+        trainer->isFirst = true;
+        trainer->IsVoiceAttack = false;
+        trainer->time = 0.0f;
+        plat::AudioLog::Clear();
+        AdvanceGameMs(100);
+        EXPECT_TRUE(figure->IsPlaying(c.state)) << c.state;
+        std::vector<std::string> voices;
+        for (const auto& r : plat::AudioLog::Records())
+            if (r.Kind == plat::AudioAction::Play) voices.push_back(r.Clip);
+        std::vector<std::string> expected;
+        if (*c.wait) expected.push_back(c.wait);
+        expected.push_back("Attack");
+        expected.push_back(c.strike);
+        EXPECT_EQ(voices, expected) << c.state;
+    }
+}
+
+TEST_F(TrainerTickTest, ResumingAfterAFreezeKeepsTheChargeSpeed) {
+    auto figure = plat::GameObject::Create("Figure")->AddComponent<plat::Animation>();
+    figure->AddClip(plat::AnimationClip::Make("WaitAttack", 2.0f), "WaitAttack");
+    trainer->TrainerAnim = figure;
+    trainer->StopAnimation(false);  // nothing remembered: nothing changes
+    AdvanceGameMs(150);
+    ASSERT_TRUE(figure->IsPlaying("WaitAttack"));
+    trainer->StopAnimation(true);
+    EXPECT_FLOAT_EQ(figure->GetState("WaitAttack")->Speed(), 0.0f);
+    trainer->StopAnimation(false);
+    EXPECT_FLOAT_EQ(figure->GetState("WaitAttack")->Speed(), 2.0f / 3.0f);
+}
+
+}  // namespace
