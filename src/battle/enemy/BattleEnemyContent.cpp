@@ -40,15 +40,15 @@ plat::Template TrainerUnit() {
                 auto sound = root->AddComponent<TrainerSound>();
                 trainer->Voices = sound.Get();
                 trainer->Sound = sound.Get();
-                Widget<plat::Image>("FrameImage", root);
-                Widget<plat::Image>("UnitIconImage", root);
+                trainer->FrameImage = Widget<plat::Image>("FrameImage", root);
+                trainer->UnitIconImage = Widget<plat::Image>("UnitIconImage", root);
                 trainer->DeadIconImage = Widget<plat::Image>("DeadIconImage", root);
-                Widget<plat::Image>("HideIconImage", root);
-                Widget<plat::Image>("AttributeFrameImage", root);
-                Widget<plat::Image>("AttributeImage", root);
-                Widget<plat::Slider>("HpSlider", root);
+                trainer->HideIconImage = Widget<plat::Image>("HideIconImage", root);
+                trainer->AttributeFrameImage = Widget<plat::Image>("AttributeFrameImage", root);
+                trainer->AttributeImage = Widget<plat::Image>("AttributeImage", root);
+                trainer->HpSlider = Widget<plat::Slider>("HpSlider", root);
                 Widget<plat::Slider>("SkillSlider", root);
-                Widget<plat::Text>("CurrentHPText", root);
+                trainer->CurrentHPText = Widget<plat::Text>("CurrentHPText", root);
                 for (const char* slot : {"BuffIcon1", "BuffIcon2", "BuffIcon3"}) Widget<plat::Image>(slot, root);
             }};
 }

@@ -7,16 +7,19 @@
 
 #include "battle/EnemySide.h"
 #include "battle/WeaknessState.h"
+#include "battle/enemy/TrainerEnemyAI.h"
 #include "data/master/ClientEnemyBaseStatusData.h"
 #include "data/master/ClientEnemyLevelStatusData.h"
 #include "data/master/MasterRef.h"
+#include "data/player/BattleEnemyData.h"
 #include "platform/anim/Animation.h"
 #include "platform/core/Ref.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/reactive/Observable.h"
 #include "platform/reactive/Subscription.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
-class TrainerEnemyAI;
 class TrainerSound;
 class UnitController;
 
@@ -32,6 +35,17 @@ class ITrainerStrike {
 // Hits, entries and the tick's visible parts arrive with the monster's full set-up.
 class TrainerController : public ITrainerController {
   public:
+    // Icon parts the "TrainerUnit" template links.
+    plat::Ref<plat::Image> FrameImage;
+    plat::Ref<plat::Image> UnitIconImage;
+    plat::Ref<plat::Image> HideIconImage;
+    plat::Ref<plat::Image> AttributeFrameImage;
+    plat::Ref<plat::Image> AttributeImage;
+    plat::Ref<plat::Slider> HpSlider;
+    plat::Ref<plat::Text> CurrentHPText;
+    std::shared_ptr<BattleEnemyData> battleTrainerData;
+    plat::Ref<plat::Transform> _ActiveTrainerTransform;
+
     int32_t Level = 0;
     float Speed = 0.0f;
     float BaseSpeed = 0.0f;
@@ -64,6 +78,9 @@ class TrainerController : public ITrainerController {
     // Where strikes go; the unit's own hit reaction unless a test replaced it.
     static ITrainerStrike*& Strike();
 
+    // Builds monster number no (1 to 3) from the sortie's enemy no: stats, voices, attack AI, icon and figure.
+    plat::Task<> Initialize(int no);
+
     // Level-scaled stats from the monster's enemy row; false when a row is missing.
     bool ApplyStats(MasterRef<ClientEnemyData::Data> enemy);
 
@@ -85,7 +102,11 @@ class TrainerController : public ITrainerController {
   protected:
     void Start() override;
 
+    void OnDestroy() override;
+
   private:
+    TrainerEnemyAI ownAI_;
+    plat::Ref<plat::GameObject> figure_;
     plat::Task<> StartCountDown();
     void PlayCharge(const char* state);
 };

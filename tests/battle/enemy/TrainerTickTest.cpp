@@ -8,7 +8,10 @@
 #include "battle/enemy/BattleEnemyContent.h"
 #include "battle/enemy/TrainerSound.h"
 #include "data/master/ClientAbilityData.h"
+#include "data/master/ClientEnemyBaseStatusData.h"
+#include "data/master/ClientEnemyLevelStatusData.h"
 #include "data/master/ClientPlayerExpData.h"
+#include "data/player/BattleEnemyData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/UserManager.h"
 #include "platform/anim/Animation.h"
@@ -203,6 +206,71 @@ TEST_F(TrainerTickTest, ResumingAfterAFreezeKeepsTheChargeSpeed) {
     EXPECT_FLOAT_EQ(figure->GetState("WaitAttack")->Speed(), 0.0f);
     trainer->StopAnimation(false);
     EXPECT_FLOAT_EQ(figure->GetState("WaitAttack")->Speed(), 2.0f / 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class TrainerSetUpTest : public TrainerTickTest {
+  protected:
+    plat::Ref<TrainerController> Build(int speedBase, int level) {
+        LoadRows<ClientEnemyBaseStatusData>(
+            {{{"EnemyBaseStatusID", 1}, {"Attack", 100}, {"Speed", speedBase}, {"Hp", 500}}});
+        LoadRows<ClientEnemyLevelStatusData>(
+            {{{"EnemyLevelStatusID", 1}, {"AttackRate", 0.1f}, {"SpeedRate", 0.1f}, {"HpRate", 0.0f}}});
+        LoadRows<ClientEnemyData>({{{"EnemyID", 3001},
+                                    {"Element", 1},
+                                    {"Level", level},
+                                    {"BaseStatusID", 1},
+                                    {"LevelStatusID", 1},
+                                    {"Rarerity", 3},
+                                    {"Prefab", "Enemy_3001"},
+                                    {"BattleIcon", "TrainerIcon_3001"},
+                                    {"Sound", "Enemy3001"}}});
+        auto entry = std::make_shared<BattleEnemyData>();
+        entry->EnemyID = 3001;
+        UserManager::MissionEnemyData = {entry};
+        auto monster = Await(loader->LoadInstantiate<TrainerController>("TrainerUnit"));
+        Await(monster->Initialize(1));
+        return monster;
+    }
+
+    void TearDown() override {
+        UserManager::MissionEnemyData = {};
+        TrainerTickTest::TearDown();
+    }
+};
+
+TEST_F(TrainerSetUpTest, TheSetUpScalesStatsAndReadsTheChargeClip) {
+    auto monster = Build(4, 2);
+    EXPECT_EQ(monster->Attack, 110);
+    EXPECT_EQ(monster->HpMax, 500);
+    EXPECT_FLOAT_EQ(monster->Speed, 3.6f);
+    EXPECT_FLOAT_EQ(monster->BaseAnimationTime, 2.0f);
+    EXPECT_FLOAT_EQ(monster->eventTiming, 0.5f);
+    ASSERT_TRUE(monster->DeathBlow1);
+    ASSERT_TRUE(monster->DeathBlow2);
+    EXPECT_EQ(sound->Voice[75] ? sound->Voice[75]->Name() : "", "VoAttack");
+}
+
+TEST_F(TrainerSetUpTest, TheAttackVoiceFallsOnceAtTheChargeEventScaledByItsSpeed) {
+    auto monster = Build(4, 1);
+    monster->IsAppear = true;
+    manager->ActiveTrainer = monster;
+    plat::AudioLog::Clear();
+    auto voices = [] {
+        int n = 0;
+        for (const auto& r : plat::AudioLog::Records()) n += r.Kind == plat::AudioAction::Play && r.Clip == "VoAttack";
+        return n;
+    };
+    // Pass by pass, as the gauge moves.
+    for (int pass = 1; pass <= 12; ++pass) {
+        const float before = monster->time;
+        ASSERT_TRUE(RunUntil([&] { return monster->time != before; })) << "pass " << pass;
+        EXPECT_EQ(voices(), pass < 8 ? 0 : 1) << "pass " << pass;
+    }
+    EXPECT_FLOAT_EQ(monster->animationSpeed, 0.5f);
 }
 
 }  // namespace
