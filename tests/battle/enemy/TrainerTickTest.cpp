@@ -274,3 +274,80 @@ TEST_F(TrainerSetUpTest, TheAttackVoiceFallsOnceAtTheChargeEventScaledByItsSpeed
 }
 
 }  // namespace
+
+namespace {
+
+class TrainerPanelTest : public TrainerTickTest {
+  protected:
+    plat::Ref<plat::Text> preview;
+    plat::Ref<plat::Image> rate;
+
+    void SetUp() override {
+        TrainerTickTest::SetUp();
+        preview = plat::GameObject::Create("TargetTempDamageText")->AddComponent<plat::Text>();
+        rate = plat::GameObject::Create("RateSprite")->AddComponent<plat::Image>();
+        manager->battleTrainerUI.TargetTempDamageText = preview;
+        manager->battleTrainerUI.RateSprite = rate;
+    }
+
+    std::string RateName() const { return rate->GetSprite() ? rate->GetSprite()->Name() : ""; }
+};
+
+TEST_F(TrainerPanelTest, ThePreviewIsColouredAndTheRateLabelFollowsMatchupChanges) {
+    struct Case {
+        int unitElement;
+        plat::Color colour;
+        const char* label;
+    };
+    // The monster is rock (1).
+    for (const Case& c : {Case{1, {0.196f, 0.431f, 1.0f, 1.0f}, "BattleText_75"},
+                          Case{3, {1.0f, 0.784f, 0.196f, 1.0f}, "BattleText_100"},
+                          Case{2, {1.0f, 0.117f, 0.215f, 1.0f}, "BattleText_150"}}) {
+        SetActiveUnit(c.unitElement);
+        AdvanceGameMs(300);  // the first sprite of an atlas takes a few frames
+        const plat::Color got = preview->GetColor();
+        EXPECT_FLOAT_EQ(got.r, c.colour.r) << "unit " << c.unitElement;
+        EXPECT_FLOAT_EQ(got.g, c.colour.g) << "unit " << c.unitElement;
+        EXPECT_FLOAT_EQ(got.b, c.colour.b) << "unit " << c.unitElement;
+        EXPECT_EQ(RateName(), c.label) << "unit " << c.unitElement;
+    }
+    // A monster of the fourth element is Hyper: red, and the label of the last matchup stays.
+    trainer->TrainerData = ClientEnemyData::Instance()->Find(4);
+    SetActiveUnit(1);
+    AdvanceGameMs(300);
+    EXPECT_FLOAT_EQ(preview->GetColor().g, 0.117f);
+    EXPECT_EQ(RateName(), "BattleText_150");
+    EXPECT_FALSE(preview->GetText().empty());
+}
+
+TEST_F(TrainerTickTest, AQueuedStageSwitchEndsThePassBeforeGaugeAndTimers) {
+    LoadRows<ClientEnemyChangeAIData>(
+        {{{"ChangeAI_ID", 7}, {"Type", 2}, {"MaxTime", 100}, {"Time1", 2}, {"Rate1", 1.0f}}});
+    manager->StageChangeAI = ClientEnemyChangeAIData::Instance()->Find(7);
+    manager->IsTimeStart = true;
+    AddTrainer(3);  // paper beats the rock unit
+    auto buff = AddBuff(trainer, AbilityCategory::AttackUp, 10, 5.0f);
+    const float before = trainer->time;
+    RunUntil([&] { return trainer->time != before; });
+    draws->PushFloat(0.0f).PushInt(0);
+    const float afterOne = trainer->time, buffAfterOne = buff->Time;
+    ASSERT_TRUE(RunUntil([&] { return manager->ChangeTimeWeakness == 0; }));
+    EXPECT_EQ(draws->Pending(), 0u) << "the rule drew and picked the paper monster";
+    EXPECT_FLOAT_EQ(trainer->time, afterOne) << "the switching pass leaves the gauge";
+    EXPECT_FLOAT_EQ(buff->Time, buffAfterOne) << "and the buff timers";
+}
+
+TEST_F(TrainerTickTest, AReservedSwitchActsAfterTheNextAttackOrIsDropped) {
+    LoadRows<ClientEnemyChangeAIData>(
+        {{{"ChangeAI_ID", 6}, {"Type", 1}, {"MaxTime", 100}, {"Time1", 1}, {"Rate1", 1.0f}}});
+    ai.changeAI = ClientEnemyChangeAIData::Instance()->Find(6);
+    draws->PushFloat(0.0f);
+    RunUntil([&] { return trainer->IsChangeReserve; });
+    EXPECT_TRUE(QueuedChanges().empty()) << "a reserve waits for the attack";
+    AdvanceGameMs(3100);
+    EXPECT_EQ(recorder.strikes.size(), 1u);
+    EXPECT_FALSE(trainer->IsChangeReserve) << "no monster beats the unit: the reserve is dropped";
+    EXPECT_TRUE(QueuedChanges().empty());
+}
+
+}  // namespace
