@@ -98,6 +98,8 @@ class TrainerController : public ITrainerController {
     plat::Task<> Miss() override;
     void Change() override;
     void ChangeStartCountDown() override;
+    // Locks switching-in for one frame and 2 s.
+    void ChangeCountDown();
 
   protected:
     void Start() override;
@@ -108,5 +110,6 @@ class TrainerController : public ITrainerController {
     TrainerEnemyAI ownAI_;
     plat::Ref<plat::GameObject> figure_;
     plat::Task<> StartCountDown();
+    plat::Task<> LockCountDown();
     void PlayCharge(const char* state);
 };

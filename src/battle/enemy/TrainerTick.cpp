@@ -248,6 +248,19 @@ plat::Task<> TrainerController::StartCountDown() {
     if (self) self->IsChangeWait = false;
 }
 
+void TrainerController::ChangeCountDown() {
+    LockCountDown().Forget();
+}
+
+plat::Task<> TrainerController::LockCountDown() {
+    plat::Ref<TrainerController> self(this);
+    IsChangeWait = true;
+    co_await plat::NextFrame();
+    co_await plat::Delay(1000);
+    co_await plat::Delay(1000);
+    if (self) self->IsChangeWait = false;
+}
+
 void TrainerController::StopAnimation(bool isStop) {
     if (!TrainerAnim) return;
     if (isStop) {

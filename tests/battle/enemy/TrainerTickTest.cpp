@@ -17,6 +17,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/audio/AudioLog.h"
+#include "platform/time/Time.h"
 #include "tests/battle/enemy/TrainerFixture.h"
 #include "tests/support/TestLog.h"
 
@@ -90,6 +91,15 @@ TEST_F(TrainerTickTest, TheStrikeFallsOnTheThirtyFirstPassOfACharge) {
     EXPECT_EQ(recorder.strikes, std::vector<std::string>{"Damage 1.00 0 false"});
     EXPECT_TRUE(log->Contains("Enemy攻撃2！"));
     EXPECT_FLOAT_EQ(trainer->time, 0.0f);
+}
+
+TEST_F(TrainerTickTest, AtDoubleSpeedTheStrikeFallsAfterHalfTheRealTime) {
+    plat::Time::SetTimeScale(2.0f);
+    AdvanceMs(1500);
+    EXPECT_TRUE(recorder.strikes.empty());
+    AdvanceMs(100);
+    EXPECT_EQ(recorder.strikes.size(), 1u);
+    plat::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(TrainerTickTest, SpeedBuffsChangeTheGaugeStep) {
@@ -348,6 +358,21 @@ TEST_F(TrainerTickTest, AReservedSwitchActsAfterTheNextAttackOrIsDropped) {
     EXPECT_EQ(recorder.strikes.size(), 1u);
     EXPECT_FALSE(trainer->IsChangeReserve) << "no monster beats the unit: the reserve is dropped";
     EXPECT_TRUE(QueuedChanges().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrainerTickTest, TheStartLockHoldsSwitchesForFiveSeconds) {
+    trainer->IsChangeWait = true;
+    trainer->ChangeStartCountDown();
+    AdvanceGameMs(4900);
+    EXPECT_TRUE(trainer->IsChangeWait);
+    trainer->Change();
+    EXPECT_TRUE(QueuedChanges().empty()) << "a locked monster queues nothing";
+    AdvanceGameMs(200);
+    EXPECT_FALSE(trainer->IsChangeWait);
 }
 
 }  // namespace
