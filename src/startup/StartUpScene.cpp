@@ -6,8 +6,12 @@
 #include "platform/core/Template.h"
 #include "shell/UIManager.h"
 #include "startup/AuthErrorPopup.h"
+#include "startup/ContactPopup.h"
+#include "startup/LegalPages.h"
 #include "startup/NewDataPopup.h"
+#include "startup/PlayerNameChangePopup.h"
 #include "startup/TitleContent.h"
+#include "startup/TitleKiyakuPopUp.h"
 #include "startup/VersionAlertPopup.h"
 #include "startup/VersionErrorPopup.h"
 
@@ -16,9 +20,10 @@ namespace {
 // All content the client ships. A folder with content of its own adds its Register here, below the
 // folders it builds on.
 constexpr void (*kContent[])() = {
-    &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
-    &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
-    &NewDataPopup::Register,      &TitleContent::Register,
+    &FoundationContent::Register, &ScenarioContent::Register,       &UIManager::RegisterVersionPopUps,
+    &AuthErrorPopup::Register,    &VersionAlertPopup::Register,     &VersionErrorPopup::Register,
+    &NewDataPopup::Register,      &TitleContent::Register,          &LegalPages::Register,
+    &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register, &ContactPopup::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
