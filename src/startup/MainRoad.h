@@ -1,11 +1,12 @@
 #pragma once
 
 // The executable's headless run of the start-up road. The input script acts as the player on the
-// title's popups; where the home scene is not registered yet, a stand-in "Home" prints the player
-// summary and quits. A "Home" scene registered before Register is kept.
+// title's popups. Where "Home" is not registered yet, a stand-in prints the player summary and quits;
+// where the real "Home" is registered, the run waits for its start to end and prints the home screen
+// before the summary.
 class MainRoad {
   public:
     static void Register();
-    // Whether the home scene was reached, by the stand-in.
+    // Whether the home scene was reached.
     static bool Reached();
 };

@@ -41,7 +41,7 @@ void RoadTrace::OnDestroy() {
     Service::Sent().Remove(sent_);
 }
 
-void RoadTrace::Update() {
+void RoadTrace::LateUpdate() {
     for (const char* canvas : {"Canvas", "TitleCanvas"}) PlacedUnder(plat::GameObject::Find(canvas), canvas, 0);
     for (auto& placed : seen_) Watch(placed);
     for (const auto& placed : seen_)

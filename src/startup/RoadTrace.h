@@ -21,7 +21,8 @@ class RoadTrace : public plat::Component {
   protected:
     void Awake() override;
     void OnDestroy() override;
-    void Update() override;
+    // After the frame's routines, which place the title's popups.
+    void LateUpdate() override;
 
   private:
     void Line(const std::string& text);

@@ -53,6 +53,8 @@ void Title::OnDestroy() {
     TtoSAnimation.Kill();
 }
 
+// A title replaced while it waits (a reload, the next scene) does nothing more: each wait is followed by
+// that test.
 plat::Task<> Title::StartSequence() {
     // Flags left from an earlier visit would run the tail before this visit signs in.
     IsKiyaku = false;
@@ -73,6 +75,7 @@ plat::Task<> Title::StartSequence() {
     auto& auth = plat::auth::AuthService::DefaultInstance();
     auto dependencies = auth.CheckAndFixDependencies();
     const auto status = co_await dependencies;
+    if (IsDestroyed()) co_return;
     if (status != plat::auth::DependencyStatus::Available)
         plat::log::Error(fmt::format("Could not resolve all Firebase dependencies: {}", plat::auth::ToString(status)));
 
@@ -90,9 +93,11 @@ plat::Task<> Title::StartSequence() {
     }
     auto logo = plat::Tweens::LocalMoveY(Logo->GetTransform(), kLogoY, kLogoSeconds);
     co_await logo;
+    if (IsDestroyed()) co_return;
 
     auto check = CheckVersion();
     const auto result = co_await check;
+    if (IsDestroyed()) co_return;
     switch (result.Response) {
         case CheckVersionResponse::DIFF_VERSION:
             ShowAlertVersion();
@@ -147,23 +152,24 @@ void Title::ShowErrorVersion() {
 }
 
 void Title::SNSPopupView() {
-    const plat::Ref<Title> self(this);
-    [](plat::Ref<Title> title) -> plat::Task<> {
-        auto load = AssetLoader::Instance()->Load<plat::Template>(std::string(kSNSPopupLoad));
-        const auto prefab = co_await load;
-        if (title) plat::Instantiate(*prefab, SceneObject("Canvas"));
-    }(self)
-                                      .Forget();
+    PlaceAddressed(std::string(kSNSPopupLoad)).Forget();
 }
 
 void Title::ContactPopupView() {
-    const plat::Ref<Title> self(this);
-    [](plat::Ref<Title> title) -> plat::Task<> {
-        auto load = AssetLoader::Instance()->Load<plat::Template>(std::string(kContactPopUp));
-        const auto prefab = co_await load;
-        if (title) plat::Instantiate(*prefab, SceneObject("Canvas"));
-    }(self)
-                                      .Forget();
+    PlaceAddressed(std::string(kContactPopUp)).Forget();
+}
+
+plat::Task<> Title::PlaceAddressed(std::string address) {
+    auto loader = AssetLoader::Instance();
+    std::shared_ptr<plat::Template> prefab;
+    try {
+        auto load = loader->Load<plat::Template>(std::move(address));
+        prefab = co_await load;
+    } catch (const std::exception&) {
+        co_return;  // the loader has logged the address
+    }
+    if (!IsDestroyed()) plat::Instantiate(*prefab, SceneObject("Canvas"));
+    if (loader) loader->Release(prefab);
 }
 
 void Title::OnTokenReceived(const std::string&) {}

@@ -93,9 +93,15 @@ class Title : public plat::Component {
     plat::Task<bool> SignInRoad();
     plat::Task<> Junction();
     plat::Task<> Tail(bool collect);
+    // The tail of KiyakuOK, whose failures end as the road's do.
+    plat::Task<> GuardedTail();
     // Any silent end of the sign-in road or the tail: the version error popup, whose OK reloads the title.
     void StopRoad(std::string_view why);
     void ShowPatchError(std::string_view why);
+    // The confirmation's button: the download started, then the checks released and the popup gone.
+    plat::Task<> ConfirmDownload();
+    // An addressed template placed under "Canvas" and handed back.
+    plat::Task<> PlaceAddressed(std::string address);
     void PlaceResource(std::string_view path, std::string_view parent);
 
     plat::assets::Handle<std::vector<std::string>> catalogCheck_;

@@ -96,20 +96,20 @@ plat::Routine Title::CO_PatchCheck() {
         "(ダウンロードサイズ：" + plat::format::Number(downloadSize, 2) + "MB)");
     const plat::Ref<Title> self(this);
     popup->GetChild(kConfirmButton)->GetGameObject()->GetComponent<plat::Button>()->Clicked().AddListener([self] {
-        if (!self) return;
-        [](plat::Ref<Title> title) -> plat::Task<> {
-            title->patchPopup_->SetActive(false);
-            auto download = title->PatchDownload();
-            co_await download;
-            if (!title) co_return;
-            AssetSystem::Release(title->sizeCheck_);
-            AssetSystem::Release(title->catalogCheck_);
-            title->sizeCheck_ = {};
-            title->catalogCheck_ = {};
-            plat::Destroy(title->patchPopup_);
-        }(self)
-                                          .Forget();
+        if (self) self->ConfirmDownload().Forget();
     });
+}
+
+plat::Task<> Title::ConfirmDownload() {
+    patchPopup_->SetActive(false);
+    auto download = PatchDownload();
+    co_await download;
+    if (IsDestroyed()) co_return;
+    AssetSystem::Release(sizeCheck_);
+    AssetSystem::Release(catalogCheck_);
+    sizeCheck_ = {};
+    catalogCheck_ = {};
+    plat::Destroy(patchPopup_);
 }
 
 plat::Task<> Title::PatchDownload() {
@@ -162,7 +162,7 @@ plat::Routine Title::PatchDownloadWait(plat::assets::Handle<void> download) {
 }
 
 void Title::ShowPatchError(std::string_view why) {
-    if (downloadFailed_) return;
+    if (downloadFailed_ || IsDestroyed()) return;
     downloadFailed_ = true;
     plat::log::Error(fmt::format("Title: {}", why));
     if (catalogCheck_.State()) AssetSystem::Release(catalogCheck_);

@@ -77,6 +77,7 @@ plat::Task<bool> Title::SignInRoad() {
     if (!linked || linked->isAnonymous) {
         auto signIn = auth.SignInAnonymously();
         const auto signedIn = co_await signIn;
+        if (IsDestroyed()) co_return false;
         if (!signedIn.IsSucceeded()) plat::log::Error(fmt::format("SignInAnonymously: {}", signedIn.message));
     }
     const auto user = auth.CurrentUser();
@@ -86,6 +87,7 @@ plat::Task<bool> Title::SignInRoad() {
     }
     auto tokenRequest = auth.GetIdToken(true);
     auto token = co_await tokenRequest;
+    if (IsDestroyed()) co_return false;
     if (token.IsSucceeded()) {
         idToken = std::move(token.value);
     } else {
@@ -102,6 +104,7 @@ plat::Task<bool> Title::SignInRoad() {
         plat::log::Info("UserRegist");
         auto regist = Service::UserRegist1(user->uid, idToken);
         const auto account = co_await regist;
+        if (IsDestroyed()) co_return false;
         if (!account) {
             StopRoad("the registration got no answer");
             co_return false;
@@ -111,6 +114,7 @@ plat::Task<bool> Title::SignInRoad() {
 
     auto authenticate = Service::Auth1(idToken);
     const auto [res, code] = co_await authenticate;
+    if (IsDestroyed()) co_return false;
     if (code == kRejectedToken) {
         PlaceAsIs(AuthErrorPopup::kResourcePath);
         plat::log::Info("無効なセッションです。");
@@ -161,15 +165,20 @@ plat::Task<> Title::Junction() {
 plat::Task<> Title::Tail(bool collect) {
     auto clock = GameTime::Instance()->Init();
     co_await clock;
+    if (IsDestroyed()) co_return;
     auto start = GameStart();
     co_await start;
+    if (IsDestroyed()) co_return;
     auto tables = MasterDataManager::Instance()->Initialize();
     co_await tables;
+    if (IsDestroyed()) co_return;
     if (collect) plat::GC::Collect();
     auto unload = plat::assets::Resources::UnloadUnusedAssets();
     co_await unload;
+    if (IsDestroyed()) co_return;
     auto tap = TapEffectManager::Instance()->Initialize();
     co_await tap;
+    if (IsDestroyed()) co_return;
     auto home = plat::SceneManager::LoadScene("Home");
     co_await home;
 }
@@ -199,18 +208,20 @@ plat::Task<> Title::ShowName() {
 }
 
 void Title::KiyakuOK() {
-    [](plat::Ref<Title> title) -> plat::Task<> {
-        try {
-            auto tail = title->Tail(false);
-            co_await tail;
-        } catch (const std::exception& e) {
-            if (title) title->StopRoad(e.what());
-        }
-    }(plat::Ref<Title>(this))
-                                      .Forget();
+    GuardedTail().Forget();
+}
+
+plat::Task<> Title::GuardedTail() {
+    try {
+        auto tail = Tail(false);
+        co_await tail;
+    } catch (const std::exception& e) {
+        StopRoad(e.what());
+    }
 }
 
 void Title::StopRoad(std::string_view why) {
+    if (IsDestroyed()) return;
     plat::log::Error(fmt::format("Title: the sign-in stopped: {}", why));
     ShowErrorVersion();
 }

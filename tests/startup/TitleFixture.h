@@ -38,6 +38,7 @@ class TitleFixture : public GameServerFixture {
         plat::Application::SetVersion("1.0.0");
         auto& content = plat::assets::Content::Instance();
         content.AddContentDir("assets");
+        if (!withMarkers_) return;
         content.RegisterResource(std::string(Title::kConsentConfirmation),
                                  plat::Template{"ConsentConfirmation", [](plat::Ref<plat::GameObject>) {}});
         content.RegisterTemplate(std::string(Title::kPlayerNameChange),
@@ -51,6 +52,9 @@ class TitleFixture : public GameServerFixture {
         plat::storage::SaveStore::CloseDefault();
         GameServerFixture::TearDown();
     }
+
+    // Without the markers, the first-run popups and "Home" are left to whoever registers them.
+    bool withMarkers_ = true;
 
     static UserRegist1Res Account() {
         UserRegist1Res res;
