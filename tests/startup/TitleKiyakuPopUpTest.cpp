@@ -104,7 +104,8 @@ TEST_F(TermsConsent, TheTermsAndThePrivacyPolicyOpenUnderThePopupAndClosingOneLe
         Frame();
         EXPECT_FALSE(Under(consent, page.popup));
     }
-    EXPECT_TRUE(consent->Terms->IsInteractable());
+    for (const auto& button : {consent->Ok, consent->Cancel, consent->Terms, consent->Privacy})
+        EXPECT_TRUE(button->IsInteractable()) << button->Name();
     ASSERT_TRUE(Click(consent->Privacy));
     ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(Under(consent, "PrivacyPolicy_PopUp")); }, 50));
     Click(Under(consent, "PrivacyPolicy_PopUp")->GetTransform()->Find("CloseButton")->GetGameObject());
