@@ -9,7 +9,7 @@
 
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
-#include "tests/support/RpcTestServer.h"
+#include "platform/testing/RpcTestServer.h"
 
 // The game server of the demo run: answers the sign-in calls, the login snapshot, the balance and the daily
 // quests with the client's own codec, and keeps its accounts in a file so that a second run of the client finds its
