@@ -8,6 +8,7 @@
 #include "platform/core/Template.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
+#include "startup/AccountContent.h"
 #include "startup/AuthErrorPopup.h"
 #include "startup/ContactPopup.h"
 #include "startup/LegalPages.h"
@@ -27,7 +28,8 @@ constexpr void (*kContent[])() = {
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
     &LegalPages::Register,        &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register,
-    &ContactPopup::Register,      &BattleContent::Register,     &PassiveContent::Register,
+    &ContactPopup::Register,      &AccountContent::Register,    &BattleContent::Register,
+    &PassiveContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
