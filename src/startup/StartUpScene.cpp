@@ -13,6 +13,7 @@
 #include "startup/ContactPopup.h"
 #include "startup/LegalPages.h"
 #include "startup/NewDataPopup.h"
+#include "startup/NoticeFirstViewPopup.h"
 #include "startup/PlayerNameChangePopup.h"
 #include "startup/TitleContent.h"
 #include "startup/TitleKiyakuPopUp.h"
@@ -28,8 +29,8 @@ constexpr void (*kContent[])() = {
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
     &LegalPages::Register,        &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register,
-    &ContactPopup::Register,      &AccountContent::Register,    &BattleContent::Register,
-    &PassiveContent::Register,
+    &ContactPopup::Register,      &AccountContent::Register,    &NoticeFirstViewPopup::Register,
+    &BattleContent::Register,     &PassiveContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
