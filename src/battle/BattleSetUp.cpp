@@ -10,6 +10,7 @@
 #include "battle/Seam.h"
 #include "battle/UnitManager.h"
 #include "data/master/ClientMainQuestData.h"
+#include "data/player/MainQuestData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"

@@ -9,6 +9,7 @@
 #include "battle/Seam.h"
 #include "battle/UnitManager.h"
 #include "data/master/ClientEnemyData.h"
+#include "data/player/BattleEnemyData.h"
 #include "data/player/UserManager.h"
 #include "platform/async/Delay.h"
 #include "platform/core/GameObject.h"
@@ -92,7 +93,9 @@ void FakeTrainerController::Change() {
 }
 
 // A frame, then 5 s of game time.
-void FakeTrainerController::ChangeStartCountDown() { CountDown().Forget(); }
+void FakeTrainerController::ChangeStartCountDown() {
+    CountDown().Forget();
+}
 
 plat::Task<> FakeTrainerController::CountDown() {
     co_await plat::NextFrame();
