@@ -6,8 +6,6 @@
 #include "data/player/UserManager.h"
 #include "foundation/PopupBase.h"
 #include "foundation/SimplePopup.h"
-#include "shell/HomeManager.h"
-#include "shell/UIManager.h"
 #include "net/GameTime.h"
 #include "platform/assets/Content.h"
 #include "platform/assets/Resources.h"
@@ -17,6 +15,8 @@
 #include "platform/device/DateTimeOffset.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "shell/HomeManager.h"
+#include "shell/UIManager.h"
 
 namespace {
 
