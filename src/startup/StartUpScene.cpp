@@ -2,6 +2,7 @@
 
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "shell/UIManager.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr void (*kContent[])() = {
     &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
-    &NewDataPopup::Register,      &TitleContent::Register,
+    &NewDataPopup::Register,      &TitleContent::Register,      &PartyContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
