@@ -118,11 +118,12 @@ TEST_F(Picks, AFailedUpdateIsSentAgainWithTheNextPick) {
     OpenUnitPage(2);
     TapUnit(14);
     server.On<PartyUpReq>().Reply(0, PartyUpRes{});
-    Await(units()->View(3, true));
-    hensei->unitDic.find(13)->second->GetGameObject()->SetActive(true);
-    Await(hensei->HenseiUnitSelect(13));
-    // 13 was already in slot 3; the update of the failed pick goes with it.
+    Await(units()->View(2, true));
+    EXPECT_EQ(ShownUnits(), (SNs{15, 12}));
+    TapUnit(15);
+    // The update of the failed pick goes out again with the next one.
     EXPECT_EQ(SentParties(), (std::vector<SNs>{{101}, {101, 101}}));
+    EXPECT_EQ(LastRequest()->Parties[0]->Unit2, 15);
 }
 
 TEST_F(Picks, TheTutorialPickSendsThreePartiesHoldingPartyZerosUnits) {

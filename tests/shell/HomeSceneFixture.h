@@ -56,7 +56,8 @@ class HomeScene : public GameServerFixture {
         cameraObject->SetTag("MainCamera");
         cameraObject->AddComponent<plat::Camera>();
         plat::GameObject::Create("AssetLoader")->AddComponent<AssetLoader>();
-        sound = plat::Instantiate(SoundManager::Prefab())->GetComponent<SoundManager>();
+        // The start-up objects brought the one sound manager; a second would remove itself.
+        sound = SoundManager::Instance();
         scenario = plat::Instantiate(ScenarioManager::Prefab())->GetComponent<ScenarioManager>();
 
         ShellJournal::Reset();

@@ -43,7 +43,8 @@ void HomeFixture::SetUp() {
     cameraObject->SetTag("MainCamera");
     cameraObject->AddComponent<plat::Camera>();
     plat::GameObject::Create("AssetLoader")->AddComponent<AssetLoader>();
-    sound = plat::Instantiate(SoundManager::Prefab())->GetComponent<SoundManager>();
+    // The start-up objects brought the one sound manager; a second would remove itself.
+    sound = SoundManager::Instance();
     scenario = plat::Instantiate(ScenarioManager::Prefab())->GetComponent<ScenarioManager>();
     ShellJournal::Reset();
     ShellContent::ClearPages();
@@ -238,7 +239,6 @@ void HomeFixture::OpenHome() {
     Await(home->StartSequenceTask());
     Frame();
     hensei = plat::FindObjectOfType<HenseiManager>();
-    sound = SoundManager::Instance();
     ASSERT_TRUE(hensei);
 }
 
