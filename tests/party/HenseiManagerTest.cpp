@@ -44,6 +44,35 @@ TEST_F(HenseiManagerStart, ALaterWeaponAddOfTheBossWeaponStandsLast) {
     EXPECT_TRUE(hensei->weaponDic.contains(23));
 }
 
+TEST_F(HenseiManagerStart, UnitAddPutsANewCellLastUnsortedAndShownAndASecondCallLeavesTheFirstRegistered) {
+    auto gained = std::make_shared<UnitData>(UnitData{16, 201, 50, 0, 0, 0, 0});
+    UserManager::Units.push_back(gained);
+    Await(hensei->UnitAdd(gained));
+    Await(hensei->UnitAdd(gained));
+    EXPECT_EQ(UnitOrder(), (SNs{11, 14, 15, 12, 13, 16, 16}));
+    const auto first = hensei->_UnitContent->GetChild(5)->GetGameObject()->GetComponent<HenseiUnitIcon>();
+    EXPECT_EQ(hensei->unitDic.find(16)->second, first);
+    EXPECT_TRUE(first->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(first->LevelText->GetText(), "50");
+}
+
+TEST_F(HenseiManagerStart, TheListTabsShowOneListAndClearTheOlderPendingPick) {
+    auto tabs = hensei->HenseiUnitList->GetGameObject()->GetComponent<HenseiSelectList>();
+    ASSERT_TRUE(tabs);
+    hensei->IsUnitSelect = true;
+    hensei->tUnitSN = 14;
+    UnitCell(14)->_Toggle->SetIsOn(true);
+    tabs->SelectWeapon();
+    EXPECT_FALSE(UnitCell(14)->_Toggle->IsOn());
+    EXPECT_FALSE(hensei->IsUnitSelect);
+    EXPECT_EQ(hensei->tUnitSN, 0);
+    EXPECT_TRUE(tabs->WeaponList->ActiveSelf());
+    EXPECT_FALSE(tabs->CharacterList->ActiveSelf());
+    tabs->SelectCharacter();
+    EXPECT_TRUE(tabs->CharacterList->ActiveSelf());
+    EXPECT_FALSE(tabs->WeaponList->ActiveSelf());
+}
+
 class LevelOrderStart : public PartyScreen {
     void BeforeOpen() override { UserManager::HenseiUnitSort = 2; }
 };
