@@ -36,6 +36,11 @@ Ref<HenseiManager> Manager(const HomePage& page) {
     return page.Managers->GetComponent<HenseiManager>();
 }
 
+// A content registered twice builds its page once.
+bool Built(const HomePage& page, std::string_view child) {
+    return static_cast<bool>(page.Page->GetTransform()->Find(child));
+}
+
 // Bound through weak handles: a press after the scene has gone does nothing.
 template <class F>
 Ref<plat::Button> Button(const Ref<GameObject>& parent, std::string name, const Ref<HenseiManager>& manager, F f) {
@@ -47,6 +52,7 @@ Ref<plat::Button> Button(const Ref<GameObject>& parent, std::string name, const 
 }
 
 void Organization(const HomePage& page) {
+    if (Manager(page)) return;
     auto manager = page.Managers->AddComponent<HenseiManager>();
     manager->RankValue1 = Widget<plat::Text>(page.Page, "RankValue1");
     manager->RankValue2 = Widget<plat::Text>(page.Page, "RankValue2");
@@ -61,7 +67,7 @@ void Organization(const HomePage& page) {
 
 void Party(const HomePage& page) {
     auto manager = Manager(page);
-    if (!manager) return;
+    if (!manager || Built(page, "Parties")) return;
     manager->_DropDown = Widget<plat::Dropdown>(page.Page, "DropDown");
     manager->_DropDown->SetCaptionText(Widget<plat::Text>(manager->_DropDown->GetGameObject(), "Label"));
     manager->_ChangeNameButton = Widget<plat::Button>(page.Page, "ChangeNameButton");
@@ -74,7 +80,7 @@ void Party(const HomePage& page) {
 
 void PartyUnit(const HomePage& page) {
     auto manager = Manager(page);
-    if (!manager) return;
+    if (!manager || Built(page, "HenseiUnitList")) return;
     auto panel = Child(page.Page, "HenseiUnitList");
     manager->HenseiUnitList = HenseiUnitList::Build(panel);
     auto content = Child(page.Page, "CharacterList");
@@ -89,7 +95,7 @@ void PartyUnit(const HomePage& page) {
 
 void PartyWeapon(const HomePage& page) {
     auto manager = Manager(page);
-    if (!manager) return;
+    if (!manager || Built(page, "HenseiWeaponList")) return;
     auto panel = Child(page.Page, "HenseiWeaponList");
     auto list = HenseiWeaponList::Build(panel);
     manager->HenseiWeaponList = list;

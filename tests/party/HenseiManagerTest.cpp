@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/player/UserManager.h"
+#include "party/PartyContent.h"
 #include "platform/assets/Content.h"
 #include "platform/audio/AudioLog.h"
 #include "tests/party/PartyScreen.h"
@@ -80,6 +81,16 @@ class LevelOrderStart : public PartyScreen {
 TEST_F(LevelOrderStart, ASavedLevelOrderOpensByLevelWithCopiesInRegistrationOrder) {
     EXPECT_EQ(UnitOrder(), (SNs{14, 15, 12, 11, 13}));
     EXPECT_EQ(party::SpriteName(hensei->HenseiSortImage), "Sort_Level_On");
+}
+
+class TwiceRegistered : public PartyScreen {
+    void BeforeOpen() override { PartyContent::Register(); }
+};
+
+TEST_F(TwiceRegistered, ContentRegisteredTwiceBuildsThePagesOnce) {
+    EXPECT_EQ(plat::FindObjectsOfType<HenseiManager>().size(), 1u);
+    EXPECT_EQ(hensei->_PartyList.size(), static_cast<std::size_t>(PartyContent::kPartyViews));
+    EXPECT_EQ(UnitOrder(), (SNs{11, 14, 15, 12, 13}));
 }
 
 class BrokenPlayerStart : public PartyScreen {
