@@ -6,6 +6,7 @@
 
 #include "data/master/ClientPassiveData.h"
 #include "data/master/ClientSkillTreeData.h"
+#include "data/player/SkillTreeData.h"
 #include "data/player/UserManager.h"
 #include "inn/passives/IBattleSituation.h"
 #include "inn/passives/PassiveManager.h"

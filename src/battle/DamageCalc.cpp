@@ -9,6 +9,7 @@
 #include "battle/Seam.h"
 #include "battle/UnitManager.h"
 #include "data/master/ClientPlayerExpData.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserManager.h"
 #include "platform/log/Log.h"
 

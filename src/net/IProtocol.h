@@ -5,7 +5,7 @@
 
 #include "net/ProtocolID.h"
 #include "net/ProtocolUnion.h"
-#include "net/TypeName.h"
+#include "net/CompileTimeTypeName.h"
 #include "net/WireFormat.h"
 
 // Every request and response record: its class answers one ProtocolID.

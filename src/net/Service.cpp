@@ -7,6 +7,7 @@
 
 #include "data/player/UserManager.h"
 #include "foundation/Loading.h"
+#include "foundation/ScopeGuard.h"
 #include "net/ClientProto.h"
 #include "net/Connecting.h"
 #include "net/GameService.h"
@@ -96,14 +97,23 @@ void VersionCheck(const ProtocolRes& res) {
 
 plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnRecordTest isOwn) {
     const auto overlay = call.Overlay;
-    if (overlay == OverlayMode::Full || overlay == OverlayMode::OnAnswer) Connecting::Instance()->On();
+    // A transport or decoding failure, or a throw of the result test, lowers the overlay this call
+    // raised; left up, it would cover the screen until some later call happened to lower it.
+    ScopeGuard raised;
+    if (overlay == OverlayMode::Full || overlay == OverlayMode::OnAnswer) {
+        auto connecting = Connecting::Instance();
+        connecting->On();
+        raised = ScopeGuard([connecting] {
+            if (connecting) connecting->Off();
+        });
+    }
     auto envelope = std::make_shared<const ProtocolReq>(ClientProto::Req(build()));
     lastReq = envelope;
     if (envelope->Req) Sent().Invoke(envelope->Req->GetProtocolID());
     auto request = Client().Request(*envelope);
     ProtocolRes res = co_await request;
 
-    if (overlay == OverlayMode::OnAnswer) Connecting::Instance()->Off();
+    if (overlay == OverlayMode::OnAnswer) raised.Lower();
     if (CopiesOnAnswer(call.Flags)) VersionCheck(res);
     if (call.Flags == FlagCopy::MaintenanceOnly && res.IsMaintenance) UserManager::IsMaintenance = true;
 
@@ -111,11 +121,12 @@ plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnR
     // Ahead of the success test: the calls that take every answer still take this path.
     if (res.Result == kRejectedToken && call.RejectedToken) {
         Loading::Instance()->OnAuth();
+        raised.HandOn();
         if (overlay != OverlayMode::None) Connecting::Instance()->Off();
         co_return reply;
     }
     if (Passes(call.Success, res.Result)) {
-        if (overlay == OverlayMode::Full) Connecting::Instance()->Off();
+        raised.Lower();
         if (CopiesOnSuccess(call.Flags)) VersionCheck(res);
         const bool own = isOwn(res.Res);
         if (call.Shape == ResultShape::RequiredField && !own)
@@ -126,6 +137,8 @@ plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnR
     }
     if (call.Success == SuccessTest::ZeroElseNegativeThrows && res.Result < 0)
         throw plat::Error(fmt::format("{} Exception", NameOf(call.Call)));
+    // A failing result leaves the overlay up until the next Off of any operation; it takes no touches.
+    raised.HandOn();
     LogFailure(call, *envelope, res.Result);
     if (call.Flags == FlagCopy::OnErrorOnly) VersionCheck(res);
     if (call.Shape == ResultShape::TypedAfterFailure && isOwn(res.Res)) reply.Record = res.Res;

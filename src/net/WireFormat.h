@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "net/DateTimeWire.h"
-#include "net/TypeName.h"
+#include "net/CompileTimeTypeName.h"
 #include "net/WireError.h"
 #include "net/WireReader.h"
 #include "net/WireWriter.h"

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "data/player/PartyData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/Loading.h"

@@ -9,6 +9,7 @@
 #include "net/AccountService.h"
 #include "platform/assets/Content.h"
 #include "platform/assets/Resources.h"
+#include "platform/async/Delay.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +17,8 @@
 #include "platform/core/Template.h"
 #include "platform/device/Application.h"
 #include "platform/log/Log.h"
+#include "shell/HomeManager.h"
+#include "shell/HomeReport.h"
 #include "startup/PlayerSummary.h"
 #include "startup/Title.h"
 
@@ -70,18 +73,34 @@ class NameStandIn : public plat::Component {
     }
 };
 
-// The home scene's place: the player summary and the loaded tables, then the end of the run.
+// The end of the run: the loaded tables and the player summary.
+void PrintSummaryAndQuit() {
+    reached = true;
+    int tables = 0;
+    for (const auto& table : MasterTableInfos()) tables += table.IsLoaded() ? 1 : 0;
+    std::fputs(fmt::format("Master     {} of {} tables loaded\n", tables, MasterTableInfos().size()).c_str(), stdout);
+    std::fputs(PlayerSummary().c_str(), stdout);
+    std::fflush(stdout);
+    plat::Application::Quit();
+}
+
+// The home scene's place where no real one is registered.
 class HomeStandIn : public plat::Component {
   protected:
-    void Start() override {
-        reached = true;
-        int tables = 0;
-        for (const auto& table : MasterTableInfos()) tables += table.IsLoaded() ? 1 : 0;
-        std::fputs(fmt::format("Master     {} of {} tables loaded\n", tables, MasterTableInfos().size()).c_str(),
-                   stdout);
-        std::fputs(PlayerSummary().c_str(), stdout);
-        std::fflush(stdout);
-        plat::Application::Quit();
+    void Start() override { PrintSummaryAndQuit(); }
+};
+
+// Beside the real home scene: once its start has ended, what the player sees there, then the summary.
+class HomeWatcher : public plat::Component {
+  protected:
+    void Start() override { Watch().Forget(); }
+
+  private:
+    plat::Task<> Watch() {
+        while (!plat::FindObjectOfType<HomeManager>()) co_await plat::NextFrame();
+        const auto report = co_await HomeReport::AfterStart();
+        std::fputs(report.c_str(), stdout);
+        PrintSummaryAndQuit();
     }
 };
 
@@ -104,7 +123,12 @@ void MainRoad::Register(std::string playerName) {
     if (!plat::SceneManager::IsRegistered("Home")) {
         plat::SceneManager::Register(
             "Home", [](plat::Scene) { plat::GameObject::Create("Home")->AddComponent<HomeStandIn>(); });
+        return;
     }
+    // The real home scene: the watcher waits among the kept objects until its start has ended.
+    auto watcher = plat::GameObject::Create("HomeWatcher");
+    plat::KeepAcrossSceneLoads(watcher);
+    watcher->AddComponent<HomeWatcher>();
 }
 
 bool MainRoad::Reached() {

@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <ranges>
 
+#include "data/player/HouseData_1.h"
+#include "data/player/MainQuestData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/PlayerPropertyData.h"
+#include "data/player/SkillTreePropertyData.h"
+#include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 
 namespace {

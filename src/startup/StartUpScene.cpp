@@ -5,6 +5,7 @@
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 #include "startup/AuthErrorPopup.h"
 #include "startup/NewDataPopup.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr void (*kContent[])() = {
     &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
-    &NewDataPopup::Register,      &TitleContent::Register,      &PartyContent::Register,
+    &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
+    &PartyContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

@@ -17,11 +17,12 @@
 #include "data/master/ClientEnemyData.h"
 #include "data/master/ClientPlayerExpData.h"
 #include "data/master/ClientUnitData.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "tests/data/master/MasterFixture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace battle_test {
 

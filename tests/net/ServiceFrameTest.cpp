@@ -75,7 +75,7 @@ struct Answer {
     std::string Name;
     std::function<void(GameTestServer::Script&)> Script;
     std::int16_t Result = 0;
-    bool Transport = false;  // the call fails before any answer: every call fails and leaves the overlay
+    bool Transport = false;  // the call fails before any answer: every call fails and lowers what it raised
 };
 
 constexpr EnvelopeFlags kAllFlags{.IsNewPatch = true, .IsNewVersion = true, .IsMaintenance = true};
@@ -149,7 +149,9 @@ TEST_F(ServiceFrame, EveryCallResolvesLogsShowsAndCopiesAsItsVariantWordsSay) {
         ASSERT_FALSE(CellOf(name, 0).empty()) << "no expectation for " << name;
         for (std::size_t a = 0; a < kAnswers.size(); ++a) {
             const auto& answer = kAnswers[a];
-            const std::string_view cell = answer.Transport ? std::string_view("XS") : CellOf(name, a);
+            const bool raises = call.Overlay == OverlayMode::Full || call.Overlay == OverlayMode::OnAnswer;
+            const std::string_view cell =
+                answer.Transport ? std::string_view(raises ? "Xh" : "XS") : CellOf(name, a);
             SCOPED_TRACE(std::string(name) + " answered with " + answer.Name + ": " + std::string(cell));
             ResetForCall();
             answer.Script(server.On<FavoriteUnitChangeReq>());

@@ -14,8 +14,8 @@
 #include "net/ProtocolRes.h"
 #include "net/WireCodec.h"
 #include "platform/device/Device.h"
-#include "tests/net/HexBytes.h"
-#include "tests/net/SampleRecords.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/SampleRecords.h"
 #include "tests/net/WireCases.h"
 
 namespace {

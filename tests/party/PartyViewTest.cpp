@@ -20,7 +20,7 @@ class PartyView : public PartyScreen {
   protected:
     // Unit 201 (unit 11 in party 0's slot 1) with this awakening row kind; the other members keep theirs.
     static void UnitKind(int btType, float spec) {
-        LoadSampleRows<ClientUnitData>({
+        LoadRows<ClientUnitData>({
             J{{"UnitID", 201},
               {"Name", "リオ"},
               {"BaseStatusID", 1},
@@ -46,7 +46,7 @@ class PartyView : public PartyScreen {
               {"Element", 3},
               {"PersonType", 3}},
         });
-        LoadSampleRows<ClientUnitBreakThroughStatusData_1>({
+        LoadRows<ClientUnitBreakThroughStatusData_1>({
             J{{"Rarerity", 7}, {"Count", 0}, {"Type", btType}},
             J{{"Rarerity", 7},
               {"Count", 1},
@@ -196,9 +196,9 @@ TEST_F(PartyView, TheAbilityPreviewShowsTheWeaponsChangeInGreenAndTheRestNeutral
     for (const auto& c : cases) {
         ClientAbilityData::Unload();
         if (c.abilities.size() == 1)
-            LoadSampleRows<ClientAbilityData>({c.abilities[0]});
+            LoadRows<ClientAbilityData>({c.abilities[0]});
         else
-            LoadSampleRows<ClientAbilityData>({c.abilities[0], c.abilities[1]});
+            LoadRows<ClientAbilityData>({c.abilities[0], c.abilities[1]});
         slot.Attack = c.attack;
         slot.Hp = c.hp;
         slot.RecoverRate = c.rate;

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/player/HouseData_1.h"
+#include "data/player/PlayerData.h"
+#include "data/player/SkillTreePropertyData.h"
 #include "platform/core/SceneManager.h"
 #include "shell/HomeReport.h"
 #include "tests/shell/HomeSceneFixture.h"

@@ -10,6 +10,10 @@
 #include "data/master/ClientHouseData_1.h"
 #include "data/master/ClientPassiveLevelData.h"
 #include "data/master/ClientPlayerExpData.h"
+#include "data/player/HouseData_1.h"
+#include "data/player/PartyData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/FoundationContent.h"
@@ -55,9 +59,8 @@ class HomeScene : public GameServerFixture {
         auto cameraObject = plat::GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
         cameraObject->AddComponent<plat::Camera>();
-        plat::GameObject::Create("AssetLoader")->AddComponent<AssetLoader>();
-        // The start-up objects brought the one sound manager; a second would remove itself.
-        sound = SoundManager::Instance();
+        // The asset loader and the sound manager are the start-up objects' own.
+        sound = plat::FindObjectOfType<SoundManager>();
         scenario = plat::Instantiate(ScenarioManager::Prefab())->GetComponent<ScenarioManager>();
 
         ShellJournal::Reset();

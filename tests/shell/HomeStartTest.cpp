@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/player/PlayerPropertyData.h"
 #include "net/GachaRecords.h"
 #include "net/HomeRecords.h"
 #include "net/QuestRecords.h"

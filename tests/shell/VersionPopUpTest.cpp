@@ -15,7 +15,7 @@
 #include "platform/device/TimeSpan.h"
 #include "shell/HomeManager.h"
 #include "shell/UIManager.h"
-#include "tests/foundation/ManagerFixture.h"
+#include "tests/support/ManagerFixture.h"
 
 using namespace plat;
 

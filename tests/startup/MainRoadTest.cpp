@@ -36,10 +36,14 @@ TEST_F(MainRoadRun, TheRepositorysScriptWalksAFreshDeviceFromTheLogoThroughTheSt
     ASSERT_TRUE(RunUntil([] { return MainRoad::Reached(); }, 5'000));
     EXPECT_TRUE(plat::Application::QuitRequested());
     const auto id = [](ProtocolID p) { return static_cast<int>(p); };
-    EXPECT_EQ(Calls(), (std::vector<int>{id(ProtocolID::StartUp), id(ProtocolID::UserRegist1), id(ProtocolID::Auth1),
-                                         id(ProtocolID::KiyakuUp), id(ProtocolID::PlayerNameChange),
-                                         id(ProtocolID::PlayerNameUp), id(ProtocolID::ServerTimeGet),
-                                         id(ProtocolID::Start), id(ProtocolID::BalanceGet)}));
+    // The sign-in road's calls, then whatever the home scene's start sends.
+    const auto calls = Calls();
+    ASSERT_GE(calls.size(), 9u);
+    EXPECT_EQ(
+        std::vector<int>(calls.begin(), calls.begin() + 9),
+        (std::vector<int>{id(ProtocolID::StartUp), id(ProtocolID::UserRegist1), id(ProtocolID::Auth1),
+                          id(ProtocolID::KiyakuUp), id(ProtocolID::PlayerNameChange), id(ProtocolID::PlayerNameUp),
+                          id(ProtocolID::ServerTimeGet), id(ProtocolID::Start), id(ProtocolID::BalanceGet)}));
     EXPECT_EQ(server.RequestsOf<KiyakuUpReq>().at(0)->Flag, 1);
     EXPECT_EQ(server.RequestsOf<PlayerNameChangeReq>().at(0)->Name, "りん");
     EXPECT_FALSE(plat::Input::ScriptQuitDue());

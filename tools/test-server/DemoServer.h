@@ -11,7 +11,7 @@
 #include "net/ProtocolRes.h"
 #include "net/StartRes.h"
 #include "platform/device/DateTime.h"
-#include "tests/support/RpcTestServer.h"
+#include "platform/testing/RpcTestServer.h"
 
 // The game server of the demo run: answers the sign-in calls, the login snapshot, the balance and the daily
 // quests and the party updates with the client's own codec, and keeps its accounts in a file so that a second run of

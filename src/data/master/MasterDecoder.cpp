@@ -161,7 +161,9 @@ private:
 
 void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<const FieldSlot> fields,
                        std::span<const RowList> lists) {
-    static_assert(sizeof(uint64_t) * 8 >= 48, "a row holds at most 48 fields");
+    if (fields.size() > master_detail::kMaxRowFields)
+        throw MasterDataError(
+            fmt::format("Master table \"{}\": a row of {} fields is more than the decoder tracks", table, fields.size()));
     AssetDecoder decoder(table, fields);
     const RowList& main = lists.front();
     const simdjson::padded_string padded(json);

@@ -4,9 +4,39 @@
 
 #include <tuple>
 
+#include "data/player/AchievementData.h"
+#include "data/player/BattleEnemyData.h"
+#include "data/player/DailyCategoryData.h"
+#include "data/player/DailyMissionData.h"
+#include "data/player/DailyQuestData.h"
 #include "data/player/DeviceValue.h"
+#include "data/player/GachaFreeData.h"
+#include "data/player/HouseBuffData.h"
+#include "data/player/HouseData.h"
+#include "data/player/HouseData_1.h"
+#include "data/player/ItemData.h"
+#include "data/player/LifeData.h"
+#include "data/player/MainQuestData.h"
+#include "data/player/MainStageData.h"
+#include "data/player/MainWorldData.h"
+#include "data/player/PartyData.h"
+#include "data/player/PlayerBuffData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/PlayerPropertyData.h"
+#include "data/player/SkillTreeData.h"
+#include "data/player/SkillTreePropertyData.h"
+#include "data/player/TrainingData.h"
+#include "data/player/TrainingRentData.h"
+#include "data/player/UnitData.h"
+#include "data/player/WeaponData.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SaveStore.h"
+
+std::shared_ptr<PlayerData> UserManager::Player = std::make_shared<PlayerData>();
+std::shared_ptr<LifeData> UserManager::Life = std::make_shared<LifeData>();
+std::shared_ptr<HouseData_1> UserManager::House = std::make_shared<HouseData_1>();
+std::shared_ptr<SkillTreePropertyData> UserManager::SkillTreeProperty = std::make_shared<SkillTreePropertyData>();
+std::shared_ptr<HouseBuffData> UserManager::HouseBuff = std::make_shared<HouseBuffData>();
 
 namespace {
 

@@ -10,32 +10,9 @@
 #include "data/master/ClientItemData.h"
 #include "data/master/ClientWeaponData.h"
 #include "data/master/MasterRef.h"
-#include "data/player/AchievementData.h"
-#include "data/player/BattleEnemyData.h"
-#include "data/player/DailyCategoryData.h"
-#include "data/player/DailyMissionData.h"
-#include "data/player/DailyQuestData.h"
-#include "data/player/GachaFreeData.h"
-#include "data/player/HouseBuffData.h"
-#include "data/player/HouseData.h"
-#include "data/player/HouseData_1.h"
-#include "data/player/ItemData.h"
-#include "data/player/LifeData.h"
-#include "data/player/MainQuestData.h"
-#include "data/player/MainStageData.h"
-#include "data/player/MainWorldData.h"
-#include "data/player/PartyData.h"
-#include "data/player/PlayerBuffData.h"
-#include "data/player/PlayerData.h"
-#include "data/player/PlayerPropertyData.h"
+#include "data/player/PlayerRecordsFwd.h"
 #include "data/player/RecordList.h"
-#include "data/player/SkillTreeData.h"
-#include "data/player/SkillTreePropertyData.h"
-#include "data/player/TrainingData.h"
-#include "data/player/TrainingRentData.h"
 #include "data/player/UnitCatalogFilterData.h"
-#include "data/player/UnitData.h"
-#include "data/player/WeaponData.h"
 #include "platform/base/Error.h"
 #include "platform/base/Event.h"
 #include "platform/device/DateTimeOffset.h"
@@ -85,27 +62,27 @@ class UserManager {
     static inline bool IsMaintenance = false;
     static inline int32_t AlertCount = 0;
 
-    // The snapshot.
-    static inline std::shared_ptr<PlayerData> Player = std::make_shared<PlayerData>();
+    // The snapshot. The single records are never null; they are defined where the records are complete.
+    static std::shared_ptr<PlayerData> Player;
     static inline RecordList<UnitData> Units;
     static inline RecordList<WeaponData> Weapons;
     static inline RecordList<PartyData> Parties;
-    static inline std::shared_ptr<LifeData> Life = std::make_shared<LifeData>();
+    static std::shared_ptr<LifeData> Life;
     static inline RecordMap<int32_t, MainStageData> MainStage;
     static inline RecordList<DailyMissionData> DailyMission;
     static inline RecordList<AchievementData> Achievement;
     static inline RecordList<AchievementData> EventMission;
     static inline RecordList<HouseData> Houses;
-    static inline std::shared_ptr<HouseData_1> House = std::make_shared<HouseData_1>();
+    static std::shared_ptr<HouseData_1> House;
     static inline RecordList<TrainingData> Training;
     static inline RecordList<TrainingRentData> TrainingRent;
     static inline RecordList<ItemData> Items;
     static inline std::vector<bool> LibraryUnit;
     static inline std::vector<bool> LibraryEnemy;
     static inline std::vector<bool> LibraryWeapon;
-    static inline std::shared_ptr<SkillTreePropertyData> SkillTreeProperty = std::make_shared<SkillTreePropertyData>();
+    static std::shared_ptr<SkillTreePropertyData> SkillTreeProperty;
     static inline RecordList<SkillTreeData> SkillTree;
-    static inline std::shared_ptr<HouseBuffData> HouseBuff = std::make_shared<HouseBuffData>();
+    static std::shared_ptr<HouseBuffData> HouseBuff;
     static inline RecordList<PlayerBuffData> PlayerBuff;
     static inline RecordMap<std::string, PlayerPropertyData> PlayerProperty;  // by Name
     static inline std::vector<int64_t> ChangePartyList;  // PartySN of each party edit since the last upload

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/master/ClientSkillTreeData.h"
+#include "data/player/SkillTreeData.h"
 #include "data/player/UserManager.h"
 #include "platform/log/Log.h"
 

@@ -13,7 +13,7 @@
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/master/ClientAbilityData.h"
 #include "data/master/ClientAchievementData.h"
 #include "data/master/ClientGachaSettingData.h"
 #include "data/master/ClientVersionData.h"
+#include "data/master/MasterDecoder.h"
 #include "data/master/MasterError.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 
@@ -113,6 +115,16 @@ TEST_F(MasterDecoder, AFloatFieldRefusesWhatIsNotAJsonNumber) {
         json.replace(json.find("\"Value\":0.0"), 11, std::string("\"Value\":") + value);
         EXPECT_THROW(ClientAbilityData::LoadText(json), MasterDataError);
     }
+}
+
+TEST_F(MasterDecoder, ARowOfMoreFieldsThanTheDecoderTracksIsRefusedBeforeAnyRowIsRead) {
+    std::vector<ClientVersionData::Data> rows;
+    const RowList lists[] = {RowList::Of("list", rows)};
+    const std::vector<FieldSlot> wide(master_detail::kMaxRowFields + 1, FieldSlot{"F", FieldKind::Int, nullptr});
+    EXPECT_THROW(DecodeMasterAsset("[{}]", "Wide", wide, lists), MasterDataError);
+    EXPECT_TRUE(rows.empty());
+    const std::vector<FieldSlot> widest(master_detail::kMaxRowFields, FieldSlot{"F", FieldKind::DateTime, nullptr});
+    EXPECT_NO_THROW(DecodeMasterAsset("[]", "Widest", widest, lists));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "data/player/UserManager.h"
 #include "platform/storage/KeyProvider.h"
 #include "platform/storage/StorageError.h"
-#include "tests/data/player/PlayerStoreFixture.h"
+#include "tests/support/PlayerStoreFixture.h"
 #include "tests/support/RawSaveFile.h"
 
 namespace {

@@ -11,12 +11,13 @@
 
 #include "data/master/ClientPassiveData.h"
 #include "data/master/ClientSkillTreeData.h"
+#include "data/player/SkillTreeData.h"
 #include "data/player/UserManager.h"
 #include "inn/passives/IBattleSituation.h"
 #include "inn/passives/PassiveManager.h"
 #include "platform/core/GameObject.h"
-#include "tests/data/master/MasterFixture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/MasterFixture.h"
 
 // The battle as the battle core and the enemy side describe it. It answers only the questions the
 // running battle type allows (the boss's matchup and attack in a boss battle, the trainer's

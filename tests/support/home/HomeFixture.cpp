@@ -42,7 +42,6 @@ void HomeFixture::SetUp() {
     auto cameraObject = plat::GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->AddComponent<plat::Camera>();
-    plat::GameObject::Create("AssetLoader")->AddComponent<AssetLoader>();
     // The start-up objects brought the one sound manager; a second would remove itself.
     sound = SoundManager::Instance();
     scenario = plat::Instantiate(ScenarioManager::Prefab())->GetComponent<ScenarioManager>();
@@ -69,7 +68,7 @@ void HomeFixture::TearDown() {
 }
 
 void HomeFixture::SampleMaster() {
-    LoadSampleRows<ClientUnitData>({
+    LoadRows<ClientUnitData>({
         J{{"UnitID", 201},
           {"Name", "リオ"},
           {"BaseStatusID", 1},
@@ -123,14 +122,14 @@ void HomeFixture::SampleMaster() {
           {"Standing", "Standing_104"},
           {"Sound", "Unit204"}},
     });
-    LoadSampleRows<ClientUnitBaseStatusData>({
+    LoadRows<ClientUnitBaseStatusData>({
         J{{"UnitBaseStatusID", 1}, {"Attack", 100}, {"Hp", 1000}, {"Speed", 2.0}, {"Recover", 0.3}},
         J{{"UnitBaseStatusID", 2}, {"Attack", 80}, {"Hp", 900}, {"Speed", 1.5}, {"Recover", 0.2}},
         J{{"UnitBaseStatusID", 3}, {"Attack", 60}, {"Hp", 1200}, {"Speed", 2.5}, {"Recover", 0.1}},
         J{{"UnitBaseStatusID", 4}, {"Attack", 90}, {"Hp", 800}, {"Speed", 1.8}, {"Recover", 0.4}},
     });
-    LoadSampleRows<ClientUnitLevelStatusData>({J{{"UnitLevelStatusID", 1}, {"AttackRate", 0.05}, {"HpRate", 0.02}}});
-    LoadSampleRows<ClientUnitBreakThroughStatusData>({
+    LoadRows<ClientUnitLevelStatusData>({J{{"UnitLevelStatusID", 1}, {"AttackRate", 0.05}, {"HpRate", 0.02}}});
+    LoadRows<ClientUnitBreakThroughStatusData>({
         J{{"UnitBreakThroughStatusID", 1}, {"Type", 1}, {"AttackRate", 0.02}, {"SpecializationRate", 0.03}},
         J{{"UnitBreakThroughStatusID", 2}, {"Type", 2}, {"AttackRate", 0.01}, {"SpecializationRate", 0.05}},
         J{{"UnitBreakThroughStatusID", 3}, {"Type", 3}, {"HpRate", 0.02}, {"SpecializationRate", 0.04}},
@@ -155,8 +154,8 @@ void HomeFixture::SampleMaster() {
         bt.push_back(row);
     }
     ClientUnitBreakThroughStatusData_1::LoadText(bt.dump());
-    LoadSampleRows<ClientUnitSkillData>({J{{"SkillID", 1}, {"Name", "一閃"}, {"Cost", 3}, {"Desc", "敵を斬る"}}});
-    LoadSampleRows<ClientWeaponData>({
+    LoadRows<ClientUnitSkillData>({J{{"SkillID", 1}, {"Name", "一閃"}, {"Cost", 3}, {"Desc", "敵を斬る"}}});
+    LoadRows<ClientWeaponData>({
         J{{"WeaponID", 301},
           {"Name", "草原の剣"},
           {"Rarerity", 5},
@@ -182,20 +181,19 @@ void HomeFixture::SampleMaster() {
           {"AbilityID", 503},
           {"Thumbnail", "Weapon_5004"}},
     });
-    LoadSampleRows<ClientAbilityData>({
+    LoadRows<ClientAbilityData>({
         J{{"AbilityID", 501}, {"Desc", "攻撃力が10%アップする"}, {"Category", 1}, {"Value", 10.0}},
         J{{"AbilityID", 502}, {"Desc", "HPが5%アップする"}, {"Category", 4}, {"Value", 5.0}, {"Arg2", 2}},
         J{{"AbilityID", 503}, {"Desc", "攻撃間隔が短くなる"}, {"Category", 13}, {"Value", 25.0}},
     });
     std::vector<J> ranks;
-    LoadSampleRows<ClientPlayerExpData>({
+    LoadRows<ClientPlayerExpData>({
         J{{"Level", 1}, {"Exp", 0}, {"NextExp", 100}, {"AttackRate", 0.05}, {"HpRate", 0.1}},
         J{{"Level", 2}, {"Exp", 100}, {"NextExp", 300}, {"AttackRate", 0.025}, {"HpRate", 0.05}},
         J{{"Level", 3}, {"Exp", 300}, {"NextExp", 600}},
     });
-    LoadSampleRows<ClientHouseData_1>(
-        {J{{"HouseLevel", 1}, {"PlayerRank", 1}}, J{{"HouseLevel", 2}, {"PlayerRank", 9}}});
-    LoadSampleRows<ClientPassiveLevelData>({J{{"Level", 2}, {"MoneyCost", 1000}}});
+    LoadRows<ClientHouseData_1>({J{{"HouseLevel", 1}, {"PlayerRank", 1}}, J{{"HouseLevel", 2}, {"PlayerRank", 9}}});
+    LoadRows<ClientPassiveLevelData>({J{{"Level", 2}, {"MoneyCost", 1000}}});
 }
 
 void HomeFixture::SamplePlayer() {

@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "data/master/MasterSchema.h"
 #include "foundation/ScenarioManager.h"
 #include "foundation/SoundManager.h"
 #include "party/HenseiManager.h"
 #include "platform/core/Ref.h"
 #include "shell/HomeManager.h"
 #include "shell/UIManager.h"
+#include "tests/support/MasterFixture.h"
 #include "tests/support/game/GameServerFixture.h"
 #include "tests/support/shell/ShellFakes.h"
-
-// A table asset from partial rows: a field a row leaves out gets its kind's zero value.
-template <class Table>
-void LoadSampleRows(std::initializer_list<nlohmann::ordered_json> rows);
 
 // The home scene with the real party formation, over the game test server, for the home-feature tests.
 //
@@ -58,26 +54,3 @@ class HomeFixture : public GameServerFixture {
     plat::Ref<UIManager> ui;
     plat::Ref<HenseiManager> hensei;
 };
-
-template <class Table>
-void LoadSampleRows(std::initializer_list<nlohmann::ordered_json> rows) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const auto& partial : rows) {
-        nlohmann::ordered_json row = nlohmann::ordered_json::object();
-        for (const auto& slot : FieldsOf<typename Table::Data>()) {
-            const std::string name(slot.Name);
-            if (partial.contains(name))
-                row[name] = partial[name];
-            else if (slot.Kind == FieldKind::Int)
-                row[name] = 0;
-            else if (slot.Kind == FieldKind::Float)
-                row[name] = 0.0;
-            else if (slot.Kind == FieldKind::Bool)
-                row[name] = false;
-            else if (slot.Kind == FieldKind::Text)
-                row[name] = "";
-        }
-        out.push_back(std::move(row));
-    }
-    Table::LoadText(out.dump());
-}

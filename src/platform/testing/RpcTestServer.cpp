@@ -1,4 +1,4 @@
-#include "tests/support/RpcTestServer.h"
+#include "platform/testing/RpcTestServer.h"
 
 #include <grpcpp/generic/async_generic_service.h>
 #include <grpcpp/security/server_credentials.h>
