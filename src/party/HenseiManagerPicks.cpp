@@ -4,7 +4,10 @@
 
 #include "data/master/ClientWeaponData.h"
 #include "data/master/ConstData.h"
+#include "data/player/PartyData.h"
+#include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
+#include "data/player/WeaponData.h"
 #include "net/PartyUnitService.h"
 #include "party/HenseiManager.h"
 #include "party/HenseiParty.h"

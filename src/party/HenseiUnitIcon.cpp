@@ -4,6 +4,8 @@
 #include <string>
 
 #include "data/master/ConstData.h"
+#include "data/player/TrainingData.h"
+#include "data/player/TrainingRentData.h"
 #include "data/player/UserManager.h"
 #include "party/HenseiManager.h"
 #include "party/HenseiUnitList.h"

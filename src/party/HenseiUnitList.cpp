@@ -6,6 +6,8 @@
 
 #include "data/master/ClientUnitSkillData.h"
 #include "data/master/ConstData.h"
+#include "data/player/PartyData.h"
+#include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "party/HenseiManager.h"
 #include "party/HenseiUnitIcon.h"

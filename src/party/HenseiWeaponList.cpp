@@ -6,7 +6,9 @@
 
 #include "data/master/ClientAbilityData.h"
 #include "data/master/ConstData.h"
+#include "data/player/PartyData.h"
 #include "data/player/UserManager.h"
+#include "data/player/WeaponData.h"
 #include "party/HenseiManager.h"
 #include "party/HenseiWeaponIcon.h"
 #include "party/PartyWidgets.h"

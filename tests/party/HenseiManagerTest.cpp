@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/player/PlayerData.h"
+#include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "party/PartyContent.h"
 #include "platform/assets/Content.h"

@@ -6,6 +6,8 @@
 #include "data/master/ClientAbilityData.h"
 #include "data/master/ClientUnitBreakThroughStatusData_1.h"
 #include "data/master/ClientUnitData.h"
+#include "data/player/PartyData.h"
+#include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "platform/core/GameObject.h"
 #include "tests/party/PartyScreen.h"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/player/PartyData.h"
+#include "data/player/TrainingData.h"
 #include "data/player/UserManager.h"
 #include "net/PartyUnitRecords.h"
 #include "tests/party/PartyScreen.h"
