@@ -82,6 +82,24 @@ TEST_F(Picks, WithoutASlotATapOnlyFillsTheDetail) {
     EXPECT_EQ(UserManager::Parties[0]->Unit2, 12);
 }
 
+TEST_F(Picks, TheDetailTakesTheAwakeningRatesTimesTheAwakeningCount) {
+    // Unit 14: base attack 90, hp 800, interval 1.8 s, heal 0.4; its heal row: hp 0.01 and 0.1 a step.
+    UserManager::GetUnit(14)->Level = 1;
+    UserManager::GetUnit(14)->Awakening = 2;
+    Await(units()->UnitDetail(14));
+    EXPECT_EQ(units()->HpText->GetText(), "816");
+    EXPECT_EQ(units()->AttackText->GetText(), "90");
+    EXPECT_EQ(units()->HealText->GetText(), "48%/5秒");
+    EXPECT_EQ(units()->SpeedText->GetText(), "1.8");
+    EXPECT_EQ(units()->BTText->GetText(), "2");
+    EXPECT_EQ(units()->SkillNameText->GetText(), "一閃");
+    EXPECT_EQ(party::SpriteName(units()->UnitImage), "Standing_104");
+    // Unit 12's speed row: 0.05 a step, shown with two decimals.
+    UserManager::GetUnit(12)->Awakening = 2;
+    Await(units()->UnitDetail(12));
+    EXPECT_EQ(units()->SpeedText->GetText(), "1.36");
+}
+
 TEST_F(Picks, TheSlotFilterListsTheOtherHeldUnitsOfTheSlotElement) {
     OpenUnitPage(2);
     EXPECT_EQ(ShownUnits(), (SNs{14, 15}));
