@@ -6,6 +6,8 @@
 #include "battle/EnemySide.h"
 #include "battle/Seam.h"
 #include "battle/UnitManager.h"
+#include "foundation/AssetLoader.h"
+#include "foundation/SoundManager.h"
 #include "platform/async/Delay.h"
 #include "platform/base/Error.h"
 #include "platform/log/Log.h"
@@ -65,6 +67,15 @@ void BattleManager::Start() {
 }
 
 void BattleManager::OnDestroy() {
+    if (damageTemplate_ || healTemplate_ || backGround_) {
+        if (auto loader = AssetLoader::Instance()) {
+            if (damageTemplate_) loader->Release(damageTemplate_);
+            if (healTemplate_) loader->Release(healTemplate_);
+            if (backGround_) loader->Release(backGround_);
+        }
+    }
+    if (music_)
+        if (auto sound = SoundManager::Instance()) sound->ReleaseClip(SoundManager::Table::BGM, 3, music_);
     plat::Tweens::KillAll(false);
     plat::Tweens::ClearCache();
     Dispose();
@@ -72,6 +83,7 @@ void BattleManager::OnDestroy() {
 
 // Each reaction starts without waiting for the one before.
 void BattleManager::OnStateReported(BattleState state) {
+    plat::log::Debug(fmt::format("BattleState {}", BattleStateName(state)));
     switch (state) {
         case BattleState::Initialize:
             StateChange(BattleState::Ready);
@@ -115,9 +127,9 @@ plat::Task<> BattleManager::Carry(Action next) {
     }
     if (next.second != ActionState::Change) co_return;
 
-    auto units = UnitManager::Instance();
     switch (combatant->Kind()) {
         case CombatantKind::Unit: {
+            auto units = UnitManager::Instance();
             auto unit = plat::RefCast<UnitController>(next.first);
             if (!units) co_return;
             units->ChangeNonActive(true);
@@ -131,32 +143,32 @@ plat::Task<> BattleManager::Carry(Action next) {
         }
         case CombatantKind::Enemy:
             throw plat::InvalidOperationError("A normal enemy cannot be changed in");
-        case CombatantKind::Trainer: {
-            auto* trainers = Seam<ITrainerManager>::Find();
-            if (!trainers) co_return;
-            auto trainer = plat::RefCast<ITrainerController>(next.first);
-            co_await ChangeEnemySide([trainers, trainer] { return trainers->ActiveChange(trainer); });
+        case CombatantKind::Trainer:
+        case CombatantKind::Boss:
+            co_await ChangeEnemySide(combatant);
             break;
-        }
-        case CombatantKind::Boss: {
-            auto* bosses = Seam<IBossManager>::Find();
-            if (!bosses) co_return;
-            auto boss = plat::RefCast<IBossController>(next.first);
-            co_await ChangeEnemySide([bosses, boss] { return bosses->ActiveChange(boss); });
-            break;
-        }
     }
 }
 
 // A switch on the enemy side, with the party dimmed and its active unit frozen meanwhile.
-plat::Task<> BattleManager::ChangeEnemySide(std::function<plat::Task<>()> activeChange) {
+plat::Task<> BattleManager::ChangeEnemySide(plat::Ref<Combatant> enemy) {
+    auto* trainers = Seam<ITrainerManager>::Find();
+    auto* bosses = Seam<IBossManager>::Find();
+    const bool isTrainer = enemy->Kind() == CombatantKind::Trainer;
+    if (isTrainer ? !trainers : !bosses) co_return;
     auto units = UnitManager::Instance();
     if (units) {
         units->ChangeNonActive(true);
         units->SkillStopEffect();
     }
     FreezeActiveUnit(units.Get(), true);
-    co_await activeChange();
+    if (isTrainer) {
+        auto trainer = plat::RefCast<ITrainerController>(enemy);
+        co_await trainers->ActiveChange(trainer);
+    } else {
+        auto boss = plat::RefCast<IBossController>(enemy);
+        co_await bosses->ActiveChange(boss);
+    }
     // The unit may have changed meanwhile.
     units = UnitManager::Instance();
     FreezeActiveUnit(units.Get(), false);

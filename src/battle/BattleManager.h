@@ -2,26 +2,32 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "battle/BattleState.h"
+#include "battle/Combatant.h"
 #include "battle/TrainerBall.h"
 #include "battle/UnitBall.h"
+#include "battle/UnitController.h"
 #include "data/master/ClientMainQuestData.h"
 #include "data/master/MasterRef.h"
+#include "foundation/PopupBase.h"
 #include "foundation/SingletonManager.h"
 #include "foundation/TextPool.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/async/Task.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Template.h"
 #include "platform/reactive/ReactiveProperty.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 
@@ -131,13 +137,27 @@ class BattleManager : public SingletonManager<BattleManager> {
   private:
     plat::Task<> Loop();
     plat::Task<> Carry(Action next);
-    plat::Task<> ChangeEnemySide(std::function<plat::Task<>()> activeChange);
+    plat::Task<> ChangeEnemySide(plat::Ref<Combatant> enemy);
     plat::Task<> MenuOpen();
     void MenuClose();
     void OnStateReported(BattleState state);
     plat::Task<> InitializeSteps();
+    plat::Task<> BuildSides();
+    void StartMusic(const std::string& clipName);
     void FailInitialize(const std::string& cause);
-    void ReleaseBench();
+    plat::Task<> BossOpening(plat::Ref<UnitController> unit);
+    plat::Task<> TrainerOpening(plat::Ref<UnitController> unit);
+    void StartIntro();
+    plat::Task<> ReleaseBench();
+    plat::Task<> BStartSteps();
+    bool OpenPage(std::string_view path);
 
     plat::Task<> loop_;
+    std::string initStep_;
+    std::shared_ptr<plat::Template> damageTemplate_;
+    std::shared_ptr<plat::Template> healTemplate_;
+    std::shared_ptr<plat::Sprite> backGround_;
+    std::shared_ptr<plat::AudioClip> music_;
+    plat::Ref<plat::GameObject> rouletteRoot_;
+    plat::Ref<PopupBase> menuPopup_;
 };

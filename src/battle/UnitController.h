@@ -80,5 +80,5 @@ class UnitController : public Combatant {
 
   private:
     std::string tmpAnimName;
-    plat::Task<> changeStartCountDown_;
+    plat::Task<> StartCountDown();
 };

@@ -22,6 +22,10 @@ plat::Task<> UnitManager::Initialize() {
 plat::Task<> UnitManager::UnitCreate(int no) {
     auto object = plat::GameObject::Create("HenseiUnit(Clone)", UnitRootTransform);
     auto unit = object->AddComponent<UnitController>();
+    unit->StateImage = plat::GameObject::Create("StateImage", object->GetTransform())->AddComponent<plat::Image>();
+    auto dimming = plat::GameObject::Create("NonActiveImage", object->GetTransform());
+    unit->NonActiveImage = dimming->AddComponent<plat::Image>();
+    dimming->SetActive(false);
     Units.push_back(unit);
     co_await unit->Initialize(no);
 }

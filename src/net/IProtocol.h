@@ -42,6 +42,7 @@ class Protocol : public IProtocol {
     void WriteRecord(WireWriter& w) const final { Wire<Derived>::Write(w, static_cast<const Derived&>(*this)); }
 
     static std::shared_ptr<IProtocol> Decode(WireReader& r) {
+        r.Charge(kHeapRecordBytes<Derived>);
         auto record = std::make_shared<Derived>();
         Wire<Derived>::Read(r, *record);
         return record;

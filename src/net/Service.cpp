@@ -12,6 +12,7 @@
 #include "net/Connecting.h"
 #include "net/GameService.h"
 #include "net/Result.h"
+#include "net/RpcError.h"
 #include "net/WireError.h"
 #include "platform/base/Error.h"
 #include "platform/log/Log.h"
@@ -74,6 +75,15 @@ void LogFailure(const CallVariant& call, const ProtocolReq& envelope, std::int16
     }
 }
 
+// The call and where in the answer the read failed; the message and the path name kinds and layouts only.
+void LogUnreadable(const std::string& call, const WireError& e) {
+    if (e.Path().empty()) {
+        plat::log::Error(fmt::format("{}: the answer cannot be read: {}", call, e.what()));
+    } else {
+        plat::log::Error(fmt::format("{}: the answer cannot be read at {}: {}", call, e.Path(), e.what()));
+    }
+}
+
 IGameServiceClient& Client() {
     auto& client = GameService::Instance()->client;
     if (!client) throw plat::NullReferenceError("GameService has not started: no client");
@@ -111,7 +121,16 @@ plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnR
     lastReq = envelope;
     if (envelope->Req) Sent().Invoke(envelope->Req->GetProtocolID());
     auto request = Client().Request(*envelope);
-    ProtocolRes res = co_await request;
+    ProtocolRes res;
+    try {
+        res = co_await request;
+    } catch (const WireError& e) {
+        LogUnreadable(CallName(*envelope, call), e);
+        throw;
+    } catch (const RpcError& e) {
+        plat::log::Error(fmt::format("{}: {}", CallName(*envelope, call), e.what()));
+        throw;
+    }
 
     if (overlay == OverlayMode::OnAnswer) raised.Lower();
     if (CopiesOnAnswer(call.Flags)) VersionCheck(res);

@@ -28,7 +28,8 @@ struct CallReply {
 // The server calls. Every call runs the common frame with the variant words of its row in
 // kServiceCalls: the connecting overlay, the request record, the request envelope, one RPC, the result
 // test, the flag copy and the typed result. A transport or decoding failure fails the call's task; the
-// frame then lowers the overlay it raised but neither logs nor copies flags. Main thread only.
+// frame then logs the call with the failure (and where in the answer a read failed) and lowers the overlay
+// it raised, but copies no flags. Main thread only.
 //
 // A call is its records, its row and one operation that builds the request and picks its result:
 //

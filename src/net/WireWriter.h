@@ -49,19 +49,25 @@ class WireWriter {
                                static_cast<char>(bits >> 8), static_cast<char>(bits)};
         sink_.write(bytes, sizeof bytes);
     }
+    // An empty body is not handed on: an empty span or view may hold a null pointer, which memcpy must not see.
     void Str(std::string_view text) {
         packer_.pack_str(static_cast<std::uint32_t>(text.size()));
-        packer_.pack_str_body(text.data(), static_cast<std::uint32_t>(text.size()));
+        if (!text.empty()) packer_.pack_str_body(text.data(), static_cast<std::uint32_t>(text.size()));
     }
     void Bin(std::span<const std::uint8_t> bytes) {
         packer_.pack_bin(static_cast<std::uint32_t>(bytes.size()));
-        packer_.pack_bin_body(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()));
+        if (!bytes.empty()) {
+            packer_.pack_bin_body(reinterpret_cast<const char*>(bytes.data()),
+                                  static_cast<std::uint32_t>(bytes.size()));
+        }
     }
     void Array(std::size_t count) { packer_.pack_array(static_cast<std::uint32_t>(count)); }
     void Map(std::size_t count) { packer_.pack_map(static_cast<std::uint32_t>(count)); }
     void Ext(std::int8_t type, std::span<const std::uint8_t> body) {
         packer_.pack_ext(body.size(), type);
-        packer_.pack_ext_body(reinterpret_cast<const char*>(body.data()), static_cast<std::uint32_t>(body.size()));
+        if (!body.empty()) {
+            packer_.pack_ext_body(reinterpret_cast<const char*>(body.data()), static_cast<std::uint32_t>(body.size()));
+        }
     }
 
   private:

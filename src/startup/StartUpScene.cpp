@@ -1,7 +1,9 @@
 #include "startup/StartUpScene.h"
 
+#include "battle/BattleContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "inn/PassiveContent.h"
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -21,7 +23,7 @@ constexpr void (*kContent[])() = {
     &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
-    &PartyContent::Register,
+    &BattleContent::Register,     &PassiveContent::Register,    &PartyContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

@@ -247,3 +247,20 @@ TEST_F(Connection, CheckSendsItsThreeValuesAsOneArrayAndResolvesToTheServersStri
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Connection, StoppingTheClientWhileItReconnectsLogsNoUnhandledFailure) {
+    Await(Service::ServerTimeGet());
+    const auto channel = service->channel;
+    server.Stop();
+    ASSERT_TRUE(WaitNative(*channel, false));
+    ASSERT_TRUE(RunUntil([&] { return Log().Contains(Level::Info, "再接続"); }));
+
+    plat::Destroy(service->GetGameObject());
+    Frame(3);
+    EXPECT_TRUE(channel->IsShutdown());
+    EXPECT_EQ(Log().Lines(Level::Error), std::vector<std::string>{}) << "stopping is no failure";
+}
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include "data/player/SkillTreePropertyData.h"
 #include "platform/core/SceneManager.h"
 #include "shell/HomeReport.h"
-#include "tests/shell/HomeSceneFixture.h"
+#include "tests/support/shell/HomeSceneFixture.h"
 
 namespace {
 

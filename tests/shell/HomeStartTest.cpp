@@ -12,7 +12,7 @@
 #include "net/QuestRecords.h"
 #include "platform/core/SceneManager.h"
 #include "platform/tween/Tweens.h"
-#include "tests/shell/HomeSceneFixture.h"
+#include "tests/support/shell/HomeSceneFixture.h"
 
 namespace {
 

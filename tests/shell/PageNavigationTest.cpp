@@ -9,7 +9,7 @@
 #include "net/QuestRecords.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "tests/shell/HomeSceneFixture.h"
+#include "tests/support/shell/HomeSceneFixture.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,16 +27,22 @@ class AssetDecoder {
 public:
     AssetDecoder(std::string_view table, std::span<const FieldSlot> fields) : table_(table), fields_(fields) {
         for (size_t i = 0; i < fields_.size(); ++i) {
-            if (fields_[i].Kind != FieldKind::DateTime) required_ |= uint64_t{1} << i;
+            if (fields_[i].Kind == FieldKind::DateTime) continue;
+            required_ |= uint64_t{1} << i;
+            minRowSize_ += fields_[i].Name.size() + 4;  // "Name":0,
         }
     }
 
-    void DecodeList(od::value value, const RowList& list) {
+    // The rows the document's bytes could hold at most: a count alone would let a long list of small
+    // rows ask for far more memory than the rows themselves take.
+    size_t Reservable(size_t count, size_t documentSize) const { return std::min(count, documentSize / minRowSize_); }
+
+    void DecodeList(od::value value, const RowList& list, size_t documentSize) {
         od::array rows;
         if (value.get_array().get(rows)) Fail(list, "expected an array of rows");
         // Counting first costs one skip over the rows, less than growing the list row by row.
         size_t count = 0;
-        if (!rows.count_elements().get(count)) list.Reserve(list.Rows, count);
+        if (!rows.count_elements().get(count)) list.Reserve(list.Rows, Reservable(count, documentSize));
         size_t index = 0;
         for (auto element : rows) {
             od::object object;
@@ -45,14 +52,44 @@ public:
         }
     }
 
-    // `place` is empty for the whole list, or " row N" / " row N field \"F\"".
+    // `place` is empty for the whole list, or " row N" / " row N field \"F\"". A document cut short fails
+    // wherever the reader stops; it is named as truncated rather than by that symptom.
     [[noreturn]] void Fail(const RowList& list, std::string_view detail, std::string_view place = {}) const {
         const bool named = list.Name != "list";
+        if (IsTruncated(json_)) {
+            place = {};
+            detail = "truncated: the document ends before its rows are closed";
+        }
         throw MasterDataError(fmt::format("Master table \"{}\"{}{}{}: {}", table_, named ? " " : "",
                                           named ? list.Name : std::string_view{}, place, detail));
     }
 
+    void SetDocument(std::string_view json) { json_ = json; }
+
 private:
+    // A text that ends inside a string, or with arrays or objects still open. Only read on a failure.
+    static bool IsTruncated(std::string_view json) {
+        size_t depth = 0;
+        bool inString = false;
+        for (size_t i = 0; i < json.size(); ++i) {
+            const char c = json[i];
+            if (inString) {
+                if (c == '\\') {
+                    ++i;
+                } else if (c == '"') {
+                    inString = false;
+                }
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ']' || c == '}') && depth > 0) {
+                --depth;
+            }
+        }
+        return inString || depth > 0;
+    }
+
     // The raw key (escapes not undone) equals a field name; names hold no quote, so a shorter key
     // stops at its closing quote.
     static bool RawKeyIs(const char* raw, std::string_view name) {
@@ -155,6 +192,8 @@ private:
     std::string_view table_;
     std::span<const FieldSlot> fields_;
     uint64_t required_ = 0;
+    size_t minRowSize_ = 3;  // {},
+    std::string_view json_;
 };
 
 }  // namespace
@@ -165,17 +204,27 @@ void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<
         throw MasterDataError(
             fmt::format("Master table \"{}\": a row of {} fields is more than the decoder tracks", table, fields.size()));
     AssetDecoder decoder(table, fields);
+    decoder.SetDocument(json);
     const RowList& main = lists.front();
     const simdjson::padded_string padded(json);
+    // The padded copy and the parser's buffers are taken without exceptions: a refusal shows as a null
+    // copy or as MEMALLOC, after which the parser is replaced, as it may think it holds buffers it does not.
+    if (padded.data() == nullptr) decoder.Fail(main, "out of memory while loading its rows");
     od::document doc;
-    if (Parser().iterate(padded).get(doc)) decoder.Fail(main, "not a JSON document");
+    if (const auto error = Parser().iterate(padded).get(doc)) {
+        if (error == simdjson::MEMALLOC) {
+            Parser() = od::parser{};
+            decoder.Fail(main, "out of memory while loading its rows");
+        }
+        decoder.Fail(main, "not a JSON document");
+    }
     od::json_type type;
     if (doc.type().get(type)) decoder.Fail(main, "not a JSON document");
 
     if (type == od::json_type::array) {
         od::value value;
         if (doc.get_value().get(value)) decoder.Fail(main, "not a JSON document");
-        decoder.DecodeList(value, main);
+        decoder.DecodeList(value, main, json.size());
     } else if (type == od::json_type::object && lists.size() > 1) {
         od::object object;
         if (doc.get_object().get(object)) decoder.Fail(main, "not a JSON document");
@@ -188,7 +237,7 @@ void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<
                 if (lists[i].Name != key) continue;
                 if (decoded & (uint64_t{1} << i)) decoder.Fail(lists[i], "repeated list");
                 decoded |= uint64_t{1} << i;
-                decoder.DecodeList(field.value(), lists[i]);
+                decoder.DecodeList(field.value(), lists[i], json.size());
                 break;
             }
         }

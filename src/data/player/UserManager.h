@@ -28,6 +28,7 @@ class UserManager {
     UserManager() = delete;
 
     // Gives every member its start value, then loads each device key, saving the default of an absent one.
+    // A partial account (registered, but without its user id or token) is logged and taken as no account.
     // Runs once per process; later calls do nothing.
     static void SetUp();
     static bool IsSetUp() { return isSetUp_; }
@@ -118,7 +119,8 @@ class UserManager {
     // level (never with the value) and the member still changes.
 
     // The registration answer: saves "Identity", "UserID", "UserType", "UserSN", "AuthToken", "RealCash" and
-    // "BonusCash" in this order, then sets the same members. Every field is read before anything is saved.
+    // "BonusCash" in this order in one transaction, then sets the same members. Every field is read before
+    // anything is saved.
     template <class Res>
     static void SaveUser(const Res& res) {
         SaveAccount(Account{static_cast<int64_t>(res.Identity), Text(res.UserID), static_cast<int32_t>(res.UserType),
@@ -132,7 +134,8 @@ class UserManager {
         SaveUser(*res);
     }
     // An account taken over through a linked sign-in: writes "Identity", "UserID", "UserType", "UserSN" and
-    // "AuthToken" in this order and leaves the members as they are; the next process start reads them.
+    // "AuthToken" in this order in one transaction and leaves the members as they are; the next process start
+    // reads them.
     static void TakeoverSave(int64_t identity, const std::string& userID, int32_t userType, int64_t userSN,
                              const std::string& token);
     static void ChangePartySlot(int32_t no);
@@ -217,8 +220,6 @@ class UserManager {
     static void StartValues();
     static void EmptyCollections();
     static void SaveAccount(const Account& account);
-    static void WriteAccountKeys(int64_t identity, const std::string& userID, int32_t userType, int64_t userSN,
-                                 const std::string& token);
     static float PassiveTreeRate(int32_t nodeID);
 
     static inline bool isSetUp_ = false;

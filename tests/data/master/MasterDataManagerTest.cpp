@@ -96,6 +96,16 @@ TEST_F(MasterLoad, ATableThatDoesNotDecodeLogsWhyAndFailsTheWait) {
     EXPECT_EQ(Content().LiveHandles(), 0);
 }
 
+TEST_F(MasterLoad, ATableCutShortLogsThatItIsTruncated) {
+    Content().RegisterText("ItemData", R"([{"ItemID": 200001, "Name": "ガチャチケ)");
+    auto load = MasterDataManager::Instance()->Initialize();
+    EXPECT_THROW(Await(load), MasterDataError);
+
+    EXPECT_EQ(Log().Lines(Level::Error),
+              std::vector<std::string>{
+                  R"(Master table "ItemData": truncated: the document ends before its rows are closed)"});
+}
+
 TEST_F(MasterLoad, ASecondLoadReplacesTheRowsOfTheFirst) {
     Await(MasterDataManager::Instance()->Initialize());
     const ClientUnitData* first = ClientUnitData::Instance().Get();

@@ -92,7 +92,14 @@ TEST_F(MasterDecoder, ABadAssetFailsTheLoadNamingTableRowAndFieldAndKeepsTheEarl
         {"row not an object", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": ""}, 7])", "row 1: expected an object"},
         {"not an array", R"({"OS": 11})", R"(Master table "VersionData": expected an array of rows)"},
         {"empty text", "", R"(Master table "VersionData": not a JSON document)"},
-        {"cut short", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": ""}, {"OS": 1)", R"(Master table "VersionData")"},
+        {"cut inside a row", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": ""}, {"OS": 1)",
+         R"(Master table "VersionData": truncated)"},
+        {"cut inside a text", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": "https://st)",
+         R"(Master table "VersionData": truncated)"},
+        {"cut before the closing bracket", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": ""})",
+         R"(Master table "VersionData": truncated)"},
+        {"cut after a comma", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": ""},)",
+         R"(Master table "VersionData": truncated)"},
         {"content after the rows", R"([] [])", "content after the rows"},
     };
     ClientVersionData::LoadText(R"([{"OS": 11, "PatchVersion": 42, "StoreUrl": "https://store"}])");
