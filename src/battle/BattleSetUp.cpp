@@ -104,7 +104,7 @@ plat::Task<> BattleManager::InitializeSteps() {
     co_await BuildSides();
 
     initStep_ = "the number pools";
-    auto* loader = AssetLoader::Instance().Get();
+    auto loader = AssetLoader::Instance();
     if (!loader) throw plat::InvalidOperationError("No asset loader");
     auto poolRoot = FindTransform("ObjectPool");
     damageTemplate_ = co_await loader->Load<plat::Template>("DamageText");

@@ -173,6 +173,29 @@ TEST_F(BattleDirector, EndsItsLoopFailedOnANormalEnemysChange) {
     EXPECT_EQ(battle->actionQueue.size(), 1u);
 }
 
+TEST_F(BattleDirector, SwitchesInTheNextMonsterAfterADeathAndClearsTheStageAfterTheLast) {
+    Playing();
+    auto lumo = trainers->Trainer(0), brisk = trainers->Trainer(1);
+    lumo->nextHit = 100;
+    auto hit = lumo->Damage();
+    lumo->nextHit = 1;
+    ASSERT_TRUE(RunUntil([&] { return Count(trainers->calls, "ActiveChange Brisk end") == 1; }));
+    EXPECT_EQ(lumo->hitsTaken, std::vector<int>{100}) << "the hit is taken before the first wait";
+    EXPECT_TRUE(lumo->IsDead);
+    EXPECT_EQ(battle->CurrentEnemyCount.Value(), 1);
+    EXPECT_EQ(trainers->ActiveTrainer, brisk);
+    EXPECT_EQ(battle->CurrentState(), BattleState::Play);
+
+    brisk->nextHit = 100;
+    Await(brisk->Damage());
+    EXPECT_EQ(battle->CurrentState(), BattleState::StageClear);
+    EXPECT_EQ(battle->CurrentEnemyCount.Value(), 0);
+    ASSERT_TRUE(RunUntil([&] { return battle->LoopTask().IsCompleted(); }, 10));
+    Frame();
+    EXPECT_EQ(Reported(BattleState::StageClear), 1);
+    EXPECT_TRUE(Log().Contains("BattleClear"));
+}
+
 TEST_F(BattleDirector, KillsEveryTweenWhenTheSceneGoes) {
     Playing();
     float value = 0.0f;
