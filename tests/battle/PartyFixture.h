@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/BattleUnitUI.h"
+#include "battle/PassiveValues.h"
 #include "battle/UnitSound.h"
 #include "data/master/ClientPassiveData.h"
 #include "data/master/ClientSkillTreeData.h"
@@ -45,10 +46,12 @@ class PartyFixture : public BattleFixture {
         units = UnitManager::Instance();
         disp = DispManager::Instance();
     }
-    // The party alone, built on the loaded scene.
+    // The party alone, built on the loaded scene, with the passives collected as the director does.
     void BuildParty() {
         LoadPartyBattle();
-        Await(units->Initialize());
+        auto party = units->Initialize();
+        PassiveValues::Init();
+        Await(party);
     }
 
     // Learned passives: each (code, value1, value2) as a level-1 node of category 1.

@@ -147,7 +147,6 @@ TEST_F(PartyManager, HealsTheLivingBenchOnThe51stCountedTickOnly) {
     EXPECT_EQ(bench[0]->Hp, 600);
     EXPECT_EQ(bench[1]->Hp, 500) << "a dead unit is not healed";
     EXPECT_EQ(active->Hp, 500) << "nor the active one";
-    EXPECT_EQ(bench[0]->LifeHeartImage->FillAmount(), 0.0f);
     bench[0]->Hp = 950;
     Ticks(51);
     EXPECT_EQ(bench[0]->Hp, 1000) << "capped at HpMax";

@@ -139,11 +139,10 @@ TEST_F(PartyUnitSetUp, RollsTheGutsOnceOverTheWeaponAbilitiesOnly) {
         } else {
             Ability({AbilityRow(21, 601, 100)});
             UnitAbilities({{{"UnitID", 101}, {"AbilityID", 21}}});
-            Rand().PushFloat(c.draw);
         }
+        // The only other draw is the first active unit's, an int.
         BuildParty();
         EXPECT_EQ(Slot(1)->AbilityIsGuts, c.guts);
-        if (!c.weapon) Rand().ClearScript();
     }
 }
 

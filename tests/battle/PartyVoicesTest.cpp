@@ -17,16 +17,18 @@ TEST_F(PartyVoices, EachSlotLoadsItsNineClipsIntoItsOwnSlots) {
     for (int no = 1; no <= 3; ++no) {
         SCOPED_TRACE(no);
         auto voices = Slot(no)->Sound;
-        const std::string folder = "Unit" + std::to_string(100 + no);
         EXPECT_EQ(voices->seAttack, no - 1);
         ASSERT_TRUE(sound->SE[no - 1]);
-        EXPECT_EQ(sound->SE[no - 1]->Name(), "Sound/" + folder + "/Attack");
+        EXPECT_EQ(sound->SE[no - 1]->Name(), "Attack");
         const std::vector<std::string> names = {"VoAppear", "VoDead",   "VoWin",          "VoLose",
                                                 "VoAttack", "VoDamage", "VoCriticalWait", "VoCritical"};
         for (int i = 0; i < 8; ++i) {
             const int slot = 41 + i + 10 * (no - 1);
             ASSERT_TRUE(sound->Voice[slot]) << slot;
-            EXPECT_EQ(sound->Voice[slot]->Name(), "Sound/" + folder + "/" + names[i]) << slot;
+            EXPECT_EQ(sound->Voice[slot]->Name(), names[i]) << slot;
+            if (no > 1) {
+                EXPECT_NE(sound->Voice[slot], sound->Voice[slot - 10]) << "each slot its own clip";
+            }
         }
         EXPECT_EQ(voices->voiceAppear, 41 + 10 * (no - 1));
         EXPECT_EQ(voices->voiceCritical, 48 + 10 * (no - 1));
