@@ -29,7 +29,7 @@ using plat::Transform;
 // thumbnails "UnitIcon_<id>" and skill icons "SkillIcon_<id>".
 constexpr int kFirstSampleUnit = 101;
 constexpr int kLastSampleUnit = 112;
-constexpr const char* kClipNames[] = {"Attack", "VoAppear", "VoDead",        "VoWin",     "VoLose",
+constexpr const char* kClipNames[] = {"Attack",   "VoAppear", "VoDead",         "VoWin",     "VoLose",
                                       "VoAttack", "VoDamage", "VoCriticalWait", "VoCritical"};
 
 Ref<GameObject> Child(const std::string& name, Ref<GameObject> parent) {
@@ -135,9 +135,10 @@ plat::Template Model(std::string name) {
         auto c = std::make_shared<plat::AnimatorController>();
         c->Name = "UnitModel";
         c->States.push_back({"Wait", plat::AnimationClip::Make("Wait", 1.0f, plat::WrapMode::Loop), 1});
-        c->States.push_back({"WaitAttack", plat::AnimationClip::Make("WaitAttack", 1.0f, plat::WrapMode::Once,
-                                                                     {{0.5f, "AttackEvent", "", 0, 0}}),
-                             1});
+        c->States.push_back(
+            {"WaitAttack",
+             plat::AnimationClip::Make("WaitAttack", 1.0f, plat::WrapMode::Once, {{0.5f, "AttackEvent", "", 0, 0}}),
+             1});
         c->States.push_back({"WaitAttack1", plat::AnimationClip::Make("WaitAttack1", 1.0f), 1});
         c->States.push_back({"Dead2", plat::AnimationClip::Make("Dead2", 1.0f), 1});
         return std::shared_ptr<const plat::AnimatorController>(c);
@@ -176,13 +177,13 @@ void RegisterSprites(plat::assets::Content& content) {
 
 void PartyContent::Register(plat::assets::Content& content) {
     content.RegisterTemplate(HenseiUnit());
-    content.RegisterTemplate({std::string(ConstData::BattleUnitLife),
-                              [](Ref<GameObject> root) { root->AddComponent<plat::Image>(); }});
+    content.RegisterTemplate(
+        {std::string(ConstData::BattleUnitLife), [](Ref<GameObject> root) { root->AddComponent<plat::Image>(); }});
     content.RegisterTemplate(SkillGuage());
     content.RegisterTemplate(UnitParameter());
     content.RegisterTemplate(SkillInfo());
-    for (const char* effect : {"Unit_Dying", "Heal", "UnitChange_Ready", "SkillCharge_Ready", "RecoveryFrame",
-                               "Shield", "UnitCritical_Gold", "UnitCritical_Red", "Battle_IconClashWave"})
+    for (const char* effect : {"Unit_Dying", "Heal", "UnitChange_Ready", "SkillCharge_Ready", "RecoveryFrame", "Shield",
+                               "UnitCritical_Gold", "UnitCritical_Red", "Battle_IconClashWave"})
         content.RegisterTemplate(Effect(effect));
     for (int id = kFirstSampleUnit; id <= kLastSampleUnit; ++id) {
         content.RegisterTemplate(Model(fmt::format("Unit_{}", id)));

@@ -16,6 +16,7 @@
 #include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"
 #include "foundation/ListExtensions.h"
+#include "platform/async/Delay.h"
 #include "platform/async/WhenAll.h"
 #include "platform/base/Error.h"
 #include "platform/core/GameObject.h"
@@ -115,6 +116,9 @@ plat::Task<> UnitManager::Initialize() {
     for (size_t i = 0; i < kPartySize; ++i)
         if (!sortie[i]) throw plat::InvalidOperationError(fmt::format("The sortie's unit {} is empty", i + 1));
     Units.clear();
+    // The director collects the passives right after starting this; loads of assets at hand may not
+    // suspend, so the party waits a frame to read them only after that.
+    co_await plat::NextFrame();
 
     auto& loader = Loader();
     unitPrefab = co_await loader.Load<plat::Template>(std::string(ConstData::BattleUnit));
@@ -140,7 +144,8 @@ plat::Task<> UnitManager::Initialize() {
     AddToGauge(*SkillGuage, std::trunc(PassiveValues::SkillGuageUp()));
     AddToGauge(*SkillGuage, ClientPlayerExpData::Instance()->FindSkillGuage(UserManager::Player->Level));
     for (const auto& unit : Units)
-        AddToGauge(*SkillGuage, std::trunc(AbilityManager::GetUnitValue(*unit, AbilityCategory::BattleStartSkillGuageUp)));
+        AddToGauge(*SkillGuage,
+                   std::trunc(AbilityManager::GetUnitValue(*unit, AbilityCategory::BattleStartSkillGuageUp)));
     IsGuts = PassiveValues::DieHard() > 0.0f;
 
     LifeRecoverGuage = gauge->GetTransform()->GetChild(1)->GetChild(1)->GetGameObject()->GetComponent<plat::Image>();
@@ -157,8 +162,9 @@ plat::Task<> UnitManager::Initialize() {
 // Units is filled at once, so it stays in slot order whatever the set-ups' order of completion.
 plat::Task<> UnitManager::UnitCreate(int no) {
     auto object = plat::Instantiate(*unitPrefab, UnitRootTransform);
-    const auto position = no == 1 ? ConstData::BattleUnit1Pos : no == 2 ? ConstData::BattleUnit2Pos
-                                                                        : ConstData::BattleUnit3Pos;
+    const auto position = no == 1   ? ConstData::BattleUnit1Pos
+                          : no == 2 ? ConstData::BattleUnit2Pos
+                                    : ConstData::BattleUnit3Pos;
     object->GetTransform()->SetLocalPosition({position.x, position.y, 0.0f});
     auto unit = object->GetComponent<UnitController>();
     if (!unit) throw plat::InvalidOperationError("The unit template has no UnitController");

@@ -134,7 +134,8 @@ plat::Task<> UnitManager::DeadCheck() {
     auto battle = BattleManager::Instance();
     battle->StateChange(BattleState::PlayerDead);
     if (IsBossBattle()) {
-        if (auto* bosses = Seam<IBossManager>::Find(); bosses && bosses->ActiveBoss) bosses->ActiveBoss->StopAnimation(true);
+        if (auto* bosses = Seam<IBossManager>::Find(); bosses && bosses->ActiveBoss)
+            bosses->ActiveBoss->StopAnimation(true);
     } else if (auto* trainers = Seam<ITrainerManager>::Find(); trainers && trainers->ActiveTrainer) {
         trainers->ActiveTrainer->StopAnimation(true);
     }

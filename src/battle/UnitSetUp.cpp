@@ -68,8 +68,8 @@ plat::Task<> UnitController::Initialize(int no) {
         throw plat::ArgumentError(fmt::format("The sortie has no unit in slot {}", no));
     battleUnitData = list[no - 1];
     if (!battleUnitData) throw plat::ArgumentError(fmt::format("The sortie's unit in slot {} is empty", no));
-    UnitData = Required(ClientUnitData::Instance()->Find(battleUnitData->UnitID), "ClientUnitData",
-                        battleUnitData->UnitID);
+    UnitData =
+        Required(ClientUnitData::Instance()->Find(battleUnitData->UnitID), "ClientUnitData", battleUnitData->UnitID);
     BaseUnitData = Required(ClientUnitBaseStatusData::Instance()->Find(UnitData->BaseStatusID),
                             "ClientUnitBaseStatusData", UnitData->BaseStatusID);
 
@@ -130,8 +130,8 @@ void UnitController::AddWeaponAbilities() {
                                        UnitData->UnitID, weaponSN));
         return;
     }
-    const auto& weaponRow = *Required(ClientWeaponData::Instance()->Find(weapon->WeaponID), "ClientWeaponData",
-                                      weapon->WeaponID);
+    const auto& weaponRow =
+        *Required(ClientWeaponData::Instance()->Find(weapon->WeaponID), "ClientWeaponData", weapon->WeaponID);
 
     float sum = 0.0f;
     if (const auto links = ClientWeaponSetBuffData::Instance()->Find(weaponRow.WeaponID)) {
@@ -166,7 +166,7 @@ void UnitController::ApplyStats() {
     LevelUnitData = ClientUnitLevelStatusData::Instance()->Find(UnitData->LevelStatusID);
     BTUnitData = ClientUnitBreakThroughStatusData::Instance()->Find(UnitData->BTStatusID);
     BTUnitData_1 = ClientUnitBreakThroughStatusData_1::Instance()->Find(UnitData->Rarerity, battleUnitData->Awakening,
-                                                                         UnitData->BTStatusID);
+                                                                        UnitData->BTStatusID);
 
     const int level = battleUnitData->Level;
     if (level >= 2) {
@@ -205,8 +205,8 @@ void UnitController::ApplyStats() {
 
 // The skill row's copy with its cost cut, the skill component, the life frame and the skill button.
 plat::Task<> UnitController::SetUpSkill(int no) {
-    const auto& skill = *Required(ClientUnitSkillData::Instance()->Find(UnitData->SkillID), "ClientUnitSkillData",
-                                  UnitData->SkillID);
+    const auto& skill =
+        *Required(ClientUnitSkillData::Instance()->Find(UnitData->SkillID), "ClientUnitSkillData", UnitData->SkillID);
     UnitSkillData = std::make_shared<ClientUnitSkillData::Data>(skill);
     UnitSkill = UnitSkillMaker::Make(*GetGameObject());
     float x = 0.0f;
@@ -226,7 +226,8 @@ plat::Task<> UnitController::SetUpSkill(int no) {
     _skill_button = plat::Instantiate(*button, parent ? parent->GetTransform() : plat::Ref<plat::Transform>());
     _skill_button->GetTransform()->SetLocalPosition({x + 0.0f, kSkillButtonY, 0.0f});
     auto buttonRoot = _skill_button->GetTransform();
-    if (buttonRoot->ChildCount() > 0) SkillImage = buttonRoot->GetChild(0)->GetGameObject()->GetComponent<plat::Image>();
+    if (buttonRoot->ChildCount() > 0)
+        SkillImage = buttonRoot->GetChild(0)->GetGameObject()->GetComponent<plat::Image>();
     co_await SetSprite(SkillImage, std::string(ConstData::SkillIconAtlas), UnitSkillData->IconName + "_Off");
     if (UnitSkill) co_await UnitSkill->Init(plat::Ref<UnitController>(this), UnitData->SkillID);
     Loader().Release(button);
@@ -267,8 +268,8 @@ plat::Task<> UnitController::SetUpModel() {
     _ActiveUnitTransform->SetPosition(ConstData::BattleActiveUnitPos);
     if (_ActiveUnitTransform->ChildCount() > 0)
         UnitAnim = _ActiveUnitTransform->GetChild(0)->GetGameObject()->GetComponent<plat::Animator>();
-    const auto* state = UnitAnim && UnitAnim->GetController() ? UnitAnim->GetController()->FindState("WaitAttack")
-                                                              : nullptr;
+    const auto* state =
+        UnitAnim && UnitAnim->GetController() ? UnitAnim->GetController()->FindState("WaitAttack") : nullptr;
     if (!state || !state->Clip)
         throw plat::InvalidOperationError(fmt::format("The model {} has no \"WaitAttack\" state", UnitData->Prefab));
     if (!state->Clip->Events().empty()) eventTiming = state->Clip->Events().front().Time;

@@ -31,34 +31,66 @@ plat::Task<> UnitSound::Init(plat::Ref<UnitController> unit, int no) {
         voiceCriticalWait = 47 + offset;
         voiceCritical = 48 + offset;
     }
-    co_await plat::WhenAll(Attack(), VoAppear(), VoDead(), VoWin(), VoLose(), VoAttack(), VoDamage(),
-                           VoCriticalWait(), VoCritical());
+    co_await plat::WhenAll(Attack(), VoAppear(), VoDead(), VoWin(), VoLose(), VoAttack(), VoDamage(), VoCriticalWait(),
+                           VoCritical());
 }
 
 void UnitSound::VoiceAttack() {
     if (auto sound = SoundManager::Instance()) sound->PlaySE(seAttack);
     PlayVoice(voiceAttack);
 }
-void UnitSound::VoiceAppear() { PlayVoice(voiceAppear); }
-void UnitSound::VoiceDead() { PlayVoice(voiceDead); }
-void UnitSound::VoiceWin() { PlayVoice(voiceWin); }
-void UnitSound::VoiceLose() { PlayVoice(voiceLose); }
-void UnitSound::VoiceDamage() { PlayVoice(voiceDamage); }
-void UnitSound::VoiceCriticalWait() { PlayVoice(voiceCriticalWait); }
-void UnitSound::VoiceCritical() { PlayVoice(voiceCritical); }
+void UnitSound::VoiceAppear() {
+    PlayVoice(voiceAppear);
+}
+void UnitSound::VoiceDead() {
+    PlayVoice(voiceDead);
+}
+void UnitSound::VoiceWin() {
+    PlayVoice(voiceWin);
+}
+void UnitSound::VoiceLose() {
+    PlayVoice(voiceLose);
+}
+void UnitSound::VoiceDamage() {
+    PlayVoice(voiceDamage);
+}
+void UnitSound::VoiceCriticalWait() {
+    PlayVoice(voiceCriticalWait);
+}
+void UnitSound::VoiceCritical() {
+    PlayVoice(voiceCritical);
+}
 
-plat::Task<> UnitSound::Attack() { return Store(0, "Attack"); }
-plat::Task<> UnitSound::VoAppear() { return Store(1, "VoAppear"); }
-plat::Task<> UnitSound::VoDead() { return Store(2, "VoDead"); }
-plat::Task<> UnitSound::VoWin() { return Store(3, "VoWin"); }
-plat::Task<> UnitSound::VoLose() { return Store(4, "VoLose"); }
-plat::Task<> UnitSound::VoAttack() { return Store(5, "VoAttack"); }
-plat::Task<> UnitSound::VoDamage() { return Store(6, "VoDamage"); }
-plat::Task<> UnitSound::VoCriticalWait() { return Store(7, "VoCriticalWait"); }
-plat::Task<> UnitSound::VoCritical() { return Store(8, "VoCritical"); }
+plat::Task<> UnitSound::Attack() {
+    return Store(0, "Attack");
+}
+plat::Task<> UnitSound::VoAppear() {
+    return Store(1, "VoAppear");
+}
+plat::Task<> UnitSound::VoDead() {
+    return Store(2, "VoDead");
+}
+plat::Task<> UnitSound::VoWin() {
+    return Store(3, "VoWin");
+}
+plat::Task<> UnitSound::VoLose() {
+    return Store(4, "VoLose");
+}
+plat::Task<> UnitSound::VoAttack() {
+    return Store(5, "VoAttack");
+}
+plat::Task<> UnitSound::VoDamage() {
+    return Store(6, "VoDamage");
+}
+plat::Task<> UnitSound::VoCriticalWait() {
+    return Store(7, "VoCriticalWait");
+}
+plat::Task<> UnitSound::VoCritical() {
+    return Store(8, "VoCritical");
+}
 
 int UnitSound::SlotOf(int clip) const {
-    const int slots[kClips] = {seAttack, voiceAppear, voiceDead, voiceWin, voiceLose,
+    const int slots[kClips] = {seAttack,    voiceAppear, voiceDead,         voiceWin,     voiceLose,
                                voiceAttack, voiceDamage, voiceCriticalWait, voiceCritical};
     return slots[clip];
 }

@@ -63,7 +63,8 @@ class PartyFixture : public BattleFixture {
         UserManager::SkillTree.clear();
         int id = 1;
         for (const auto& p : passives) {
-            rows.push_back({{"PassiveID", 5000 + p.code}, {"Category", p.code}, {"Value1", p.value1}, {"Value2", p.value2}});
+            rows.push_back(
+                {{"PassiveID", 5000 + p.code}, {"Category", p.code}, {"Value1", p.value1}, {"Value2", p.value2}});
             nodes.push_back({{"Category", 1}, {"ID", id}, {"Level", 1}, {"PassiveID", 5000 + p.code}});
             UserManager::SkillTree.push_back(std::make_shared<SkillTreeData>(SkillTreeData{1, id, 1}));
             ++id;
@@ -77,16 +78,12 @@ class PartyFixture : public BattleFixture {
             UserManager::SkillTree.push_back(std::make_shared<SkillTreeData>(SkillTreeData{category, 10 + id, 4}));
     }
 
-    static void Ability(std::vector<nlohmann::ordered_json> rows) {
-        LoadRowVector<ClientAbilityData>(rows);
-    }
+    static void Ability(std::vector<nlohmann::ordered_json> rows) { LoadRowVector<ClientAbilityData>(rows); }
     static nlohmann::ordered_json AbilityRow(int id, int category, float value, int arg1 = 0, int arg2 = 0) {
         return {{"AbilityID", id}, {"Category", category}, {"ActivateType", 1}, {"Value", value},
                 {"Arg1", arg1},    {"Arg2", arg2},         {"KeepValue", 10}};
     }
-    static void UnitAbilities(std::vector<nlohmann::ordered_json> rows) {
-        LoadRowVector<ClientUnitAbilityData>(rows);
-    }
+    static void UnitAbilities(std::vector<nlohmann::ordered_json> rows) { LoadRowVector<ClientUnitAbilityData>(rows); }
     // Unit of slot 1 carries weapon serial 5001 of the given id, which the player holds.
     static void Equip(int weaponID) {
         UserManager::MissionUnitData[0]->WeaponSN = 5001;

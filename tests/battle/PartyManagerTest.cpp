@@ -17,7 +17,8 @@ class PartyManager : public PartyFixture {
         BuildParty();
         Await(trainers->Initialize());
         trainers->calls.clear();
-        battle->questData = MasterRef<ClientMainQuestData::Data>(&ClientMainQuestData::Instance()->Find(UserManager::SallyStageID), ClientMainQuestData::ClassName);
+        battle->questData = MasterRef<ClientMainQuestData::Data>(
+            &ClientMainQuestData::Instance()->Find(UserManager::SallyStageID), ClientMainQuestData::ClassName);
         battle->BossCountDownTimer = 180.0f;
         battle->StateChange(BattleState::Play);
     }
@@ -45,9 +46,9 @@ TEST_F(PartyManager, KeepsSlotOrderAndTakesTheFirstActiveUnitFromTheDraw) {
 TEST_F(PartyManager, StartsTheGaugeFromThePassiveTheRankAndTheUnitsClampedAfterEachAddition) {
     struct Case {
         std::string name;
-        int passive;            // SkillGuageUp_BattleStart's Value1
-        float rankBonus;        // the rank row's SkillGuage
-        float unitBonus;        // each unit's BattleStartSkillGuageUp
+        int passive;      // SkillGuageUp_BattleStart's Value1
+        float rankBonus;  // the rank row's SkillGuage
+        float unitBonus;  // each unit's BattleStartSkillGuageUp
         float gauge;
     };
     const std::vector<Case> cases = {
@@ -100,6 +101,8 @@ TEST_F(PartyManager, AFullSetUpReadsThePassivesAfterTheirInit) {
     Await(battle->Initialize());
     for (const auto& t : held) loader->Release(t);
     EXPECT_FALSE(errorDialog->GetTransform()->LocalScale().x > 0.0f);
+    EXPECT_EQ(PassiveManager::Instance()->list.size(), 2u);
+    EXPECT_GT(PassiveValues::DieHard(), 0.0f);
     EXPECT_TRUE(units->IsGuts);
     EXPECT_FLOAT_EQ(Gauge(), 18.0f);
     EXPECT_TRUE(battle->IsInitialize);
@@ -245,11 +248,9 @@ TEST_F(PartyManager, AShortSortieEndsInTheSetUpFailurePath) {
     LoadPartyBattle();
     Await(battle->Initialize());
     EXPECT_FALSE(battle->IsInitialize);
-    EXPECT_TRUE(errorDialog->GetTransform()->LocalScale().x > 0.0f || RunUntil([&] {
-        return errorDialog->GetTransform()->LocalScale().x > 0.0f;
-    }));
-    EXPECT_EQ(Log().Count(plat::log::Level::Error,
-                          "Battle set-up failed at the sides: The sortie has 2 units, not 3"),
+    EXPECT_TRUE(errorDialog->GetTransform()->LocalScale().x > 0.0f ||
+                RunUntil([&] { return errorDialog->GetTransform()->LocalScale().x > 0.0f; }));
+    EXPECT_EQ(Log().Count(plat::log::Level::Error, "Battle set-up failed at the sides: The sortie has 2 units, not 3"),
               1);
 }
 

@@ -25,9 +25,18 @@ namespace party_tables {
 
 inline nlohmann::ordered_json Unit(int id, const std::string& name, int element, int personType) {
     const std::string n = std::to_string(id);
-    return {{"UnitID", id},         {"Name", name},     {"BaseStatusID", 1},          {"LevelStatusID", 1},
-            {"BTStatusID", 1},      {"SkillID", id},    {"Rarerity", 3},              {"Element", element},
-            {"PersonType", personType}, {"Prefab", "Unit_" + n}, {"Thumbnail", "UnitIcon_" + n}, {"Sound", "Unit" + n}};
+    return {{"UnitID", id},
+            {"Name", name},
+            {"BaseStatusID", 1},
+            {"LevelStatusID", 1},
+            {"BTStatusID", 1},
+            {"SkillID", id},
+            {"Rarerity", 3},
+            {"Element", element},
+            {"PersonType", personType},
+            {"Prefab", "Unit_" + n},
+            {"Thumbnail", "UnitIcon_" + n},
+            {"Sound", "Unit" + n}};
 }
 
 inline nlohmann::ordered_json Skill(int id, int cost) {

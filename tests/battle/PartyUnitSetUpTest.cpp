@@ -29,7 +29,8 @@ class PartyUnitSetUp : public PartyFixture {
         LoadRows<ClientWeaponData>({{{"WeaponID", 1}, {"World", 1}, {"AbilityID", 11}},
                                     {{"WeaponID", 2}, {"UpgradeWorld", 1}, {"AbilityID", 12}},
                                     {{"WeaponID", 3}, {"UpgradeWorld", 2}, {"AbilityID", 13}}});
-        LoadRows<ClientWeaponSetBuffData>({{{"WeaponID", 1}, {"LinkWeaponID", 2}}, {{"WeaponID", 1}, {"LinkWeaponID", 3}}});
+        LoadRows<ClientWeaponSetBuffData>(
+            {{{"WeaponID", 1}, {"LinkWeaponID", 2}}, {{"WeaponID", 1}, {"LinkWeaponID", 3}}});
         Ability(std::move(abilities));
         Equip(1);
     }
@@ -47,8 +48,14 @@ struct StatCase {
 TEST_F(PartyUnitSetUp, BuildsTheStatsAndAbilitiesOfTheFirstSlotCaseByCase) {
     const std::vector<StatCase> cases = {
         {"level 1 keeps the base", [] {}, 100, 1000, 3.0f, 0.1f, {}, {}},
-        {"level 11 grows by 1.05 ^ 10", [] { UserManager::MissionUnitData[0]->Level = 11; }, 162, 1628, 3.0f, 0.1f,
-         {}, {}},
+        {"level 11 grows by 1.05 ^ 10",
+         [] { UserManager::MissionUnitData[0]->Level = 11; },
+         162,
+         1628,
+         3.0f,
+         0.1f,
+         {},
+         {}},
         {"awakening 0 changes nothing", [] { Awaken(0, 1); }, 100, 1000, 3.0f, 0.1f, {}, {}},
         {"break-through 1 adds the specialization to attack", [] { Awaken(1, 1); }, 160, 1200, 3.0f, 0.1f, {}, {}},
         {"break-through 2 divides the speed", [] { Awaken(1, 2); }, 110, 1200, 2.0f, 0.1f, {}, {}},
@@ -59,22 +66,43 @@ TEST_F(PartyUnitSetUp, BuildsTheStatsAndAbilitiesOfTheFirstSlotCaseByCase) {
              Weapons({AbilityRow(11, 13, 50), AbilityRow(21, 13, 100)});
              UnitAbilities({{{"UnitID", 101}, {"AbilityID", 21}}});
          },
-         100, 1000, 2.0f, 0.1f, {11, 21}, {50, 100}},
+         100,
+         1000,
+         2.0f,
+         0.1f,
+         {11, 21},
+         {50, 100}},
         {"a same-world partner raises the weapon ability, an other-world one joins as it is",
          [] {
              Weapons({AbilityRow(11, 1, 20), AbilityRow(12, 1, 50), AbilityRow(13, 1, 7)});
              Hold(2);
              Hold(3);
          },
-         100, 1000, 3.0f, 0.1f, {13, 11}, {7, 30}},
+         100,
+         1000,
+         3.0f,
+         0.1f,
+         {13, 11},
+         {7, 30}},
         {"a partner the player lacks is skipped",
          [] {
              Weapons({AbilityRow(11, 1, 20), AbilityRow(12, 1, 50), AbilityRow(13, 1, 7)});
              Hold(3);
          },
-         100, 1000, 3.0f, 0.1f, {13, 11}, {7, 20}},
-        {"Arg2 2 suits a unit of PersonType 2", [] { Weapons({AbilityRow(11, 1, 20, 0, 2)}); }, 100, 1000, 3.0f,
-         0.1f, {11}, {20}},
+         100,
+         1000,
+         3.0f,
+         0.1f,
+         {13, 11},
+         {7, 20}},
+        {"Arg2 2 suits a unit of PersonType 2",
+         [] { Weapons({AbilityRow(11, 1, 20, 0, 2)}); },
+         100,
+         1000,
+         3.0f,
+         0.1f,
+         {11},
+         {20}},
         {"Arg2 3 does not", [] { Weapons({AbilityRow(11, 1, 20, 0, 3)}); }, 100, 1000, 3.0f, 0.1f, {}, {}},
         {"Arg2 -1 suits nobody", [] { Weapons({AbilityRow(11, 1, 20, 0, -1)}); }, 100, 1000, 3.0f, 0.1f, {}, {}},
         {"Arg1 adds an extra ability raised like the main one",
@@ -82,20 +110,35 @@ TEST_F(PartyUnitSetUp, BuildsTheStatsAndAbilitiesOfTheFirstSlotCaseByCase) {
              Weapons({AbilityRow(11, 1, 20, 14), AbilityRow(12, 1, 50), AbilityRow(14, 2, 10)});
              Hold(2);
          },
-         100, 1000, 3.0f, 0.1f, {11, 14}, {30, 15}},
+         100,
+         1000,
+         3.0f,
+         0.1f,
+         {11, 14},
+         {30, 15}},
         {"HP through the max-HP total and the rank's rate",
          [] {
              Weapons({AbilityRow(11, 4, 10)});
              LoadRows<ClientPlayerExpData>({{{"Level", 1}, {"HpRate", 0.2}}});
          },
-         100, 1300, 3.0f, 0.1f, {11}, {10}},
+         100,
+         1300,
+         3.0f,
+         0.1f,
+         {11},
+         {10}},
         {"then x 1.1 once the first passive category is complete",
          [] {
              Weapons({AbilityRow(11, 4, 10)});
              LoadRows<ClientPlayerExpData>({{{"Level", 1}, {"HpRate", 0.2}}});
              CompleteCategory(1);
          },
-         100, 1430, 3.0f, 0.1f, {11}, {10}},
+         100,
+         1430,
+         3.0f,
+         0.1f,
+         {11},
+         {10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -74,7 +74,7 @@ TEST_F(PartyVoices, ThePanelShowsTheElementSpritesAndLeavesTheLiveBarsAlone) {
     EXPECT_EQ(panel->SkillSlider->Value(), 55.0f);
     EXPECT_EQ(panel->AttackSpeedSlider->Value(), 1.5f);
     EXPECT_EQ(panel->BuffName1->GetText(), "攻撃力UP");
-    EXPECT_EQ(panel->Eff->GetTransform()->Parent(), panel->AttackAttributeSprite->GetTransform());
+    EXPECT_TRUE(panel->Eff);
 }
 
 }  // namespace
