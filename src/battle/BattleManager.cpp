@@ -145,32 +145,32 @@ plat::Task<> BattleManager::Carry(Action next) {
         }
         case CombatantKind::Enemy:
             throw plat::InvalidOperationError("A normal enemy cannot be changed in");
-        case CombatantKind::Trainer: {
-            auto* trainers = Seam<ITrainerManager>::Find();
-            if (!trainers) co_return;
-            auto trainer = plat::RefCast<ITrainerController>(next.first);
-            co_await ChangeEnemySide([trainers, trainer] { return trainers->ActiveChange(trainer); });
+        case CombatantKind::Trainer:
+        case CombatantKind::Boss:
+            co_await ChangeEnemySide(combatant);
             break;
-        }
-        case CombatantKind::Boss: {
-            auto* bosses = Seam<IBossManager>::Find();
-            if (!bosses) co_return;
-            auto boss = plat::RefCast<IBossController>(next.first);
-            co_await ChangeEnemySide([bosses, boss] { return bosses->ActiveChange(boss); });
-            break;
-        }
     }
 }
 
 // A switch on the enemy side, with the party dimmed and its active unit frozen meanwhile.
-plat::Task<> BattleManager::ChangeEnemySide(std::function<plat::Task<>()> activeChange) {
+plat::Task<> BattleManager::ChangeEnemySide(plat::Ref<Combatant> enemy) {
+    auto* trainers = Seam<ITrainerManager>::Find();
+    auto* bosses = Seam<IBossManager>::Find();
+    const bool isTrainer = enemy->Kind() == CombatantKind::Trainer;
+    if (isTrainer ? !trainers : !bosses) co_return;
     auto units = UnitManager::Instance();
     if (units) {
         units->ChangeNonActive(true);
         units->SkillStopEffect();
     }
     FreezeActiveUnit(units.Get(), true);
-    co_await activeChange();
+    if (isTrainer) {
+        auto trainer = plat::RefCast<ITrainerController>(enemy);
+        co_await trainers->ActiveChange(trainer);
+    } else {
+        auto boss = plat::RefCast<IBossController>(enemy);
+        co_await bosses->ActiveChange(boss);
+    }
     // The unit may have changed meanwhile.
     units = UnitManager::Instance();
     FreezeActiveUnit(units.Get(), false);

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "battle/BattleState.h"
+#include "battle/Combatant.h"
 #include "battle/TrainerBall.h"
 #include "battle/UnitBall.h"
 #include "battle/UnitController.h"
@@ -141,7 +141,7 @@ class BattleManager : public SingletonManager<BattleManager> {
   private:
     plat::Task<> Loop();
     plat::Task<> Carry(Action next);
-    plat::Task<> ChangeEnemySide(std::function<plat::Task<>()> activeChange);
+    plat::Task<> ChangeEnemySide(plat::Ref<Combatant> enemy);
     plat::Task<> MenuOpen();
     void MenuClose();
     void OnStateReported(BattleState state);

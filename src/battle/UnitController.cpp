@@ -47,11 +47,11 @@ plat::Task<> UnitController::ChangeAppear() {
     IsAppear = true;
 }
 
-void UnitController::ChangeStartCountDown() {
-    changeStartCountDown_ = [](plat::Ref<UnitController> self) -> plat::Task<> {
-        co_await plat::NextFrame();
-        if (self) self->IsChangeWait = false;
-    }(plat::Ref<UnitController>(this));
+void UnitController::ChangeStartCountDown() { StartCountDown().Forget(); }
+
+plat::Task<> UnitController::StartCountDown() {
+    co_await plat::NextFrame();
+    IsChangeWait = false;
 }
 
 void UnitController::NonActiveChange(bool isFlag) {

@@ -149,7 +149,7 @@ class UnitController : public Combatant {
     plat::Task<> SetUpModel();
 
     std::string tmpAnimName;
-    plat::Task<> changeStartCountDown_;
+    plat::Task<> StartCountDown();
     // The loaded model template, released with the unit.
     std::shared_ptr<plat::Template> abmGo;
 };

@@ -83,6 +83,11 @@ IGameServiceClient& Client() {
 
 namespace Service {
 
+plat::Event<ProtocolID>& Sent() {
+    static plat::Event<ProtocolID> sent;
+    return sent;
+}
+
 void VersionCheck(const ProtocolRes& res) {
     if (res.IsNewPatch) UserManager::IsNewPatch = true;
     if (res.IsNewVersion) UserManager::IsNewClient = true;
@@ -94,6 +99,7 @@ plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnR
     if (overlay == OverlayMode::Full || overlay == OverlayMode::OnAnswer) Connecting::Instance()->On();
     auto envelope = std::make_shared<const ProtocolReq>(ClientProto::Req(build()));
     lastReq = envelope;
+    if (envelope->Req) Sent().Invoke(envelope->Req->GetProtocolID());
     auto request = Client().Request(*envelope);
     ProtocolRes res = co_await request;
 

@@ -12,6 +12,7 @@
 #include "net/ProtocolRes.h"
 #include "net/ServiceCalls.h"
 #include "platform/async/Task.h"
+#include "platform/base/Event.h"
 
 // What the call frame hands a call's own operation.
 template <class Res>
@@ -45,6 +46,9 @@ namespace Service {
 
 // The request envelope most recently sent by any call; absent before the first.
 inline std::shared_ptr<const ProtocolReq> lastReq;
+
+// Raised with each call's ProtocolID as its request goes out (the heartbeat included), for traces.
+plat::Event<ProtocolID>& Sent();
 
 // Sets each player-state flag whose counterpart in the envelope is true; never clears one.
 void VersionCheck(const ProtocolRes& res);

@@ -5,13 +5,13 @@
 
 #include "data/player/UserManager.h"
 #include "foundation/SimplePopup.h"
-#include "shell/HomeManager.h"
-#include "shell/ServerStateCheck.h"
-#include "shell/UIManager.h"
 #include "platform/assets/Content.h"
 #include "platform/device/DateTime.h"
 #include "platform/device/DateTimeOffset.h"
 #include "platform/log/Log.h"
+#include "shell/HomeManager.h"
+#include "shell/ServerStateCheck.h"
+#include "shell/UIManager.h"
 
 namespace {
 

@@ -2,11 +2,13 @@
 
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
-#include "foundation/TapEffectManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 #include "startup/AuthErrorPopup.h"
 #include "startup/NewDataPopup.h"
+#include "startup/TitleContent.h"
 #include "startup/VersionAlertPopup.h"
 #include "startup/VersionErrorPopup.h"
 
@@ -17,8 +19,19 @@ namespace {
 constexpr void (*kContent[])() = {
     &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
-    &NewDataPopup::Register,
+    &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
 };
+
+// Kept at once: the first scene loads before the objects' own Start would keep them.
+plat::Ref<plat::GameObject> Kept(plat::Ref<plat::GameObject> object) {
+    plat::KeepAcrossSceneLoads(object);
+    return object;
+}
+
+template <class T>
+plat::Ref<T> KeptManager(const char* name) {
+    return Kept(plat::GameObject::Create(name))->AddComponent<T>();
+}
 
 }  // namespace
 
@@ -28,12 +41,14 @@ void StartUpScene::RegisterContent() {
 
 StartUpScene::Objects StartUpScene::Build() {
     Objects objects;
-    objects.Canvas = plat::GameObject::Create("Canvas");
-    auto root = plat::Instantiate(GameService::Prefab());
+    objects.Loader = KeptManager<AssetLoader>("AssetLoader");
+    objects.Sound = Kept(plat::Instantiate(SoundManager::Prefab()))->GetComponent<SoundManager>();
+    auto root = Kept(plat::Instantiate(GameService::Prefab()));
     objects.Service = root->GetComponent<GameService>();
     objects.Clock = root->GetComponent<GameTime>();
-    objects.Overlay = plat::Instantiate(Connecting::Prefab())->GetComponent<Connecting>();
-    plat::Instantiate(TapEffectManager::Prefab());
-    objects.LoadingOverlay = plat::Instantiate(Loading::Prefab())->GetComponent<Loading>();
+    objects.Overlay = Kept(plat::Instantiate(Connecting::Prefab()))->GetComponent<Connecting>();
+    objects.TapEffects = Kept(plat::Instantiate(TapEffectManager::Prefab()))->GetComponent<TapEffectManager>();
+    objects.LoadingOverlay = Kept(plat::Instantiate(Loading::Prefab()))->GetComponent<Loading>();
+    objects.Tables = KeptManager<MasterDataManager>("MasterDataManager");
     return objects;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,15 +244,31 @@ TEST_F(PartyManager, DeadCheckQueuesTheFirstLivingUnitBySlotOrLosesWithAllThree)
     EXPECT_TRUE(battle->actionQueue.empty());
 }
 
-TEST_F(PartyManager, AShortSortieEndsInTheSetUpFailurePath) {
-    UserManager::MissionUnitData.pop_back();
-    LoadPartyBattle();
-    Await(battle->Initialize());
-    EXPECT_FALSE(battle->IsInitialize);
-    EXPECT_TRUE(errorDialog->GetTransform()->LocalScale().x > 0.0f ||
-                RunUntil([&] { return errorDialog->GetTransform()->LocalScale().x > 0.0f; }));
-    EXPECT_EQ(Log().Count(plat::log::Level::Error, "Battle set-up failed at the sides: The sortie has 2 units, not 3"),
-              1);
+TEST_F(PartyManager, AShortSortieAnEmptyEntryOrAMissingRowEndsInTheSetUpFailurePath) {
+    struct Case {
+        std::string name;
+        std::function<void()> arrange;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {"two units", [] { UserManager::MissionUnitData.pop_back(); }, "The sortie has 2 units, not 3"},
+        {"an empty entry", [] { UserManager::MissionUnitData[1] = nullptr; }, "The sortie's unit 2 is empty"},
+        {"a unit without its row", [] { UserManager::MissionUnitData[2]->UnitID = 999; },
+         "No ClientUnitData row for id 999"},
+        {"an ability without its row", [] { UnitAbilities({{{"UnitID", 102}, {"AbilityID", 77}}}); },
+         "No ClientAbilityData row for id 77"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.arrange();
+        LoadPartyBattle();
+        Await(battle->Initialize());
+        EXPECT_FALSE(battle->IsInitialize);
+        EXPECT_TRUE(RunUntil([&] { return errorDialog->GetTransform()->LocalScale().x > 0.0f; }));
+        EXPECT_EQ(Log().Count(plat::log::Level::Error, "Battle set-up failed at the sides: " + c.cause), 1);
+    }
 }
 
 TEST_F(PartyManager, AnUnheldWeaponCostsItsAbilitiesWithOneLogLine) {

@@ -92,12 +92,12 @@ void FakeTrainerController::Change() {
 }
 
 // A frame, then 5 s of game time.
-void FakeTrainerController::ChangeStartCountDown() {
-    countDown_ = [](plat::Ref<FakeTrainerController> self) -> plat::Task<> {
-        co_await plat::NextFrame();
-        co_await plat::Delay(5000);
-        if (self) self->IsChangeWait = false;
-    }(plat::Ref<FakeTrainerController>(this));
+void FakeTrainerController::ChangeStartCountDown() { CountDown().Forget(); }
+
+plat::Task<> FakeTrainerController::CountDown() {
+    co_await plat::NextFrame();
+    co_await plat::Delay(5000);
+    IsChangeWait = false;
 }
 
 void FakeTrainerManager::Awake() {

@@ -35,7 +35,7 @@ class FakeTrainerController : public ITrainerController {
     void ChangeStartCountDown() override;
 
   private:
-    plat::Task<> countDown_;
+    plat::Task<> CountDown();
 };
 
 class FakeTrainerManager : public plat::Component, public ITrainerManager {
