@@ -255,7 +255,10 @@ TEST_F(PartyManager, AShortSortieAnEmptyEntryOrAMissingRowEndsInTheSetUpFailureP
         {"an empty entry", [] { UserManager::MissionUnitData[1] = nullptr; }, "The sortie's unit 2 is empty"},
         {"a unit without its row", [] { UserManager::MissionUnitData[2]->UnitID = 999; },
          "No ClientUnitData row for id 999"},
-        {"an ability without its row", [] { UnitAbilities({{{"UnitID", 102}, {"AbilityID", 77}}}); },
+        {"an ability without its row",
+         [] {
+             UnitAbilities({{{"UnitID", 102}, {"AbilityID", 77}}});
+         },
          "No ClientAbilityData row for id 77"},
     };
     for (const auto& c : cases) {
