@@ -47,9 +47,7 @@ plat::Task<> UnitController::ChangeAppear() {
     IsAppear = true;
 }
 
-void UnitController::ChangeStartCountDown() {
-    StartCountDown().Forget();
-}
+void UnitController::ChangeStartCountDown() { StartCountDown().Forget(); }
 
 plat::Task<> UnitController::StartCountDown() {
     co_await plat::NextFrame();
