@@ -12,6 +12,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "shell/HomeManager.h"
+#include "shell/ShellContent.h"
+#include "shell/UIManager.h"
 #include "startup/SNSPopup_Unlink.h"
 #include "startup/googleSignIn.h"
 
@@ -58,9 +61,27 @@ plat::Template UnlinkStep(std::string name, std::string message,
             }};
 }
 
+// The home screen's entries: the notices and the account popup.
+void OtherPageEntries(const HomePage& page) {
+    const struct {
+        const char* name;
+        plat::Task<> (HomeManager::*open)();
+    } entries[] = {{"NoticeButton", &HomeManager::ViewOshirase}, {"SNSButton", &HomeManager::SNSPopupView_Other}};
+    for (const auto& entry : entries) {
+        // A content registered twice builds its entries once.
+        if (page.Page->GetTransform()->Find(entry.name)) continue;
+        auto button = GameObject::Create(entry.name, page.Page->GetTransform());
+        button->AddComponent<plat::Image>();
+        button->AddComponent<plat::Button>()->Clicked().AddListener([open = entry.open] {
+            if (auto home = HomeManager::Instance()) (home.Get()->*open)().Forget();
+        });
+    }
+}
+
 }  // namespace
 
 void AccountContent::Register() {
+    ShellContent::RegisterPage(std::string(UIManager::kOther), &OtherPageEntries);
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(std::string(googleSignIn::kTemplate),
                              AccountPopup(std::string(googleSignIn::kTemplate), "アカウントを連携します。",

@@ -113,8 +113,10 @@ TEST_F(AccountAtHome, AProviderLinkShowsItsOutcomeUnderTheAccountPopupAndLowersT
 TEST_F(AccountAtHome, AGoogleClientLinkThatFailsLowersThePanelAndShowsNothing) {
     Identity().SetProviderOutcome(kGoogle, Scripted::Cancel());
     auto popup = OpenAccountPopup();
+    Identity().Hold();
     Press(popup->GetGameObject(), "GoogleSignInButton");
     EXPECT_TRUE(PanelRaised());
+    Identity().Release();
     Frame(100);
     EXPECT_FALSE(PanelRaised());
     EXPECT_TRUE(Under(popup->GetGameObject()->GetTransform()).empty());
@@ -224,6 +226,34 @@ TEST_F(AccountAtHome, AFailedUnlinkShowsTheExceptionInsteadOfTheCompletion) {
     ASSERT_TRUE(RunUntil([&] { return !OnCanvas().empty(); }, 500));
     EXPECT_EQ(OnCanvas(), (std::vector<std::string>{"SNSPopup_Exception"}));
     EXPECT_EQ(Providers(), (std::vector<std::string>{kTwitter}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AccountAtHome, TheOtherPageEntriesOpenTheNoticesAndTheAccountPopupUnderTheHomeCanvas) {
+    Content().RegisterTemplate("Notice_FirstView_PopUp",
+                               plat::Template{"Notice_FirstView_PopUp", [](plat::Ref<plat::GameObject>) {}});
+    Run(ui->Other());
+    // The page change's server-state check may greet a new day; that is not what this test looks at.
+    if (auto greeting = home->_CanvasTransform->Find("DateChangePopup(Clone)"))
+        plat::Destroy(greeting->GetGameObject());
+    Frame(5);
+    auto other = plat::GameObject::Find("Canvas/VelmoraPage/Pages/Other");
+    ASSERT_TRUE(other);
+    int entries = 0;
+    for (int i = 0; i < other->GetTransform()->ChildCount(); ++i)
+        entries += other->GetTransform()->GetChild(i)->GetGameObject()->Name() == "SNSButton";
+    EXPECT_EQ(entries, 1);
+    Press(other, "SNSButton");
+    Frame(10);
+    EXPECT_EQ(OnCanvas(), (std::vector<std::string>{"SNSPopup"}));
+    plat::Destroy(plat::FindObjectOfType<googleSignIn>()->GetGameObject());
+    Frame();
+    Press(other, "NoticeButton");
+    Frame(10);
+    EXPECT_EQ(OnCanvas(), (std::vector<std::string>{"Notice_FirstView_PopUp"}));
 }
 
 }  // namespace
