@@ -126,6 +126,18 @@ TEST_F(Notices, TheListShowsTheFourCategoriesInFeedOrderWithIconsDatesAndThumbna
     EXPECT_FALSE(OverlayShown());
 }
 
+TEST_F(Notices, TwoListsOpenedTogetherEachGetTheirOwnDownloadAndRows) {
+    ServeFeed({Notice("重要", "one", "2020/04/01 09:05"), Notice("イベント", "two", "2020/04/01 09:05")});
+    // Both in one frame: their downloads start together.
+    Run(home->ViewOshirase());
+    Run(home->ViewOshirase());
+    ASSERT_TRUE(RunUntil([&] { return News().RequestCount(kFeedPath) == 2 && !OverlayShown(); }, 2000));
+    Frame(3);
+    const auto lists = plat::FindObjectsOfType<NoticeFirstViewPopup>();
+    ASSERT_EQ(lists.size(), 2u);
+    for (const auto& list : lists) EXPECT_EQ(Titles(list), (std::vector<std::string>{"one", "two"}));
+}
+
 TEST_F(Notices, AnEmptyFeedGivesNoRowsAndTakesTheOverlayAway) {
     ServeFeed({});
     auto list = OpenNotices();
