@@ -186,6 +186,17 @@ TEST_F(AccountAtHome, TheUnlinkChainRemovesOnlyTheFirstLinkedSignIn) {
     PressOnCanvas("SNSPopup_Unlink_3", "CloseButton");
     Frame(2);
     EXPECT_TRUE(OnCanvas().empty());
+
+    // Neither the link nor the unlink wrote the account or its tokens to the log.
+    const auto uid = AuthService::DefaultInstance().CurrentUser()->uid;
+    auto token = AuthService::DefaultInstance().GetIdToken(false);
+    const auto idToken = Await(token).value;
+    ASSERT_FALSE(idToken.empty());
+    for (const auto& [level, line] : Lines()) {
+        EXPECT_EQ(line.find(uid), std::string::npos) << line;
+        EXPECT_EQ(line.find(idToken), std::string::npos) << line;
+        EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+    }
 }
 
 TEST_F(AccountAtHome, CloseOnTheSecondConfirmationKeepsTheLink) {
