@@ -97,7 +97,7 @@ public:
 
 protected:
     std::optional<OwnerRef> AbandonWaiters() override { return state_->Abandon(); }
-    std::shared_ptr<TaskState<T>> state_ = std::make_shared<TaskState<T>>();
+    std::shared_ptr<TaskState<T>> state_ = MakePooled<TaskState<T>>();
 };
 
 template <class T>
