@@ -22,7 +22,9 @@ struct Registry {
 
 Registry g_tweens;
 
-bool Finished(const std::shared_ptr<TweenCore>& t) { return t->IsKilled() || t->IsNested(); }
+bool Finished(const std::shared_ptr<TweenCore>& t) {
+    return t->IsKilled() || t->IsNested();
+}
 
 void Compact() {
     std::erase_if(g_tweens.active, Finished);
@@ -44,7 +46,8 @@ void TweenRunner::RunPhase() {
     // By index: callbacks may add tweens (they go to pending) or kill any.
     size_t count = r.active.size();
     for (size_t i = 0; i < count; ++i) {
-        auto tween = r.active[i];
+        // Held by the list: it only changes after the loop.
+        TweenCore* tween = r.active[i].get();
         try {
             tween->Tick();
         } catch (...) {
@@ -77,7 +80,9 @@ void TweenRunner::ClearCache() {
     g_tweens.pending.shrink_to_fit();
 }
 
-uint32_t TweenRunner::NextSeed() { return g_tweens.nextSeed++; }
+uint32_t TweenRunner::NextSeed() {
+    return g_tweens.nextSeed++;
+}
 
 void TweenRunner::Reset() {
     KillAll(false);
