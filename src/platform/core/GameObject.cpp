@@ -44,10 +44,6 @@ void GameObject::AddComponentInternal(std::shared_ptr<Component> c) {
     w.Wake(*c);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    return activeInHierarchy_;
-}
-
 void GameObject::RefreshActiveInHierarchy() {
     const GameObject* parent = detail::ParentObject(*this);
     bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);

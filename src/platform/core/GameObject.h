@@ -41,7 +41,7 @@ class GameObject final : public Object {
 
     void SetActive(bool active);
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
 
     Ref<Transform> GetTransform() const;
     const std::string& Name() const { return name_; }

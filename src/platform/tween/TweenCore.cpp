@@ -58,6 +58,7 @@ void TweenCore::AddWaiter(WaitNode& node) {
 
 void TweenCore::MarkNested(TweenCore& parent) {
     nested_ = true;
+    ++s_left;
     parent_ = &parent;
     if (loops_ < 0) loops_ = 1;
     entered_ = true;
@@ -180,6 +181,7 @@ void TweenCore::Kill(bool complete) {
 void TweenCore::MarkKilled() {
     if (killed_) return;
     killed_ = true;
+    ++s_left;
     OnKilled();
     waiters_.AbandonAll();
 }

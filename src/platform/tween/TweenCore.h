@@ -58,6 +58,9 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool IsPlaying() const { return !killed_ && playing_ && !completed_; }
     bool IsComplete() const { return completed_; }
     bool IsNested() const { return nested_; }
+    // Grows whenever a tween is killed or taken into a sequence: the runner's list needs no pass
+    // while it stands still.
+    static uint64_t LeftCount() { return s_left; }
     // One loop; a sequence's runs to the end of its last item.
     virtual int64_t LoopMicros() const { return loopMicros_; }
     // Delay and every loop; -1 for endless loops.
@@ -140,6 +143,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     uint64_t checkedAt_ = 0;  // s_serial when the target was last found alive
     uint64_t callbackEpoch_ = 0;
     static inline uint64_t s_serial = 1;
+    static inline uint64_t s_left = 0;
     TweenCore* parent_ = nullptr;  // the sequence that owns this one
     Callback onStart_;
     Callback onUpdate_;

@@ -17,6 +17,7 @@ struct Registry {
     std::vector<std::shared_ptr<TweenCore>> active;
     std::vector<std::shared_ptr<TweenCore>> pending;
     uint32_t nextSeed = kFirstSeed;
+    uint64_t leftAtCompact = 0;
     bool running = false;
 };
 
@@ -27,6 +28,7 @@ bool Finished(const std::shared_ptr<TweenCore>& t) {
 }
 
 void Compact() {
+    g_tweens.leftAtCompact = TweenCore::LeftCount();
     std::erase_if(g_tweens.active, Finished);
     std::erase_if(g_tweens.pending, Finished);
 }
@@ -56,7 +58,7 @@ void TweenRunner::RunPhase() {
         }
     }
     r.running = false;
-    Compact();
+    if (TweenCore::LeftCount() != r.leftAtCompact) Compact();
 }
 
 int TweenRunner::KillAll(bool complete) {
