@@ -7,19 +7,61 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "data/master/MasterError.h"
+#include "platform/time/Time.h"
+#include "platform/time/Timers.h"
 
 namespace od = simdjson::ondemand;
 
 namespace {
 
-// Main thread only, like every table load; reused so that its buffers are allocated once.
+// Main thread only, like every table load. One parser serves a burst of loads, so its buffers are
+// allocated once; they go once no table has loaded for a while (or at engine stop).
+constexpr int64_t kParserIdleFrames = 30;
+
+struct ParserHold {
+    std::unique_ptr<od::parser> parser;
+    int64_t lastUse = 0;
+    bool releaseQueued = false;
+};
+
+ParserHold& Hold() {
+    static ParserHold hold;
+    return hold;
+}
+
+void QueueRelease(int64_t frame);
+
+void ReleaseIfIdle(void*) {
+    auto& hold = Hold();
+    hold.releaseQueued = false;
+    if (plat::Time::FrameCount() - hold.lastUse >= kParserIdleFrames) {
+        hold.parser.reset();
+    } else {
+        QueueRelease(hold.lastUse + kParserIdleFrames);
+    }
+}
+
+void ReleaseNow(void*) {
+    Hold().releaseQueued = false;
+    Hold().parser.reset();
+}
+
+void QueueRelease(int64_t frame) {
+    Hold().releaseQueued = true;
+    plat::Timers::AtFrame(frame, plat::TimerTarget{nullptr, &ReleaseIfIdle, &ReleaseNow});
+}
+
 od::parser& Parser() {
-    static od::parser parser;
-    return parser;
+    auto& hold = Hold();
+    if (!hold.parser) hold.parser = std::make_unique<od::parser>();
+    hold.lastUse = plat::Time::FrameCount();
+    if (!hold.releaseQueued) QueueRelease(hold.lastUse + kParserIdleFrames);
+    return *hold.parser;
 }
 
 class AssetDecoder {
@@ -33,9 +75,7 @@ public:
     void DecodeList(od::value value, const RowList& list) {
         od::array rows;
         if (value.get_array().get(rows)) Fail(list, "expected an array of rows");
-        // Counting first costs one skip over the rows, less than growing the list row by row.
-        size_t count = 0;
-        if (!rows.count_elements().get(count)) list.Reserve(list.Rows, count);
+        // Growing the list row by row costs less than a counting pass over the rows first.
         size_t index = 0;
         for (auto element : rows) {
             od::object object;
