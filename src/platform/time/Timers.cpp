@@ -54,10 +54,19 @@ struct Earlier {
 // at each frame, so their number costs the frame nothing.
 class Queue {
   public:
-    explicit Queue(int64_t horizon) : horizon_(horizon) {}
-    void Add(Node node, int64_t createdFrame) {
+    // The horizon follows the frame step: about two frames ahead, so the near list holds little
+    // beyond the waits of the next frames and a new wait mostly lands at its end.
+    void SetStep(int64_t step) { horizon_ = std::max<int64_t>(2 * step, 1); }
+    // True when the entry went straight into the lists: it is due after `now`, so it cannot run in
+    // this frame whatever the phase. The others wait to be admitted next frame.
+    bool Add(Node node, int64_t createdFrame, int64_t now) {
+        if (node.due > now) {
+            Insert(node, now);
+            return true;
+        }
         if (!incoming_.empty() && createdFrame < incoming_.back().createdFrame) ordered_ = false;
         incoming_.push_back(Arrival{node, createdFrame});
+        return false;
     }
     void Run(int64_t now, int64_t frame, bool framePolls);
     void NoteCancelled(bool queued) {
@@ -74,9 +83,10 @@ class Queue {
 
   private:
     void Admit(int64_t now, int64_t frame);
+    void Insert(const Node& node, int64_t now);
     void DropStale();
 
-    int64_t horizon_;
+    int64_t horizon_ = 1;
     std::vector<Node> near_;  // sorted; [0, head_) has run
     size_t head_ = 0;
     std::vector<Node> far_;  // a heap, earliest on top
@@ -88,7 +98,7 @@ class Queue {
 };
 
 struct TimerState {
-    Queue queues[3] = {Queue(500'000), Queue(500'000), Queue(16)};  // game, real, frames
+    Queue queues[3];  // game, real, frames
     std::vector<Slot> slots;
     std::vector<uint32_t> free;
     size_t live = 0;
@@ -141,6 +151,19 @@ bool Invoke(Call& call) {
         }
         default:
             return true;
+    }
+}
+
+// During a run too: the entry sorts after every one still due in it.
+void Queue::Insert(const Node& node, int64_t now) {
+    if (node.due - now > horizon_) {
+        far_.push_back(node);
+        std::push_heap(far_.begin(), far_.end(), Later{});
+    } else {
+        // From the end: a new wait sorts after nearly everything already there.
+        size_t at = near_.size();
+        while (at > head_ && Earlier{}(node, near_[at - 1])) --at;
+        near_.insert(near_.begin() + static_cast<std::ptrdiff_t>(at), node);
     }
 }
 
@@ -222,7 +245,7 @@ void Queue::Run(int64_t now, int64_t frame, bool framePolls) {
         slot.running = false;
         slot.call = std::move(call);
         node.due = framePolls ? frame + 1 : now;
-        Add(node, frame);
+        slot.queued = Add(node, frame, now);
     }
 }
 
@@ -241,8 +264,10 @@ TimerId Add(int queue, int64_t due, Call call) {
     slot.queue = static_cast<uint8_t>(queue);
     slot.used = true;
     ++s.live;
-    s.queues[queue].Add(Node{due, ++s.nextOrder, index, slot.generation}, Time::FrameCount());
-    return (TimerId{slot.generation} << 32) | index;
+    const int64_t now = queue == 0 ? Time::GameMicros() : queue == 1 ? Time::RealMicros() : Time::FrameCount();
+    const TimerId id = (TimerId{slot.generation} << 32) | index;
+    slot.queued = s.queues[queue].Add(Node{due, ++s.nextOrder, index, slot.generation}, Time::FrameCount(), now);
+    return id;
 }
 
 int QueueOf(TimeBase base) {
@@ -298,6 +323,9 @@ size_t Timers::Pending() {
 void Timers::RunPhase() {
     auto& s = S();
     int64_t frame = Time::FrameCount();
+    s.queues[0].SetStep(Time::DeltaGameMicros());
+    s.queues[1].SetStep(Time::DeltaRealMicros());
+    s.queues[2].SetStep(1);
     s.queues[0].Run(Time::GameMicros(), frame, false);
     s.queues[1].Run(Time::RealMicros(), frame, false);
     s.queues[2].Run(frame, frame, true);
