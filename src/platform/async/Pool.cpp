@@ -18,37 +18,40 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-struct Lists {
-    std::array<FreeBlock*, kClasses> heads{};
-    Lists() = default;
-    Lists(const Lists&) = delete;
-    Lists& operator=(const Lists&) = delete;
-    ~Lists() {
-        for (auto*& head : heads)
+// Plain per-thread heads, reached without a guard; the blocks go back to the heap when the thread
+// ends, through an object touched only when a block is first taken from the heap.
+thread_local std::array<FreeBlock*, kClasses> t_heads{};
+
+struct Reclaim {
+    Reclaim() = default;
+    Reclaim(const Reclaim&) = delete;
+    Reclaim& operator=(const Reclaim&) = delete;
+    ~Reclaim() {
+        for (auto*& head : t_heads)
             while (head) {
                 auto* next = head->next;
                 ::operator delete(head);
                 head = next;
             }
     }
+    void Touch() {}
 };
 
-thread_local Lists t_lists;
+thread_local Reclaim t_reclaim;
 
-std::size_t ClassOf(std::size_t size) {
-    return (size + kGrain - 1) / kGrain - 1;
-}
+std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
 
 }  // namespace
 
 void* PoolAllocate(std::size_t size) {
     std::size_t c = ClassOf(size == 0 ? 1 : size);
     if (!kPooling || c >= kClasses) return ::operator new(size);
-    auto*& head = t_lists.heads[c];
+    auto*& head = t_heads[c];
     if (FreeBlock* b = head) {
         head = b->next;
         return b;
     }
+    t_reclaim.Touch();
     return ::operator new((c + 1) * kGrain);
 }
 
@@ -60,7 +63,7 @@ void PoolFree(void* p, std::size_t size) noexcept {
         return;
     }
     auto* b = static_cast<FreeBlock*>(p);
-    auto*& head = t_lists.heads[c];
+    auto*& head = t_heads[c];
     b->next = head;
     head = b;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -75,6 +76,8 @@ class Queue {
     void Reset() {
         near_.clear();
         far_.clear();
+        arrived_.clear();
+        arrivedSorted_ = true;
         incoming_.clear();
         head_ = 0;
         stale_ = 0;
@@ -90,7 +93,9 @@ class Queue {
     std::vector<Node> near_;  // sorted; [0, head_) has run
     size_t head_ = 0;
     std::vector<Node> far_;  // a heap, earliest on top
-    std::vector<Node> batch_;
+    std::vector<Node> arrived_;  // put in straight since the last admission, mostly in order
+    bool arrivedSorted_ = true;
+    std::vector<Node> batch_;    // admitted and moved from the far heap at an admission
     std::vector<Node> merged_;
     std::vector<Arrival> incoming_;
     size_t stale_ = 0;
@@ -110,7 +115,7 @@ TimerState& S() {
     return state;
 }
 
-bool Current(const Node& n) {
+inline bool Current(const Node& n) {
     const auto& slots = S().slots;
     return n.slot < slots.size() && slots[n.slot].generation == n.generation && slots[n.slot].used &&
            !slots[n.slot].cancelled;
@@ -160,17 +165,30 @@ void Queue::Insert(const Node& node, int64_t now) {
         far_.push_back(node);
         std::push_heap(far_.begin(), far_.end(), Later{});
     } else {
-        // From the end: a new wait sorts after nearly everything already there.
-        size_t at = near_.size();
-        while (at > head_ && Earlier{}(node, near_[at - 1])) --at;
-        near_.insert(near_.begin() + static_cast<std::ptrdiff_t>(at), node);
+        // Joins the near list at the next admission; waits of one length arrive in due order.
+        if (!arrived_.empty() && Earlier{}(node, arrived_.back())) arrivedSorted_ = false;
+        arrived_.push_back(node);
     }
+}
+
+// Sorts `v` unless known sorted, then merges it into `into` (sorted), through `scratch`.
+void MergeInto(std::vector<Node>& into, std::vector<Node>& v, bool sorted, std::vector<Node>& scratch) {
+    if (v.empty()) return;
+    if (!sorted) std::sort(v.begin(), v.end(), Earlier{});
+    if (into.empty() || !Earlier{}(v.front(), into.back())) {
+        into.insert(into.end(), v.begin(), v.end());
+    } else {
+        scratch.clear();
+        std::merge(into.begin(), into.end(), v.begin(), v.end(), std::back_inserter(scratch), Earlier{});
+        into.swap(scratch);
+    }
+    v.clear();
 }
 
 void Queue::Admit(int64_t now, int64_t frame) {
     near_.erase(near_.begin(), near_.begin() + static_cast<std::ptrdiff_t>(head_));
     head_ = 0;
-    if (stale_ > 64 && stale_ * 2 > near_.size() + far_.size()) DropStale();
+    if (stale_ > 64 && stale_ * 2 > near_.size() + far_.size() + arrived_.size()) DropStale();
     if (!ordered_) {
         std::stable_partition(incoming_.begin(), incoming_.end(),
                               [frame](const Arrival& a) { return a.createdFrame < frame; });
@@ -180,7 +198,6 @@ void Queue::Admit(int64_t now, int64_t frame) {
     size_t n = 0;
     while (n < incoming_.size() && incoming_[n].createdFrame < frame) ++n;
     auto& slots = S().slots;
-    batch_.clear();
     for (size_t i = 0; i < n; ++i) {
         const Node& node = incoming_[i].node;
         if (!Current(node)) continue;
@@ -198,20 +215,15 @@ void Queue::Admit(int64_t now, int64_t frame) {
         batch_.push_back(far_.back());
         far_.pop_back();
     }
-    if (batch_.empty()) return;
-    if (!std::is_sorted(batch_.begin(), batch_.end(), Earlier{})) std::sort(batch_.begin(), batch_.end(), Earlier{});
-    if (near_.empty() || !Earlier{}(batch_.front(), near_.back())) {
-        near_.insert(near_.end(), batch_.begin(), batch_.end());
-        return;
-    }
-    merged_.clear();
-    std::merge(near_.begin(), near_.end(), batch_.begin(), batch_.end(), std::back_inserter(merged_), Earlier{});
-    near_.swap(merged_);
+    MergeInto(near_, arrived_, arrivedSorted_, merged_);
+    arrivedSorted_ = true;
+    MergeInto(near_, batch_, false, merged_);
 }
 
 // Cancelled entries wait until due; when they are the majority, one pass drops them.
 void Queue::DropStale() {
     std::erase_if(near_, [](const Node& n) { return !Current(n); });
+    std::erase_if(arrived_, [](const Node& n) { return !Current(n); });
     std::erase_if(far_, [](const Node& n) { return !Current(n); });
     std::make_heap(far_.begin(), far_.end(), Later{});
     stale_ = 0;
@@ -224,6 +236,17 @@ void Queue::Run(int64_t now, int64_t frame, bool framePolls) {
         Node node = near_[head_++];
         if (!Current(node)) {
             if (stale_ > 0) --stale_;
+            continue;
+        }
+        // A target (a wait) is done once run: its slot goes first, and the target runs from a local.
+        if (auto* t = std::get_if<TimerTarget>(&s.slots[node.slot].call)) {
+            TimerTarget target = std::move(*t);
+            Release(node.slot);
+            try {
+                target.run(target.object.get());
+            } catch (...) {
+                log::Unhandled("Timers", std::current_exception());
+            }
             continue;
         }
         // The call runs from a local: it may add entries (moving the slots) or cancel its own.
@@ -249,7 +272,8 @@ void Queue::Run(int64_t now, int64_t frame, bool framePolls) {
     }
 }
 
-TimerId Add(int queue, int64_t due, Call call) {
+template <class F>
+TimerId Add(int queue, int64_t due, F&& fn) {
     auto& s = S();
     uint32_t index;
     if (!s.free.empty()) {
@@ -260,7 +284,7 @@ TimerId Add(int queue, int64_t due, Call call) {
         s.slots.emplace_back();
     }
     Slot& slot = s.slots[index];
-    slot.call = std::move(call);
+    slot.call.template emplace<std::decay_t<F>>(std::forward<F>(fn));
     slot.queue = static_cast<uint8_t>(queue);
     slot.used = true;
     ++s.live;
@@ -277,23 +301,23 @@ int QueueOf(TimeBase base) {
 }  // namespace
 
 TimerId Timers::At(TimeBase base, int64_t dueMicros, std::function<void()> fn) {
-    return Add(QueueOf(base), dueMicros, Call(std::move(fn)));
+    return Add(QueueOf(base), dueMicros, std::move(fn));
 }
 
 TimerId Timers::At(TimeBase base, int64_t dueMicros, TimerTarget target) {
-    return Add(QueueOf(base), dueMicros, Call(std::move(target)));
+    return Add(QueueOf(base), dueMicros, std::move(target));
 }
 
 TimerId Timers::AtFrame(int64_t frame, std::function<void()> fn) {
-    return Add(2, frame, Call(std::move(fn)));
+    return Add(2, frame, std::move(fn));
 }
 
 TimerId Timers::AtFrame(int64_t frame, TimerTarget target) {
-    return Add(2, frame, Call(std::move(target)));
+    return Add(2, frame, std::move(target));
 }
 
 TimerId Timers::Poll(std::function<bool()> poll) {
-    return Add(2, Time::FrameCount() + 1, Call(std::move(poll)));
+    return Add(2, Time::FrameCount() + 1, std::move(poll));
 }
 
 bool Timers::Cancel(TimerId id) {
