@@ -39,7 +39,9 @@ struct Reclaim {
 
 thread_local Reclaim t_reclaim;
 
-std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGrain - 1) / kGrain - 1;
+}
 
 }  // namespace
 

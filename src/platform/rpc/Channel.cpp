@@ -55,36 +55,36 @@ void Channel::StartMonitor() {
     // reported, checked on waking, at each change and each timeout: a change too brief for gRPC's
     // watch to report is still caught, and a quiet channel posts nothing (tests count every post as a
     // reason to run a frame). With no waits open it sleeps until one opens or the channel shuts down.
-    monitor_ = std::thread([native = native_, shared = shared_, owner = weak_from_this(),
-                            last = native_->GetState(false)]() mutable {
-        auto reported = last;
-        auto post = [&] {
-            if (last == reported) return;
-            reported = last;
-            MainThread::Post([owner] {
-                if (auto channel = owner.lock()) channel->CheckWaiters();
-            });
-        };
-        std::unique_lock lock(shared->mutex);
-        while (!shared->stop) {
-            if (!shared->watching) {
-                shared->wake.wait(lock, [&] { return shared->stop || shared->watching; });
-                if (shared->stop) break;
+    monitor_ = std::thread(
+        [native = native_, shared = shared_, owner = weak_from_this(), last = native_->GetState(false)]() mutable {
+            auto reported = last;
+            auto post = [&] {
+                if (last == reported) return;
+                reported = last;
+                MainThread::Post([owner] {
+                    if (auto channel = owner.lock()) channel->CheckWaiters();
+                });
+            };
+            std::unique_lock lock(shared->mutex);
+            while (!shared->stop) {
+                if (!shared->watching) {
+                    shared->wake.wait(lock, [&] { return shared->stop || shared->watching; });
+                    if (shared->stop) break;
+                    lock.unlock();
+                    last = native->GetState(false);
+                    post();
+                    lock.lock();
+                    continue;
+                }
                 lock.unlock();
+                auto deadline =
+                    gpr_time_add(gpr_now(GPR_CLOCK_MONOTONIC), gpr_time_from_millis(kMonitorWaitMs, GPR_TIMESPAN));
+                native->WaitForStateChange(last, deadline);
                 last = native->GetState(false);
                 post();
                 lock.lock();
-                continue;
             }
-            lock.unlock();
-            auto deadline =
-                gpr_time_add(gpr_now(GPR_CLOCK_MONOTONIC), gpr_time_from_millis(kMonitorWaitMs, GPR_TIMESPAN));
-            native->WaitForStateChange(last, deadline);
-            last = native->GetState(false);
-            post();
-            lock.lock();
-        }
-    });
+        });
 }
 
 ConnectivityState Channel::State(bool tryToConnect) const {

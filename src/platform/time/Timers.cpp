@@ -92,10 +92,10 @@ class Queue {
     int64_t horizon_ = 1;
     std::vector<Node> near_;  // sorted; [0, head_) has run
     size_t head_ = 0;
-    std::vector<Node> far_;  // a heap, earliest on top
+    std::vector<Node> far_;      // a heap, earliest on top
     std::vector<Node> arrived_;  // put in straight since the last admission, mostly in order
     bool arrivedSorted_ = true;
-    std::vector<Node> batch_;    // admitted and moved from the far heap at an admission
+    std::vector<Node> batch_;  // admitted and moved from the far heap at an admission
     std::vector<Node> merged_;
     std::vector<Arrival> incoming_;
     size_t stale_ = 0;
