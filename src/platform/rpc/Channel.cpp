@@ -15,8 +15,9 @@
 namespace plat::rpc {
 namespace {
 
-// While waits are open, how often the monitor compares the live state with the one it reported.
-constexpr int kMonitorWaitMs = 25;
+// While waits are open, how often the monitor compares the live state with the one it reported;
+// also the longest a shutdown waits for the monitor.
+constexpr int kMonitorWaitMs = 10;
 
 ConnectivityState FromNative(grpc_connectivity_state state) {
     switch (state) {
