@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <simdjson.h>
 
 #include <cstring>
@@ -12,6 +13,15 @@
 #include "tools/master-gen/MasterGen.h"
 
 namespace {
+
+// Every iteration runs on an allocator that neither trims nor moves its mmap threshold, so a load
+// is not charged, or spared, the page faults of the one before.
+const bool g_steadyHeap = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    return true;
+}();
 
 constexpr size_t kDataBytes = 12 * 1024 * 1024;
 
