@@ -1,32 +1,25 @@
-// vandrelis-client: signs the player in against the configured game server and prints a summary of the
-// player state. `vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME]
-// [--identity-endpoint URL]`.
-#include <fmt/format.h>
-
+// vandrelis-client: starts at the logo, walks the title's road against the configured game server
+// (taps from the input script) and prints the road and a summary of the player state.
+// `vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] [--identity-endpoint URL]
+// [--input FILE] [--content URL] [--assets DIR]`.
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "PlayerSummary.h"
-#include "SignInRoad.h"
-#include "foundation/Loading.h"
-#include "foundation/TapEffectManager.h"
-#include "net/Connecting.h"
-#include "net/GameService.h"
 #include "net/ServerSettings.h"
 #include "platform/async/ExternalOp.h"
-#include "platform/async/Launch.h"
 #include "platform/async/MainThread.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Template.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/time/FrameLoop.h"
-#include "startup/AuthErrorPopup.h"
+#include "startup/MainRoad.h"
+#include "startup/RoadTrace.h"
+#include "startup/StartUpScene.h"
 
 namespace {
 
@@ -34,8 +27,11 @@ struct Options {
     ServerSettings Server;
     bool Fast = false;
     std::string AppData = "run-data/client";
-    std::string Name = std::string(SignInRoad::kDefaultName);
+    std::string Name = "ゲスト";
     std::string IdentityEndpoint;
+    std::string Input;
+    std::string Content;
+    std::string Assets = "assets";
 };
 
 std::optional<ServerSettings> ParseServer(std::string_view text) {
@@ -67,6 +63,12 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.Name = argv[++i];
         } else if (arg == "--identity-endpoint" && hasValue) {
             o.IdentityEndpoint = argv[++i];
+        } else if (arg == "--input" && hasValue) {
+            o.Input = argv[++i];
+        } else if (arg == "--content" && hasValue) {
+            o.Content = argv[++i];
+        } else if (arg == "--assets" && hasValue) {
+            o.Assets = argv[++i];
         } else {
             return std::nullopt;
         }
@@ -88,17 +90,6 @@ bool RunFast() {
     return true;
 }
 
-// The connection's objects as the start-up scene holds them, the canvas the title's popups go under and
-// the popup of a rejected sign-in.
-void MakeStartUpObjects() {
-    plat::GameObject::Create("Canvas");
-    AuthErrorPopup::Register();
-    plat::Instantiate(GameService::Prefab());
-    plat::Instantiate(Connecting::Prefab());
-    plat::Instantiate(TapEffectManager::Prefab());
-    plat::Instantiate(Loading::Prefab());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,9 +97,14 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fputs(
             "usage: vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] "
-            "[--identity-endpoint URL]\n",
+            "[--identity-endpoint URL] [--input FILE] [--content URL] [--assets DIR]\n",
             stderr);
         return 2;
+    }
+    std::optional<plat::InputScript> script;
+    if (!options->Input.empty()) {
+        script = plat::InputScript::LoadFile(options->Input);
+        if (!script) return 2;
     }
 
     plat::EngineConfig config;
@@ -116,39 +112,33 @@ int main(int argc, char** argv) {
     config.consoleLog = true;
     config.appData = options->AppData;
     config.identityEndpoint = options->IdentityEndpoint;
+    // Remote content replaces the shipped folder; without it the shipped folder is the content.
+    if (options->Content.empty()) config.contentDirectory = options->Assets;
+    config.remoteContentUrl = options->Content;
+    config.firstScene = "Logo";
+    config.beforeFirstScene = [&] {
+        StartUpScene::RegisterContent();
+        MainRoad::Register(options->Name);
+        StartUpScene::Build();
+        RoadTrace::Begin();
+    };
     ServerSettings::Set(options->Server);
     plat::Engine::Start(config);
-    MakeStartUpObjects();
+    if (script) {
+        plat::Input::SetScript(std::move(*script));
+        plat::FrameLoop::Register(plat::Phase::Input, [] {
+            if (plat::Input::ScriptQuitDue() && !plat::Application::QuitRequested()) plat::Application::Quit();
+        });
+    }
 
-    std::optional<SignInRoad::End> end;
-    auto job = plat::Launch([&]() -> plat::Task<> {
-        try {
-            auto road = SignInRoad::Run(options->Name);
-            end = co_await road;
-        } catch (const std::exception& e) {
-            plat::log::Error(fmt::format("vandrelis-client: the sign-in stopped: {}", e.what()));
-        }
-        // The popup's one button, pressed: the only way on from a rejected sign-in.
-        if (end == SignInRoad::End::Rejected) {
-            if (auto popup = plat::FindObjectOfType<AuthErrorPopup>()) popup->Restart();
-        }
-        plat::Application::Quit();
-    });
     if (options->Fast) {
         RunFast();
     } else {
         plat::Engine::RunRealtime();
     }
-
-    int status = 1;
-    if (end == SignInRoad::End::SignedIn) {
-        std::fputs(PlayerSummary().c_str(), stdout);
-        status = 0;
-    } else if (end) {
-        std::fputs(fmt::format("Not signed in: {}.\n", SignInRoad::Describe(*end)).c_str(), stdout);
-        if (*end == SignInRoad::End::Rejected) std::fputs("The saved sign-in was deleted; run again to register.\n", stdout);
-    }
+    const bool reached = MainRoad::Reached();
+    if (!reached) std::fputs("Not signed in: the road stopped before the home scene.\n", stdout);
     std::fflush(stdout);
     plat::Engine::Stop();
-    return job.IsCompleted() ? status : 1;
+    return reached ? 0 : 1;
 }

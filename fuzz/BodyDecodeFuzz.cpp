@@ -11,7 +11,7 @@
 #include "net/PartyUnitRecords.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
-#include "tests/net/SampleRecords.h"
+#include "tests/support/SampleRecords.h"
 
 namespace {
 

@@ -20,6 +20,10 @@ void AssetLoader::ReleaseInstance(plat::Ref<plat::GameObject> go) {
     AssetSystem::ReleaseInstance(go);
 }
 
+void AssetLoader::Initialize() {
+    AssetSystem::InitializeAsync();
+}
+
 void AssetLoader::Start() {
     plat::KeepAcrossSceneLoads(GetGameObject());
 }

@@ -54,6 +54,9 @@ class AssetLoader : public SingletonManager<AssetLoader> {
     // Destroys a clone made by LoadInstantiate and hands its template back.
     void ReleaseInstance(plat::Ref<plat::GameObject> go);
 
+    // Starts the delivery system's own set-up (the remote catalog) without waiting for it.
+    void Initialize();
+
   protected:
     void Start() override;
 };

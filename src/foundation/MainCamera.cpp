@@ -41,7 +41,11 @@ void MainCamera::CreateBackgroundCamera() {
     camera->SetNearClipPlane(1);
     camera->SetFarClipPlane(1.1f);
     camera->SetCullingMask(0);
+    camera->SetDepthTextureMode(plat::DepthTextureMode::None);
     camera->SetBackgroundColor(backgroundColor);
+    camera->SetRenderingPath(plat::RenderingPath::VertexLit);
     camera->SetClearFlags(plat::CameraClearFlags::SolidColor);
+    camera->SetUseOcclusionCulling(false);
     _backgroundCamera = camera;
+    object->SetHideFlags(plat::HideFlags::NotEditable);
 }

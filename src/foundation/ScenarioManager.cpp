@@ -1,6 +1,7 @@
 #include "foundation/ScenarioManager.h"
 
 #include "foundation/Loading.h"
+#include "foundation/ScopeGuard.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TapEffectManager.h"
 #include "platform/async/Delay.h"
@@ -33,7 +34,13 @@ plat::Ref<plat::NovelEngine> ScenarioManager::Engine() {
 }
 
 void ScenarioManager::StartScenario(std::string name) {
-    if (auto loading = Loading::Instance()) loading->On(false);
+    ScopeGuard shown;
+    if (auto loading = Loading::Instance()) {
+        loading->On(false);
+        shown = ScopeGuard([loading] {
+            if (loading) loading->Off();
+        });
+    }
     // Cleared before returning, so that the caller's CheckScenario waits for this scenario.
     IsEndScenario = false;
     auto load = plat::SceneManager::LoadScene(kScene, plat::LoadSceneMode::Additive);
@@ -42,6 +49,13 @@ void ScenarioManager::StartScenario(std::string name) {
         if (self) self->OnScenarioLoaded(name);
     });
     disposable = plat::Subscription([load, id] { load.Completed().Remove(id); });
+    // The scenario lowers the overlay once its label has started, or the manager's end does.
+    loadingShown_.HandOn();
+    loadingShown_ = std::move(shown);
+}
+
+void ScenarioManager::OnDestroy() {
+    loadingShown_.Lower();
 }
 
 void ScenarioManager::OnScenarioLoaded(const std::string& name) {
@@ -61,7 +75,7 @@ plat::Routine ScenarioManager::CoTalk(std::string name) {
         plat::log::Error("ScenarioManager: the scene \"Scenario\" has no visual-novel engine; \"" + name +
                          "\" is skipped");
     }
-    if (auto loading = Loading::Instance()) loading->Off();
+    loadingShown_.Lower();
     while (novel && !novel->IsEndScenario()) co_await plat::WaitNextFrame{};
     SetUiInput(events, true);
     if (novel) novel->EndScenario();

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ScopeGuard.h"
 #include "foundation/SingletonManager.h"
 #include "platform/async/Task.h"
 #include "platform/core/Ref.h"
@@ -40,10 +41,13 @@ class ScenarioManager : public SingletonManager<ScenarioManager> {
 
   protected:
     void Start() override;
+    void OnDestroy() override;
 
   private:
     void OnScenarioLoaded(const std::string& name);
 
     plat::Ref<plat::NovelEngine> engine;
     plat::Subscription disposable;
+    // The loading overlay raised by StartScenario, until the scenario has started.
+    ScopeGuard loadingShown_;
 };

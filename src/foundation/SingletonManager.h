@@ -48,7 +48,7 @@ class SingletonManager : public plat::Component {
         plat::Destroy(plat::Ref<plat::Component>(this));
         plat::log::Error(
             fmt::format("{0}は既に他のGameObject（{1}）にアタッチされているため、コンポーネントを破棄しました。",
-                        plat::TypeName(typeid(T)), registered->Name()));
+                        plat::TypeName(typeid(T)), registered->plat::Component::Name()));
     }
 
   private:

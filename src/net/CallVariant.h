@@ -4,7 +4,8 @@
 
 // The words in which each server call varies the common call frame.
 
-// When the call shows and hides the connecting overlay.
+// When the call shows and hides the connecting overlay. A call that showed it also hides it when it fails
+// in transport or in decoding, or throws.
 enum class OverlayMode {
     Full,      // shown before the record is built; hidden on success and after the rejected-token path
     OnAnswer,  // shown before the record is built; hidden as soon as any answer is in

@@ -6,7 +6,7 @@
 
 #include "data/master/ClientVersionData.h"
 #include "data/player/UserManager.h"
-#include "net/Device.h"
+#include "net/DeviceCode.h"
 #include "platform/device/Application.h"
 
 ProtocolReq ClientProto::Req(std::shared_ptr<IProtocol> req) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "net/Device.h"
+#include "net/DeviceCode.h"
 
 // A new request record of a call that names the client's platform: its Device field holds 11 (Android),
 // the only platform this client reports.

@@ -5,11 +5,26 @@
 #include "net/GameTime.h"
 #include "net/ServerSettings.h"
 #include "net/Service.h"
+#include "platform/base/Error.h"
 #include "platform/log/Log.h"
 #include "platform/reactive/Reactive.h"
 #include "platform/rpc/ConnectivityState.h"
 
 using plat::rpc::ConnectivityState;
+
+namespace {
+
+// A connection attempt that the channel's shutdown ends is no failure: the client is stopping.
+plat::Task<> ConnectUnlessShutDown(std::shared_ptr<plat::rpc::Channel> channel) {
+    try {
+        auto connect = channel->Connect();
+        co_await connect;
+    } catch (const plat::InvalidOperationError&) {
+        if (!channel->IsShutdown()) throw;
+    }
+}
+
+}  // namespace
 
 void GameService::Start() {
     auto registered = Instance();
@@ -31,7 +46,7 @@ void GameService::Start() {
     client = std::make_shared<IGameServiceClient>(channel);
     Monitor(channel).Forget();
     // Nothing waits for the connection: a call made before it goes out like any other.
-    channel->Connect().Forget();
+    ConnectUnlessShutDown(channel).Forget();
 }
 
 void GameService::OnDestroy() {
@@ -52,7 +67,7 @@ plat::Task<> GameService::Monitor(std::shared_ptr<plat::rpc::Channel> channel) {
         if (next == ConnectivityState::Shutdown) co_return;
         if (next == ConnectivityState::Idle || next == ConnectivityState::TransientFailure) {
             plat::log::Info("再接続");
-            auto connect = channel->Connect();
+            auto connect = ConnectUnlessShutDown(channel);
             co_await connect;
         }
     }

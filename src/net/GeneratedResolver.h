@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "net/IProtocol.h"
-#include "net/TypeName.h"
+#include "net/CompileTimeTypeName.h"
 #include "net/WireFormat.h"
 
 // The formatter of one of the game's own wire types. One object per type serves every read and write;

@@ -33,3 +33,14 @@ plat::Task<ProtocolRes> IGameServiceClient::Request(const ProtocolReq& req) cons
     if (!res) throw WireError("the answer holds nil instead of a response envelope");
     co_return std::move(*res);
 }
+
+plat::Task<std::string> IGameServiceClient::Check(std::string userId, std::int32_t userType, std::string token) const {
+    const Bytes encoded = EncodeBody(CheckArguments{std::move(userId), userType, std::move(token)});
+    std::string body(encoded.begin(), encoded.end());
+    std::string method = kCheckMethod;
+    auto channel = channel_;
+    auto call = plat::rpc::UnaryCall(*channel, std::move(method), std::move(body));
+    auto reply = co_await call;
+    if (!reply.IsOk()) throw RpcError(kCheckMethod, reply.code, std::move(reply.message));
+    co_return DecodeBody<std::string>(AsBytes(reply.body));
+}

@@ -5,7 +5,7 @@
 
 #include "net/ProtocolID.h"
 #include "net/ProtocolUnion.h"
-#include "net/TypeName.h"
+#include "net/CompileTimeTypeName.h"
 #include "net/WireFormat.h"
 
 // Every request and response record: its class answers one ProtocolID.
@@ -42,6 +42,7 @@ class Protocol : public IProtocol {
     void WriteRecord(WireWriter& w) const final { Wire<Derived>::Write(w, static_cast<const Derived&>(*this)); }
 
     static std::shared_ptr<IProtocol> Decode(WireReader& r) {
+        r.Charge(kHeapRecordBytes<Derived>);
         auto record = std::make_shared<Derived>();
         Wire<Derived>::Read(r, *record);
         return record;

@@ -11,8 +11,8 @@
 inline constexpr std::size_t kCompressFrom = 64;
 inline constexpr std::int8_t kLz4BlockType = 99;
 // The largest document a body may unpack to: far above any real answer (the login snapshot is some tens of
-// kilobytes), far below what a hostile length could ask for.
-inline constexpr std::int64_t kMaxDocumentSize = 64 * 1024 * 1024;
+// kilobytes), and small enough that the decoding budget of one document stays a bounded amount of memory.
+inline constexpr std::int64_t kMaxDocumentSize = 8 * 1024 * 1024;
 
 // Frames a document: C9, c + 5 (4 bytes, big-endian), 99, D2 and n (4 bytes), then the c bytes of the block.
 Bytes FrameBody(Bytes document);

@@ -7,10 +7,12 @@
 
 #include "data/player/UserManager.h"
 #include "foundation/Loading.h"
+#include "foundation/ScopeGuard.h"
 #include "net/ClientProto.h"
 #include "net/Connecting.h"
 #include "net/GameService.h"
 #include "net/Result.h"
+#include "net/RpcError.h"
 #include "net/WireError.h"
 #include "platform/base/Error.h"
 #include "platform/log/Log.h"
@@ -73,6 +75,15 @@ void LogFailure(const CallVariant& call, const ProtocolReq& envelope, std::int16
     }
 }
 
+// The call and where in the answer the read failed; the message and the path name kinds and layouts only.
+void LogUnreadable(const std::string& call, const WireError& e) {
+    if (e.Path().empty()) {
+        plat::log::Error(fmt::format("{}: the answer cannot be read: {}", call, e.what()));
+    } else {
+        plat::log::Error(fmt::format("{}: the answer cannot be read at {}: {}", call, e.Path(), e.what()));
+    }
+}
+
 IGameServiceClient& Client() {
     auto& client = GameService::Instance()->client;
     if (!client) throw plat::NullReferenceError("GameService has not started: no client");
@@ -83,6 +94,11 @@ IGameServiceClient& Client() {
 
 namespace Service {
 
+plat::Event<ProtocolID>& Sent() {
+    static plat::Event<ProtocolID> sent;
+    return sent;
+}
+
 void VersionCheck(const ProtocolRes& res) {
     if (res.IsNewPatch) UserManager::IsNewPatch = true;
     if (res.IsNewVersion) UserManager::IsNewClient = true;
@@ -91,13 +107,32 @@ void VersionCheck(const ProtocolRes& res) {
 
 plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnRecordTest isOwn) {
     const auto overlay = call.Overlay;
-    if (overlay == OverlayMode::Full || overlay == OverlayMode::OnAnswer) Connecting::Instance()->On();
+    // A transport or decoding failure, or a throw of the result test, lowers the overlay this call
+    // raised; left up, it would cover the screen until some later call happened to lower it.
+    ScopeGuard raised;
+    if (overlay == OverlayMode::Full || overlay == OverlayMode::OnAnswer) {
+        auto connecting = Connecting::Instance();
+        connecting->On();
+        raised = ScopeGuard([connecting] {
+            if (connecting) connecting->Off();
+        });
+    }
     auto envelope = std::make_shared<const ProtocolReq>(ClientProto::Req(build()));
     lastReq = envelope;
+    if (envelope->Req) Sent().Invoke(envelope->Req->GetProtocolID());
     auto request = Client().Request(*envelope);
-    ProtocolRes res = co_await request;
+    ProtocolRes res;
+    try {
+        res = co_await request;
+    } catch (const WireError& e) {
+        LogUnreadable(CallName(*envelope, call), e);
+        throw;
+    } catch (const RpcError& e) {
+        plat::log::Error(fmt::format("{}: {}", CallName(*envelope, call), e.what()));
+        throw;
+    }
 
-    if (overlay == OverlayMode::OnAnswer) Connecting::Instance()->Off();
+    if (overlay == OverlayMode::OnAnswer) raised.Lower();
     if (CopiesOnAnswer(call.Flags)) VersionCheck(res);
     if (call.Flags == FlagCopy::MaintenanceOnly && res.IsMaintenance) UserManager::IsMaintenance = true;
 
@@ -105,11 +140,12 @@ plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnR
     // Ahead of the success test: the calls that take every answer still take this path.
     if (res.Result == kRejectedToken && call.RejectedToken) {
         Loading::Instance()->OnAuth();
+        raised.HandOn();
         if (overlay != OverlayMode::None) Connecting::Instance()->Off();
         co_return reply;
     }
     if (Passes(call.Success, res.Result)) {
-        if (overlay == OverlayMode::Full) Connecting::Instance()->Off();
+        raised.Lower();
         if (CopiesOnSuccess(call.Flags)) VersionCheck(res);
         const bool own = isOwn(res.Res);
         if (call.Shape == ResultShape::RequiredField && !own)
@@ -120,6 +156,8 @@ plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnR
     }
     if (call.Success == SuccessTest::ZeroElseNegativeThrows && res.Result < 0)
         throw plat::Error(fmt::format("{} Exception", NameOf(call.Call)));
+    // A failing result leaves the overlay up until the next Off of any operation; it takes no touches.
+    raised.HandOn();
     LogFailure(call, *envelope, res.Result);
     if (call.Flags == FlagCopy::OnErrorOnly) VersionCheck(res);
     if (call.Shape == ResultShape::TypedAfterFailure && isOwn(res.Res)) reply.Record = res.Res;

@@ -12,6 +12,7 @@
 #include "net/ProtocolRes.h"
 #include "net/ServiceCalls.h"
 #include "platform/async/Task.h"
+#include "platform/base/Event.h"
 
 // What the call frame hands a call's own operation.
 template <class Res>
@@ -27,7 +28,8 @@ struct CallReply {
 // The server calls. Every call runs the common frame with the variant words of its row in
 // kServiceCalls: the connecting overlay, the request record, the request envelope, one RPC, the result
 // test, the flag copy and the typed result. A transport or decoding failure fails the call's task; the
-// frame then neither logs nor hides the overlay nor copies flags. Main thread only.
+// frame then logs the call with the failure (and where in the answer a read failed) and lowers the overlay
+// it raised, but copies no flags. Main thread only.
 //
 // A call is its records, its row and one operation that builds the request and picks its result:
 //
@@ -45,6 +47,9 @@ namespace Service {
 
 // The request envelope most recently sent by any call; absent before the first.
 inline std::shared_ptr<const ProtocolReq> lastReq;
+
+// Raised with each call's ProtocolID as its request goes out (the heartbeat included), for traces.
+plat::Event<ProtocolID>& Sent();
 
 // Sets each player-state flag whose counterpart in the envelope is true; never clears one.
 void VersionCheck(const ProtocolRes& res);

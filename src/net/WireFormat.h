@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -33,7 +34,7 @@
 #include <vector>
 
 #include "net/DateTimeWire.h"
-#include "net/TypeName.h"
+#include "net/CompileTimeTypeName.h"
 #include "net/WireError.h"
 #include "net/WireReader.h"
 #include "net/WireWriter.h"
@@ -91,9 +92,12 @@ struct Wire<std::string> {
     static void Read(WireReader& r, std::string& v) {
         if (r.TryNil()) {
             v.clear();
-        } else {
-            v.assign(r.ReadStr());
+            return;
         }
+        const std::string_view text = r.ReadStr();
+        r.CheckFieldSize(text.size());
+        r.Charge(text.size());
+        v.assign(text);
     }
 };
 
@@ -106,6 +110,8 @@ struct Wire<std::vector<std::uint8_t>> {
             return;
         }
         const auto bytes = r.ReadBin();
+        r.CheckFieldSize(bytes.size());
+        r.Charge(bytes.size());
         v.assign(bytes.begin(), bytes.end());
     }
 };
@@ -121,6 +127,10 @@ struct Wire<plat::DateTimeOffset> {
     static void Write(WireWriter& w, const plat::DateTimeOffset& v) { WriteDateTimeOffset(w, v); }
     static void Read(WireReader& r, plat::DateTimeOffset& v) { v = ReadDateTimeOffset(r); }
 };
+
+// What a record read onto the heap takes from the document's budget: itself and its shared count.
+template <class T>
+inline constexpr std::size_t kHeapRecordBytes = sizeof(T) + 16;
 
 // nil for nothing, else the held value; a read makes a fresh value to read into.
 template <class Holder, class T>
@@ -138,6 +148,7 @@ struct WireNullable {
             return;
         }
         if constexpr (std::is_same_v<Holder, std::shared_ptr<T>>) {
+            r.Charge(kHeapRecordBytes<T>);
             v = std::make_shared<T>();
         } else {
             v.emplace();
@@ -167,6 +178,13 @@ struct Wire<std::vector<T>> {
         v.clear();
         if (r.TryNil()) return;
         const std::uint32_t count = r.ReadArrayHeader();
+        // Every element takes at least a byte of the input; the list's own storage comes out of the budget.
+        r.CheckCount(count, 1);
+        if constexpr (std::is_same_v<T, bool>) {
+            r.Charge(count / 8 + 1);
+        } else {
+            r.Charge(std::size_t{count} * sizeof(T));
+        }
         v.reserve(ReservableCount(r, count));
         for (std::uint32_t i = 0; i < count; ++i) {
             if constexpr (std::is_same_v<T, bool>) {
@@ -194,6 +212,9 @@ struct WireMap {
         v.clear();
         if (r.TryNil()) return;
         const std::uint32_t count = r.ReadMapHeader();
+        // A pair takes at least two bytes; an entry is charged as a node of a tree or hash map would be.
+        r.CheckCount(count, 2);
+        r.Charge(std::size_t{count} * (sizeof(typename Map::value_type) + 32));
         for (std::uint32_t i = 0; i < count; ++i) {
             Key key{};
             Wire<Key>::Read(r, key);

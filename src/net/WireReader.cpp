@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -9,6 +10,24 @@ namespace {
 constexpr std::uint8_t kNil = 0xc0;
 
 }  // namespace
+
+std::size_t WireReader::BudgetFor(std::size_t documentSize) {
+    constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+    if (documentSize > (kMax - kBudgetFloor) / kBudgetFactor) return kMax;
+    return documentSize * kBudgetFactor + kBudgetFloor;
+}
+
+void WireReader::OverBudget() {
+    throw WireError("the decoded values would take more memory than a document of this size may");
+}
+
+void WireReader::CountBeyondInput() {
+    throw WireError("a count of more elements than the rest of the document can hold");
+}
+
+void WireReader::FieldTooLarge() {
+    throw WireError("a string or byte array longer than the 1 MiB a field may hold");
+}
 
 std::uint8_t WireReader::Peek() const {
     if (p_ == end_) throw WireError("truncated document");

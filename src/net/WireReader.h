@@ -11,14 +11,24 @@
 
 // Reads MessagePack elements in place over a byte range: nothing is copied or allocated, every length is
 // checked against the bytes that remain, and a malformed element throws WireError.
+//
+// The reader also keeps the memory budget of the values decoded from its document: records, strings and
+// lists together may take at most kBudgetFactor times the document's size (and a small floor), a single
+// string or byte array at most kMaxFieldSize. Decoders charge what they are about to take, so a hostile
+// count or length fails the read before the memory is asked for.
 class WireReader {
   public:
+    static constexpr std::size_t kBudgetFactor = 16;
+    static constexpr std::size_t kBudgetFloor = 64 * 1024;
+    static constexpr std::size_t kMaxFieldSize = 1024 * 1024;
+
     struct Ext {
         std::int8_t Type = 0;
         std::span<const std::uint8_t> Body;
     };
 
-    explicit WireReader(std::span<const std::uint8_t> bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    explicit WireReader(std::span<const std::uint8_t> bytes)
+        : p_(bytes.data()), end_(bytes.data() + bytes.size()), budget_(BudgetFor(bytes.size())) {}
 
     std::size_t Remaining() const { return static_cast<std::size_t>(end_ - p_); }
     bool AtEnd() const { return p_ == end_; }
@@ -46,6 +56,26 @@ class WireReader {
     // A short name of the element kind that a format byte starts, for messages.
     static std::string_view KindOf(std::uint8_t format);
 
+    // Takes bytes from the document's budget; past it the read fails.
+    void Charge(std::size_t bytes) {
+        if (bytes > budget_) [[unlikely]] {
+            OverBudget();
+        }
+        budget_ -= bytes;
+    }
+    // A count of elements read from a header, each of which takes at least elementBytes of the input.
+    void CheckCount(std::uint64_t count, std::size_t elementBytes) const {
+        if (count > Remaining() / elementBytes) [[unlikely]] {
+            CountBeyondInput();
+        }
+    }
+    // The length of one string or byte array that is about to be copied out.
+    void CheckFieldSize(std::size_t size) const {
+        if (size > kMaxFieldSize) [[unlikely]] {
+            FieldTooLarge();
+        }
+    }
+
   private:
     struct Integer {
         bool Negative = false;
@@ -58,9 +88,14 @@ class WireReader {
     std::span<const std::uint8_t> Take(std::size_t size);
     std::uint64_t BigEndian(std::size_t size);
     [[noreturn]] void Mismatch(std::string_view expected) const;
+    [[noreturn]] static void OverBudget();
+    [[noreturn]] static void CountBeyondInput();
+    [[noreturn]] static void FieldTooLarge();
+    static std::size_t BudgetFor(std::size_t documentSize);
 
     const std::uint8_t* p_;
     const std::uint8_t* end_;
+    std::size_t budget_;
 };
 
 template <std::integral T>

@@ -54,6 +54,7 @@ class WireWriter {
         Put32(out + 1, bits);
         used_ += 5;
     }
+    // An empty body is not copied: an empty span or view may hold a null pointer, which memcpy must not see.
     void Str(std::string_view text) {
         const auto size = static_cast<std::uint32_t>(text.size());
         std::uint8_t* out = Room(5 + text.size());
@@ -64,7 +65,7 @@ class WireWriter {
         } else {
             head = SizedHeader(out, size, 0xd9);
         }
-        std::memcpy(out + head, text.data(), text.size());
+        if (!text.empty()) std::memcpy(out + head, text.data(), text.size());
         used_ += head + text.size();
     }
     void Bin(std::span<const std::uint8_t> bytes) {

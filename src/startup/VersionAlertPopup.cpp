@@ -4,7 +4,7 @@
 #include "foundation/LinkSettings.h"
 #include "foundation/PopupFrame.h"
 #include "foundation/WebLink.h"
-#include "net/Device.h"
+#include "net/DeviceCode.h"
 #include "platform/assets/Content.h"
 
 plat::Task<> VersionAlertPopup::Init(plat::Ref<PopupBase> parent) {

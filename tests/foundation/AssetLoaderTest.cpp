@@ -6,12 +6,16 @@
 #include "foundation/AnimationSpriteChanger.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"
+#include "foundation/ReleaseAssetOnDestroyExtensions.h"
+#include "platform/assets/AssetSystem.h"
+#include "platform/assets/Bundle.h"
 #include "platform/assets/Content.h"
 #include "platform/core/SceneManager.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/content/ContentFixture.h"
+#include "tests/support/content/ContentServer.h"
 
 using namespace plat;
 using plat::assets::Content;
@@ -146,6 +150,42 @@ TEST_F(Loading, TheSpriteChangerShowsItsSpritesWhenTheAnimationAsks) {
     EXPECT_EQ(changer->sprite->GetSprite(), changer->animationSprites);
     EXPECT_EQ(changer->nameSprite->GetSprite(), changer->animationNameSprite);
     EXPECT_EQ(Log().Count(log::Level::Info, "Call"), 1);
+}
+
+TEST_F(Loading, InitializeFetchesTheRemoteCatalogOnceAndLaterLoadsUseIt) {
+    auto& server = Extension<plat::testing::ContentServer>();
+    const auto content = plat::assets::Publish(
+        "vandrelis-test", {{plat::assets::Bundle("news").Text("Notice", "[]"), {"default"}}});
+    plat::testing::PublishCatalog(server, content);
+    Content().SetRemoteUrl(server.BaseUrl());
+
+    FreeRunExternal(true);
+    loader->Initialize();
+    EXPECT_EQ(server.RequestCount("/catalog.json"), 0) << "it does not wait";
+    ASSERT_TRUE(RunUntil([&] { return server.RequestCount("/catalog.json") == 1; }));
+    auto notice = Await(loader->Load<TextAsset>("Notice"));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->Text(), "[]");
+    EXPECT_EQ(server.RequestCount("/catalog.json"), 1);
+    loader->Release(notice);
+}
+
+TEST_F(Loading, AHandleTiedToAComponentIsReleasedWhenItsObjectIsDestroyed) {
+    auto owner = GameObject::Create("NoticeBoard");
+    auto component = owner->AddComponent<SpriteRenderer>();
+    auto table = assets::AssetSystem::Load<TextAsset>("UnitData");
+    auto atlas = assets::AssetSystem::Load<SpriteAtlas>("UnitIconAtlas");
+    const auto tied = ReleaseAssetOnDestroyExtensions::ReleaseAssetOnDestroy(table, component);
+    ReleaseAssetOnDestroyExtensions::ReleaseAssetOnDestroy(atlas, component);
+    EXPECT_EQ(tied.State(), table.State()) << "the same handle comes back";
+    ASSERT_TRUE(RunUntil([&] { return table.IsDone() && atlas.IsDone(); }));
+    EXPECT_EQ(Content().LiveHandles(), 2);
+
+    Frame(2);
+    EXPECT_EQ(Content().LiveHandles(), 2) << "held while the object lives";
+    Destroy(owner);
+    Frame();
+    EXPECT_EQ(Content().LiveHandles(), 0);
 }
 
 }  // namespace

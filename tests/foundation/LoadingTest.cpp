@@ -6,7 +6,7 @@
 
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "tests/foundation/ManagerFixture.h"
+#include "tests/support/ManagerFixture.h"
 
 using namespace plat;
 

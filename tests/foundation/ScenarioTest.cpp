@@ -11,7 +11,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputModule.h"
-#include "tests/foundation/ManagerFixture.h"
+#include "tests/support/ManagerFixture.h"
 
 using namespace plat;
 
@@ -139,6 +139,21 @@ TEST_F(Scenarios, TheSkipWindowKeepsTheAutoAdvanceWhenClosedAndSkippingEndsTheSc
         Await(done);
         ExpectRestored(what);
     }
+}
+
+TEST_F(Scenarios, TheLoadingOverlayComesDownWhenTheScenarioSceneCannotLoadOrTheManagerEndsFirst) {
+    // A start that throws: the scene "Scenario" is not there.
+    SceneManager::Reset();
+    EXPECT_THROW(scenario->StartScenario("Prologue1"), ArgumentError);
+    EXPECT_FALSE(loading->GetGameObject()->ActiveSelf()) << "lowered by the throw";
+
+    // A start whose manager is destroyed before the scene has loaded.
+    ScenarioContent::Register();
+    scenario->StartScenario("Prologue1");
+    EXPECT_TRUE(loading->GetGameObject()->ActiveSelf());
+    Destroy(scenario->GetGameObject());
+    Frame(3);
+    EXPECT_FALSE(loading->GetGameObject()->ActiveSelf()) << "lowered by the manager's end";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platform/base/Vector2.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputEvent.h"
-#include "tests/foundation/ManagerFixture.h"
+#include "tests/support/ManagerFixture.h"
 #include "tests/support/InputDriver.h"
 
 using namespace plat;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DebugLogger.h"
 #include "foundation/DeepCopy.h"
 #include "foundation/JsonHelper.h"
 #include "foundation/ListExtensions.h"
@@ -154,6 +155,14 @@ TEST_F(Utilities, JsonHelperWritesAndReadsItsItemsWrapper) {
 
     for (const char* bad : {"not json", R"([1, 2])", R"({"Items": 3})", R"({"Items":[{"lane":"x"}]})"})
         EXPECT_THROW(JsonHelper::FromJson<Note>(bad), ArgumentError) << bad;
+}
+
+TEST_F(Utilities, TheDebugLoggerWritesNothingWhateverItIsGiven) {
+    Log().Clear();
+    DebugLogger::Log(std::string("a message"));
+    DebugLogger::Log(42);
+    DebugLogger::Log(std::vector<int>{1, 2});
+    EXPECT_TRUE(Log().Lines().empty());
 }
 
 }  // namespace

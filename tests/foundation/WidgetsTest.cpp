@@ -79,6 +79,7 @@ TEST_F(Widgets, TheMainCameraFollowsAScreenThatChangesShape) {
     EXPECT_NEAR(camera->GetRect().height, 0.9f, 1e-4);
     EXPECT_NEAR(camera->Aspect(), 0.5f, 1e-4);
 
+    fit->backgroundColor = Color{0.1f, 0.2f, 0.3f, 1};
     fit->CreateBackgroundCamera();
     fit->CreateBackgroundCamera();
     auto background = GameObject::Find("Background Color Camera");
@@ -87,6 +88,14 @@ TEST_F(Widgets, TheMainCameraFollowsAScreenThatChangesShape) {
     EXPECT_EQ(backgroundCamera->Depth(), -99);
     EXPECT_EQ(backgroundCamera->CullingMask(), 0);
     EXPECT_EQ(backgroundCamera->ClearFlags(), CameraClearFlags::SolidColor);
+    EXPECT_EQ(backgroundCamera->FieldOfView(), 1);
+    EXPECT_EQ(backgroundCamera->NearClipPlane(), 1);
+    EXPECT_EQ(backgroundCamera->FarClipPlane(), 1.1f);
+    EXPECT_EQ(backgroundCamera->BackgroundColor(), (Color{0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_EQ(backgroundCamera->GetDepthTextureMode(), DepthTextureMode::None);
+    EXPECT_EQ(backgroundCamera->GetRenderingPath(), RenderingPath::VertexLit);
+    EXPECT_FALSE(backgroundCamera->UseOcclusionCulling());
+    EXPECT_EQ(background->GetHideFlags(), HideFlags::NotEditable);
     EXPECT_EQ(FindObjectsOfType<Camera>().size(), 2u) << "one background camera per process";
 }
 

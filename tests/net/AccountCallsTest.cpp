@@ -12,7 +12,7 @@
 #include "net/WireCodec.h"
 #include "platform/storage/SaveStore.h"
 #include "tests/support/RawSaveFile.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 #include "tests/support/game/GameServerFixture.h"
 
 namespace {

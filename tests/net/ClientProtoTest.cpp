@@ -15,7 +15,7 @@
 #include "net/WireCodec.h"
 #include "platform/base/Error.h"
 #include "platform/device/Application.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 
 namespace {
 

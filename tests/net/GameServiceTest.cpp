@@ -11,6 +11,7 @@
 #include "net/ClientProto.h"
 #include "net/FrameRecords.h"
 #include "net/GameService.h"
+#include "net/IGameServiceClient.h"
 #include "net/MessageBody.h"
 #include "net/RpcError.h"
 #include "net/Service.h"
@@ -217,6 +218,49 @@ TEST_F(Connection, DestroyingGameServiceShutsTheChannelDownAndEndsTheHeartbeat) 
     RunToReal(startedAt + 31 * kSecond);
     EXPECT_EQ(Heartbeats(), 0u);
     EXPECT_FALSE(Log().Contains("再接続"));
+}
+
+TEST_F(Connection, CheckSendsItsThreeValuesAsOneArrayAndResolvesToTheServersString) {
+    // Unanswered, the server refuses the method: the call fails as Request would.
+    auto refused = service->client->Check("uid-1", 3, "tok");
+    ASSERT_TRUE(RunUntil([&] { return refused.IsCompleted(); }));
+    EXPECT_THROW(refused.Result(), RpcError);
+
+    server.AnswerCheck("checked");
+    const std::string longToken(80, 't');  // past 64 bytes the body goes as an LZ4 block
+    EXPECT_EQ(Await(service->client->Check("uid-1", 3, "tok")), "checked");
+    EXPECT_EQ(Await(service->client->Check("uid-2", -1, longToken)), "checked");
+
+    const auto checks = server.ChecksReceived();
+    ASSERT_EQ(checks.size(), 3u);
+    EXPECT_EQ(checks[1].userId, "uid-1");
+    EXPECT_EQ(checks[1].userType, 3);
+    EXPECT_EQ(checks[1].token, "tok");
+    EXPECT_EQ(checks[2].userType, -1);
+    EXPECT_EQ(checks[2].token, longToken);
+    std::vector<std::string> bodies;
+    for (const auto& r : server.Requests())
+        if (r.Method == IGameServiceClient::kCheckMethod) bodies.push_back(r.Body);
+    EXPECT_EQ(bodies.at(1), "\x93\xa5uid-1\x03\xa3tok") << "a plain array: [userId, userType, token]";
+    EXPECT_EQ(static_cast<unsigned char>(bodies.at(2).at(0)), 0xc9) << "framed as an LZ4 block";
+    Log().ExpectNoSecrets({"tok", longToken});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Connection, StoppingTheClientWhileItReconnectsLogsNoUnhandledFailure) {
+    Await(Service::ServerTimeGet());
+    const auto channel = service->channel;
+    server.Stop();
+    ASSERT_TRUE(WaitNative(*channel, false));
+    ASSERT_TRUE(RunUntil([&] { return Log().Contains(Level::Info, "再接続"); }));
+
+    plat::Destroy(service->GetGameObject());
+    Frame(3);
+    EXPECT_TRUE(channel->IsShutdown());
+    EXPECT_EQ(Log().Lines(Level::Error), std::vector<std::string>{}) << "stopping is no failure";
 }
 
 }  // namespace

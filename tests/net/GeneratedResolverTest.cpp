@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "net/Device.h"
+#include "net/DeviceCode.h"
 #include "net/FrameRecords.h"
 #include "net/GeneratedResolver.h"
 #include "net/PartyUnitRecords.h"
 #include "net/ProtocolReq.h"
 #include "net/ReqAndRes.h"
 #include "net/Result.h"
-#include "tests/net/HexBytes.h"
-#include "tests/net/SampleRecords.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/SampleRecords.h"
 
 namespace {
 

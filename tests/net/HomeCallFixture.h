@@ -10,7 +10,7 @@
 #include "data/player/PartyData.h"
 #include "data/player/UserManager.h"
 #include "net/MessageBody.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 #include "tests/support/game/GameServerFixture.h"
 
 // The connection to the test server with a signed-in player holding three parties (serial numbers 101,

@@ -11,7 +11,7 @@
 #include "net/InnRecords.h"
 #include "net/PartyUnitRecords.h"
 #include "net/WireCodec.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 #include "tests/net/WireCases.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "net/LibraryBlob.h"
 #include "net/WireCodec.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "net/ProtocolRes.h"
 #include "net/StartRes.h"
 #include "net/WireCodec.h"
-#include "tests/data/player/PlayerStoreFixture.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/PlayerStoreFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "net/MessageBody.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 
 namespace {
 

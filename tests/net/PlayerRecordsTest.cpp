@@ -14,7 +14,7 @@
 #include "data/player/WeaponData.h"
 #include "net/StoreRecords.h"
 #include "net/WireCodec.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 #include "tests/net/WireCases.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "net/Device.h"
+#include "net/DeviceCode.h"
 #include "net/ProtocolID.h"
 #include "net/ProtocolUnion.h"
 #include "net/Result.h"

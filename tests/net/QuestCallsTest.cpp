@@ -14,7 +14,7 @@
 #include "net/Sortie.h"
 #include "net/WireCodec.h"
 #include "platform/base/Error.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 #include "tests/support/game/GameServerFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "net/QuestRecords.h"
 #include "net/WireCodec.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 #include "tests/net/WireCases.h"
 
 namespace {

@@ -75,14 +75,15 @@ struct Answer {
     std::string Name;
     std::function<void(GameTestServer::Script&)> Script;
     std::int16_t Result = 0;
-    bool Transport = false;  // the call fails before any answer: every call fails and leaves the overlay
+    bool Transport = false;  // the call fails before any answer: every call fails and lowers what it raised
+    std::string Failure;     // what the frame logs of such a failure: the call, then what went wrong
 };
 
 constexpr EnvelopeFlags kAllFlags{.IsNewPatch = true, .IsNewVersion = true, .IsMaintenance = true};
 
 Answer Own(std::int16_t result) {
     return {"result " + std::to_string(result),
-            [result](auto& s) { s.Reply(result, FavoriteUnitChangeRes{}).Flags(kAllFlags); }, result};
+            [result](auto& s) { s.Reply(result, FavoriteUnitChangeRes{}).Flags(kAllFlags); }, result, false, ""};
 }
 
 const std::vector<Answer> kAnswers = {
@@ -92,10 +93,12 @@ const std::vector<Answer> kAnswers = {
     Own(-1043),
     Own(99),
     Own(-1018),
-    {"another call's record", [](auto& s) { s.Reply(0, ServerTimeGetRes{}).Flags(kAllFlags); }},
-    {"no record", [](auto& s) { s.Reply(0).Flags(kAllFlags); }},
-    {"a transport error", [](auto& s) { s.Status(plat::rpc::StatusCode::Internal, "boom"); }, 0, true},
-    {"an undecodable body", [](auto& s) { s.Raw("\xc1"); }, 0, true},
+    {"another call's record", [](auto& s) { s.Reply(0, ServerTimeGetRes{}).Flags(kAllFlags); }, 0, false, ""},
+    {"no record", [](auto& s) { s.Reply(0).Flags(kAllFlags); }, 0, false, ""},
+    {"a transport error", [](auto& s) { s.Status(plat::rpc::StatusCode::Internal, "boom"); }, 0, true,
+     "HouseLevelUp: /IGameService/Request failed: Internal"},
+    {"an undecodable body", [](auto& s) { s.Raw("\xc1"); }, 0, true,
+     "HouseLevelUp: the answer cannot be read at ProtocolRes: expected an array, found the invalid byte 0xc1"},
 };
 
 std::string_view CellOf(std::string_view call, std::size_t answer) {
@@ -149,7 +152,9 @@ TEST_F(ServiceFrame, EveryCallResolvesLogsShowsAndCopiesAsItsVariantWordsSay) {
         ASSERT_FALSE(CellOf(name, 0).empty()) << "no expectation for " << name;
         for (std::size_t a = 0; a < kAnswers.size(); ++a) {
             const auto& answer = kAnswers[a];
-            const std::string_view cell = answer.Transport ? std::string_view("XS") : CellOf(name, a);
+            const bool raises = call.Overlay == OverlayMode::Full || call.Overlay == OverlayMode::OnAnswer;
+            const std::string_view cell =
+                answer.Transport ? std::string_view(raises ? "Xh" : "XS") : CellOf(name, a);
             SCOPED_TRACE(std::string(name) + " answered with " + answer.Name + ": " + std::string(cell));
             ResetForCall();
             answer.Script(server.On<FavoriteUnitChangeReq>());
@@ -184,7 +189,8 @@ TEST_F(ServiceFrame, EveryCallResolvesLogsShowsAndCopiesAsItsVariantWordsSay) {
             EXPECT_EQ(connecting->IsShown(), cell[1] == 'S') << "once the minimum is over";
 
             EXPECT_EQ(loading->IsAuth(), Has(cell, 'A'));
-            EXPECT_EQ(Log().Lines(Level::Error), ExpectedErrors(cell, answer.Result));
+            EXPECT_EQ(Log().Lines(Level::Error), answer.Transport ? std::vector<std::string>{answer.Failure}
+                                                                  : ExpectedErrors(cell, answer.Result));
             const auto infos = Has(cell, 'C') ? std::vector<std::string>{std::to_string(answer.Result)}
                                               : std::vector<std::string>{};
             EXPECT_EQ(Log().Lines(Level::Info), infos);

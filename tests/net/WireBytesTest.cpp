@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,8 @@
 #include "net/ProtocolRes.h"
 #include "net/WireCodec.h"
 #include "platform/device/Device.h"
-#include "tests/net/HexBytes.h"
-#include "tests/net/SampleRecords.h"
+#include "tests/support/HexBytes.h"
+#include "tests/support/SampleRecords.h"
 #include "tests/net/WireCases.h"
 
 namespace {
@@ -61,6 +62,9 @@ TEST(WireBytes, EveryValueEncodesToItsExactBytes) {
         {"null string, list, map, bytes and record as nil", Encoded(SampleBag{}),
          "9B C0 C0 C0 C0 C0 90 90 CA 00 00 00 00 C2 " + std::string(kZeroTimestamp) + " 92 " +
              std::string(kZeroTimestamp) + " 00"},
+        {"an empty but present byte array as bin 8 of length 0",
+         Encoded(std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{})), "C4 00"},
+        {"an empty string as fixstr 0", Encoded(std::string()), "A0"},
         {"AliveReq in the union", Encoded(Union(std::make_shared<AliveReq>())), "92 CD 02 13 91 0A"},
         {"FavoriteUnitChangeReq carries 1005", Encoded(Union(FavoriteUnit(7))), "92 CC 8D 92 CD 03 ED 07"},
         {"TrainingCheckTimeReq carries 1016", Encoded(Union(std::make_shared<TrainingCheckTimeReq>())),

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "net/WireCodec.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 
 // Tables of codec cases: values with the exact bytes they encode to, and documents with what reading them
 // must give.

@@ -6,8 +6,6 @@
 
 #include "data/player/UserManager.h"
 #include "foundation/SimplePopup.h"
-#include "shell/HomeManager.h"
-#include "shell/UIManager.h"
 #include "net/GameTime.h"
 #include "platform/assets/Content.h"
 #include "platform/core/Template.h"
@@ -15,7 +13,9 @@
 #include "platform/device/DateTime.h"
 #include "platform/device/DateTimeOffset.h"
 #include "platform/device/TimeSpan.h"
-#include "tests/foundation/ManagerFixture.h"
+#include "shell/HomeManager.h"
+#include "shell/UIManager.h"
+#include "tests/support/ManagerFixture.h"
 
 using namespace plat;
 

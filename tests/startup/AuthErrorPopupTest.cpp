@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "startup/AuthErrorPopup.h"
-#include "tests/foundation/ManagerFixture.h"
+#include "tests/support/ManagerFixture.h"
 #include "tests/support/IdentityDouble.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "startup/NewDataPopup.h"
 #include "startup/VersionAlertPopup.h"
 #include "startup/VersionErrorPopup.h"
-#include "tests/foundation/ManagerFixture.h"
+#include "tests/support/ManagerFixture.h"
 
 using namespace plat;
 

@@ -14,6 +14,7 @@
 #include "net/AccountRecords.h"
 #include "net/FrameRecords.h"
 #include "net/MessageBody.h"
+#include "net/QuestRecords.h"
 #include "net/Result.h"
 #include "net/StoreRecords.h"
 #include "platform/storage/FileHandle.h"
@@ -49,8 +50,8 @@ std::shared_ptr<T> New() {
 
 }  // namespace
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name, IsName,
-                                   RealCash, BonusCash, LastLoginTicks)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name, IsName, RealCash,
+                                   BonusCash, LastLoginTicks)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -140,8 +141,8 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     }
     if (ProtocolCast<StartReq>(req)) {
         const bool first = account->LastLoginTicks == 0;
-        const auto last = first ? plat::DateTime::UtcNow()
-                                : plat::DateTime(account->LastLoginTicks, plat::DateTimeKind::Utc);
+        const auto last =
+            first ? plat::DateTime::UtcNow() : plat::DateTime(account->LastLoginTicks, plat::DateTimeKind::Utc);
         account->LastLoginTicks = plat::DateTime::UtcNow().Ticks();
         Save();
         return Reply(kOK, std::make_shared<StartRes>(NewPlayer::Snapshot(account->UserSN, account->Name, first, last)));
@@ -153,6 +154,10 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         res->BonusCash = account->BonusCash;
         res->TotalCash = account->RealCash + account->BonusCash;
         return Reply(kOK, res);
+    }
+    if (ProtocolCast<DailyQuestGetReq>(req)) {
+        // The demo keeps no battle results: nothing is cleared.
+        return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
     }
     return Reply(kError);
 }

@@ -9,11 +9,11 @@
 
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
-#include "tests/support/RpcTestServer.h"
+#include "platform/testing/RpcTestServer.h"
 
-// The game server of the demo run: answers the sign-in calls, the login snapshot and the balance with the
-// client's own codec, and keeps its accounts in a file so that a second run of the client finds its account
-// again. Every other call is answered with result 99. Thread-safe.
+// The game server of the demo run: answers the sign-in calls, the login snapshot, the balance and the daily
+// quests with the client's own codec, and keeps its accounts in a file so that a second run of the client finds its
+// account again. Every other call is answered with result 99. Thread-safe.
 class DemoServer {
   public:
     struct Account {

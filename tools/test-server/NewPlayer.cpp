@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "data/master/ClientAchievementData.h"
+#include "data/master/ClientDailyCategoryData.h"
 #include "data/master/ClientDailyMissionData.h"
+#include "data/master/ClientDailyQuestData.h"
 #include "data/master/ClientHouseData.h"
 #include "data/master/ClientItemData.h"
 #include "data/master/ClientLibraryEnemyData.h"
@@ -22,6 +24,12 @@
 #include "net/LibraryBlob.h"
 
 namespace {
+
+// The progress flags of the home start's road, each done.
+constexpr const char* kDoneFlags[] = {"Prologue1",       "Prologue02",     "GachaTutorial1",  "HenseiTutorial1",
+                                      "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"};
+constexpr std::int32_t kDone = 200;
+constexpr std::int32_t kOpenToEveryone = 1;
 
 template <class Table>
 void Load(const std::filesystem::path& folder) {
@@ -67,6 +75,8 @@ void NewPlayer::LoadTables(const std::filesystem::path& folder) {
     Load<ClientLibraryUnitData>(folder);
     Load<ClientLibraryEnemyData>(folder);
     Load<ClientLibraryWeaponData>(folder);
+    Load<ClientDailyCategoryData>(folder);
+    Load<ClientDailyQuestData>(folder);
 }
 
 StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin,
@@ -85,8 +95,8 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
     s.Weapons = {Make(WeaponData{sn + 101, weapon.WeaponID, 1, 0})};
     for (std::int32_t slot = 1; slot <= 3; ++slot) {
         const bool first = slot == 1;
-        s.Parties.push_back(Make(PartyData{sn + 200 + slot, slot, "パーティ" + std::to_string(slot),
-                                           first ? sn + 1 : 0, 0, 0, first ? sn + 101 : 0, 0, 0}));
+        s.Parties.push_back(Make(PartyData{sn + 200 + slot, slot, "パーティ" + std::to_string(slot), first ? sn + 1 : 0,
+                                           0, 0, first ? sn + 101 : 0, 0, 0}));
     }
     std::int64_t itemSN = sn + 300;
     for (const auto& item : Rows<ClientItemData>()) {
@@ -99,7 +109,8 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
         s.DailyMission.push_back(Make(DailyMissionData{mission.MissionID, 0, 1}));
     }
     for (const auto& achievement : Rows<ClientAchievementData>()) {
-        if (achievement.IsRoot) s.Achievement.push_back(Make(AchievementData{achievement.AchievementID, 0, false, false}));
+        if (achievement.IsRoot)
+            s.Achievement.push_back(Make(AchievementData{achievement.AchievementID, 0, false, false}));
     }
     for (const auto& house : Rows<ClientHouseData>()) {
         s.Houses.push_back(Make(HouseData{house.HouseID, 1, s.Houses.empty()}));
@@ -112,7 +123,8 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
     }
     s.LibraryUnit = Library(Rows<ClientLibraryUnitData>(), &ClientLibraryUnitData::Data::UnitID, starter.UnitID);
     s.LibraryEnemy = Library(Rows<ClientLibraryEnemyData>(), &ClientLibraryEnemyData::Data::EnemyID, 0);
-    s.LibraryWeapon = Library(Rows<ClientLibraryWeaponData>(), &ClientLibraryWeaponData::Data::WeaponID, weapon.WeaponID);
+    s.LibraryWeapon =
+        Library(Rows<ClientLibraryWeaponData>(), &ClientLibraryWeaponData::Data::WeaponID, weapon.WeaponID);
     s.SkillTreeProperty = Make(SkillTreePropertyData{1, 0});
     s.HouseBuff = Make(HouseBuffData{false, 1, 0, {}, {}, 0, 0, false});
     const auto& worlds = Rows<ClientMainWorldData>();
@@ -124,8 +136,28 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
             s.MainQuest.push_back(Make(MainQuestData{quest.StageID, s.MainQuest.empty(), false, quest.WeaponLimit}));
         }
     }
+    for (const char* flag : kDoneFlags) s.PlayerProperty.push_back(Make(PlayerPropertyData{flag, kDone}));
     s.House = Make(HouseData_1{1, false, {}});
     s.IsFirstLogin = isFirstLogin;
     s.LastLogin = lastLogin;
     return s;
+}
+
+DailyQuestGetRes NewPlayer::DailyQuests(const std::vector<std::int32_t>& clearedStages, plat::DateTime now) {
+    const auto cleared = [&](std::int32_t id) {
+        return std::find(clearedStages.begin(), clearedStages.end(), id) != clearedStages.end();
+    };
+    DailyQuestGetRes res;
+    for (const auto& category : Rows<ClientDailyCategoryData>()) {
+        const bool open = category.CategoryID == kOpenToEveryone || cleared(category.OpenStageID);
+        res.DailyCategoryList.push_back(
+            Make(DailyCategoryData{category.CategoryID, open, false, category.PlayCount, now}));
+    }
+    for (const auto& quest : Rows<ClientDailyQuestData>()) {
+        auto record = std::make_shared<DailyQuestData>();
+        record->QuestID = quest.QuestID;
+        record->IsOpen = quest.BeforeOpenQuestID <= 0 || cleared(quest.BeforeOpenQuestID);
+        res.DailyQuestList.push_back(std::move(record));
+    }
+    return res;
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "net/QuestRecords.h"
 #include "net/StartRes.h"
 #include "platform/device/DateTime.h"
 
@@ -18,6 +20,11 @@ class NewPlayer {
     // parties, a few experience items, the first area and stage open, every daily mission and root
     // achievement started, the inn at level 1 and the picture book showing the starter unit and weapon.
     // Serial numbers are derived from the player's own, so two players never share one.
-    static StartRes Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin,
-                             plat::DateTime lastLogin);
+    // ... and, until the tutorials walk a new player's road, every tutorial flag of the home start at 200.
+    static StartRes Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin, plat::DateTime lastLogin);
+
+    // The sample daily categories and quests as a player of these cleared main stages sees them: category 1
+    // is open to everyone, another once its OpenStageID is cleared; a quest is open once its
+    // BeforeOpenQuestID is 0 or less or cleared; every category has PlayCount plays left.
+    static DailyQuestGetRes DailyQuests(const std::vector<std::int32_t>& clearedStages, plat::DateTime now);
 };

@@ -1,15 +1,19 @@
 // The demo run's game server: `vandrelis-test-server [--port N] [--port-file FILE] [--state DIR]
-// [--master DIR] [--client-version V]`. Serves until SIGINT or SIGTERM.
+// [--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE]`. With --content it also
+// publishes that content folder over HTTP and writes the base address to the URL file. Serves until
+// SIGINT or SIGTERM.
 #include <fmt/format.h>
-
 #include <semaphore.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "ContentHost.h"
 #include "DemoServer.h"
 #include "NewPlayer.h"
 
@@ -29,6 +33,8 @@ int main(int argc, char** argv) {
     std::string state = "run-data/server";
     std::string master = "assets/master";
     std::string clientVersion = "1.0.0";
+    std::string content;
+    std::string contentUrlFile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -42,9 +48,14 @@ int main(int argc, char** argv) {
             master = argv[++i];
         } else if (arg == "--client-version" && hasValue) {
             clientVersion = argv[++i];
+        } else if (arg == "--content" && hasValue) {
+            content = argv[++i];
+        } else if (arg == "--content-url-file" && hasValue) {
+            contentUrlFile = argv[++i];
         } else {
-            fmt::print(stderr, "usage: vandrelis-test-server [--port N] [--port-file FILE] [--state DIR] "
-                               "[--master DIR] [--client-version V]\n");
+            fmt::print(stderr,
+                       "usage: vandrelis-test-server [--port N] [--port-file FILE] [--state DIR] "
+                       "[--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE]\n");
             return 2;
         }
     }
@@ -58,6 +69,12 @@ int main(int argc, char** argv) {
 
     try {
         NewPlayer::LoadTables(master);
+        std::unique_ptr<ContentHost> contentHost;
+        if (!content.empty()) {
+            contentHost = std::make_unique<ContentHost>(content);
+            if (!contentUrlFile.empty()) ReplaceFileText(contentUrlFile, contentHost->BaseUrl() + "\n");
+            fmt::print("test-server: content on {}\n", contentHost->BaseUrl());
+        }
         DemoServer server(port, state, clientVersion);
         // Whole or not at all: the run script reads the file as soon as it is not empty.
         if (!portFile.empty()) ReplaceFileText(portFile, fmt::format("{}\n", server.Port()));

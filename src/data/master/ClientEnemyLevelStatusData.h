@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/master/MasterTable.h"
@@ -10,7 +12,7 @@
 
 // Enemy growth rates per level.
 class ClientEnemyLevelStatusData : public MasterTable<ClientEnemyLevelStatusData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyLevelStatusData";
 
     struct Data {
@@ -28,4 +30,8 @@ public:
     MasterRef<Data> Find(int EnemyLevelStatusID) const {
         return FirstBy(&Data::EnemyLevelStatusID, EnemyLevelStatusID);
     }
+    void BuildIndex() { dic.clear(); }
+
+    // Belongs to the class, not to a loaded table: every load clears it, and nothing fills or reads it.
+    static inline std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> dic;
 };

@@ -8,9 +8,17 @@
 #include "data/master/MasterTable.h"
 #include "platform/base/Fields.h"
 
+// What a player buff raises: the value space of ClientPlayerBuffData::Data::Category.
+enum class PlayerBuffCategory : int32_t {
+    PlayerExpUp = 1,
+    WeaponDropUp = 2,
+    MoneyDropUp = 3,
+    GachaTicketDropUp = 4,
+};
+
 // The player's timed buffs, among them those that the inn's host grants.
 class ClientPlayerBuffData : public MasterTable<ClientPlayerBuffData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientPlayerBuffData";
 
     struct Data {

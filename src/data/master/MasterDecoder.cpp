@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -68,14 +69,17 @@ class AssetDecoder {
 public:
     AssetDecoder(std::string_view table, std::span<const FieldSlot> fields) : table_(table), fields_(fields) {
         for (size_t i = 0; i < fields_.size(); ++i) {
-            if (fields_[i].Kind != FieldKind::DateTime) required_ |= uint64_t{1} << i;
+            if (fields_[i].Kind == FieldKind::DateTime) continue;
+            required_ |= uint64_t{1} << i;
         }
     }
 
     void DecodeList(od::value value, const RowList& list) {
         od::array rows;
         if (value.get_array().get(rows)) Fail(list, "expected an array of rows");
-        // Growing the list row by row costs less than a counting pass over the rows first.
+        // Growing the list row by row costs less than a counting pass over the rows first, and a list
+        // takes memory only for rows that have decoded (every one holds its required fields), so a
+        // long list of small rows cannot ask for more than its bytes carry.
         size_t index = 0;
         for (auto element : rows) {
             od::object object;
@@ -85,14 +89,44 @@ public:
         }
     }
 
-    // `place` is empty for the whole list, or " row N" / " row N field \"F\"".
+    // `place` is empty for the whole list, or " row N" / " row N field \"F\"". A document cut short fails
+    // wherever the reader stops; it is named as truncated rather than by that symptom.
     [[noreturn]] void Fail(const RowList& list, std::string_view detail, std::string_view place = {}) const {
         const bool named = list.Name != "list";
+        if (IsTruncated(json_)) {
+            place = {};
+            detail = "truncated: the document ends before its rows are closed";
+        }
         throw MasterDataError(fmt::format("Master table \"{}\"{}{}{}: {}", table_, named ? " " : "",
                                           named ? list.Name : std::string_view{}, place, detail));
     }
 
+    void SetDocument(std::string_view json) { json_ = json; }
+
 private:
+    // A text that ends inside a string, or with arrays or objects still open. Only read on a failure.
+    static bool IsTruncated(std::string_view json) {
+        size_t depth = 0;
+        bool inString = false;
+        for (size_t i = 0; i < json.size(); ++i) {
+            const char c = json[i];
+            if (inString) {
+                if (c == '\\') {
+                    ++i;
+                } else if (c == '"') {
+                    inString = false;
+                }
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ']' || c == '}') && depth > 0) {
+                --depth;
+            }
+        }
+        return inString || depth > 0;
+    }
+
     // The raw key (escapes not undone) equals a field name; names hold no quote, so a shorter key
     // stops at its closing quote.
     static bool RawKeyIs(const char* raw, std::string_view name) {
@@ -195,18 +229,31 @@ private:
     std::string_view table_;
     std::span<const FieldSlot> fields_;
     uint64_t required_ = 0;
+    std::string_view json_;
 };
 
 }  // namespace
 
 void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<const FieldSlot> fields,
                        std::span<const RowList> lists) {
-    static_assert(sizeof(uint64_t) * 8 >= 48, "a row holds at most 48 fields");
+    if (fields.size() > master_detail::kMaxRowFields)
+        throw MasterDataError(
+            fmt::format("Master table \"{}\": a row of {} fields is more than the decoder tracks", table, fields.size()));
     AssetDecoder decoder(table, fields);
+    decoder.SetDocument(json);
     const RowList& main = lists.front();
     const simdjson::padded_string padded(json);
+    // The padded copy and the parser's buffers are taken without exceptions: a refusal shows as a null
+    // copy or as MEMALLOC, after which the parser is replaced, as it may think it holds buffers it does not.
+    if (padded.data() == nullptr) decoder.Fail(main, "out of memory while loading its rows");
     od::document doc;
-    if (Parser().iterate(padded).get(doc)) decoder.Fail(main, "not a JSON document");
+    if (const auto error = Parser().iterate(padded).get(doc)) {
+        if (error == simdjson::MEMALLOC) {
+            Parser() = od::parser{};
+            decoder.Fail(main, "out of memory while loading its rows");
+        }
+        decoder.Fail(main, "not a JSON document");
+    }
     od::json_type type;
     if (doc.type().get(type)) decoder.Fail(main, "not a JSON document");
 

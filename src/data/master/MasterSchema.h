@@ -74,8 +74,18 @@ constexpr std::array<FieldSlot, sizeof...(I)> MakeSlots(std::index_sequence<I...
     return {FieldSlot{Row::FieldNames[I], KindOf<FieldType<Row, I>>(), &Assign<Row, I>}...};
 }
 
+// The decoder tracks the fields seen in a row in one 64-bit mask.
+inline constexpr std::size_t kMaxRowFields = 64;
+
 template <class Row>
-inline constexpr auto kSlots = MakeSlots<Row>(std::make_index_sequence<std::tuple_size_v<decltype(Row::Fields)>>{});
+constexpr auto CheckedSlots() {
+    constexpr std::size_t count = std::tuple_size_v<decltype(Row::Fields)>;
+    static_assert(count <= kMaxRowFields, "a master row holds at most 64 fields");
+    return MakeSlots<Row>(std::make_index_sequence<count>{});
+}
+
+template <class Row>
+inline constexpr auto kSlots = CheckedSlots<Row>();
 
 }  // namespace master_detail
 

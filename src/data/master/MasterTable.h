@@ -1,6 +1,10 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,10 +53,19 @@ public:
     // Decodes the asset's text, builds the indices and only then replaces Instance, so a failed
     // load (MasterDataError) leaves the earlier table in place.
     static void LoadText(std::string_view json) {
-        auto table = std::make_shared<Derived>();
-        table->Decode(json);
-        table->BuildIndex();
-        if (current_) retired_.push_back(std::move(current_));
+        std::shared_ptr<Derived> table;
+        try {
+            table = std::make_shared<Derived>();
+            table->Decode(json);
+            table->BuildIndex();
+            // A growth that fails leaves the current table where it is.
+            if (current_) retired_.push_back(std::move(current_));
+        } catch (const std::bad_alloc&) {
+            throw MasterDataError(
+                fmt::format("Master table \"{}\": out of memory while loading its rows", AssetName()));
+        } catch (const std::length_error&) {
+            throw MasterDataError(fmt::format("Master table \"{}\": too many rows to hold", AssetName()));
+        }
         current_ = std::move(table);
     }
 

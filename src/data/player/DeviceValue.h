@@ -58,16 +58,22 @@ class DeviceValue {
         member_ = value;
     }
 
+    // Saves the value under the key in the store; a failed write throws, for values saved together in
+    // one transaction.
+    void Put(plat::storage::SaveStore& store, const T& value) const {
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (protected_) {
+                store.SaveProtected(key_, value);
+                return;
+            }
+        }
+        store.Save(key_, value);
+    }
+
   private:
     void Write(plat::storage::SaveStore& store, const T& value) const {
         try {
-            if constexpr (std::is_same_v<T, std::string>) {
-                if (protected_) {
-                    store.SaveProtected(key_, value);
-                    return;
-                }
-            }
-            store.Save(key_, value);
+            Put(store, value);
         } catch (const plat::Error& e) {
             WriteFailed(e);
         }

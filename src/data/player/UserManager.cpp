@@ -2,11 +2,42 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
 #include <tuple>
 
+#include "data/player/AchievementData.h"
+#include "data/player/BattleEnemyData.h"
+#include "data/player/DailyCategoryData.h"
+#include "data/player/DailyMissionData.h"
+#include "data/player/DailyQuestData.h"
 #include "data/player/DeviceValue.h"
+#include "data/player/GachaFreeData.h"
+#include "data/player/HouseBuffData.h"
+#include "data/player/HouseData.h"
+#include "data/player/HouseData_1.h"
+#include "data/player/ItemData.h"
+#include "data/player/LifeData.h"
+#include "data/player/MainQuestData.h"
+#include "data/player/MainStageData.h"
+#include "data/player/MainWorldData.h"
+#include "data/player/PartyData.h"
+#include "data/player/PlayerBuffData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/PlayerPropertyData.h"
+#include "data/player/SkillTreeData.h"
+#include "data/player/SkillTreePropertyData.h"
+#include "data/player/TrainingData.h"
+#include "data/player/TrainingRentData.h"
+#include "data/player/UnitData.h"
+#include "data/player/WeaponData.h"
 #include "platform/log/Log.h"
 #include "platform/storage/SaveStore.h"
+
+std::shared_ptr<PlayerData> UserManager::Player = std::make_shared<PlayerData>();
+std::shared_ptr<LifeData> UserManager::Life = std::make_shared<LifeData>();
+std::shared_ptr<HouseData_1> UserManager::House = std::make_shared<HouseData_1>();
+std::shared_ptr<SkillTreePropertyData> UserManager::SkillTreeProperty = std::make_shared<SkillTreePropertyData>();
+std::shared_ptr<HouseBuffData> UserManager::HouseBuff = std::make_shared<HouseBuffData>();
 
 namespace {
 
@@ -33,6 +64,48 @@ const auto kDeviceValues =
     std::tie(kIdentity, kUserID, kUserType, kUserSN, kAuthToken, kRealCash, kBonusCash, kPartySelectSlot, kBattleSpeed,
              kKiyaku, kUnitCatalogFilter, kHenseiUnitSort, kHenseiUnitCatalogSort, kHouseUnitSort, kHenseiWeaponSort,
              kHenseiWeaponCatalogSort);
+
+// Writes the account keys in one transaction of the save store: a kill or a failed write leaves the device
+// with the account it had or with the new one, never with a part of each. A failure is logged without values.
+template <class Writes>
+void SaveTogether(std::string_view keys, Writes writes) {
+    try {
+        auto& store = plat::storage::SaveStore::Default();
+        store.Transaction([&] { writes(store); });
+    } catch (const plat::Error& e) {
+        plat::log::Error(fmt::format("UserManager: {} could not be saved: {}", keys, e.what()));
+    }
+}
+
+void PutAccountKeys(plat::storage::SaveStore& store, int64_t identity, const std::string& userID, int32_t userType,
+                    int64_t userSN, const std::string& token) {
+    kIdentity.Put(store, identity);
+    kUserID.Put(store, userID);
+    kUserType.Put(store, userType);
+    kUserSN.Put(store, userSN);
+    kAuthToken.Put(store, token);
+}
+
+// A device marked as registered (an identity or a serial number) must also hold the user id and the token
+// that the sign-in sends. Without them it could never sign in: keys left by an interrupted save of an older
+// version, or a token that no longer opens. Such a device is taken as holding no account and registers
+// again; the saved keys stay until the new account replaces them.
+void DropPartialAccount() {
+    if (UserManager::Identity <= 0 && UserManager::UserSN <= 0) return;
+    std::string missing;
+    for (const auto& [absent, key] :
+         {std::pair{UserManager::UserID.empty(), kUserID.Key()}, {UserManager::Token.empty(), kAuthToken.Key()}}) {
+        if (absent) missing.append(missing.empty() ? "" : ", ").append(key);
+    }
+    if (missing.empty()) return;
+    plat::log::Error(
+        fmt::format("UserManager: the saved account is incomplete (no {}); the device registers again", missing));
+    UserManager::Identity = -1;
+    UserManager::UserID.clear();
+    UserManager::UserType = -1;
+    UserManager::UserSN = -1;
+    UserManager::Token.clear();
+}
 
 // A setting is saved once the device values are known, so that a later set-up cannot overwrite it.
 template <class T>
@@ -63,6 +136,7 @@ void UserManager::SetUp() {
             }
         },
         kDeviceValues);
+    DropPartialAccount();
 }
 
 void UserManager::Reset() {
@@ -150,9 +224,12 @@ void UserManager::EmptyCollections() {
 
 void UserManager::SaveAccount(const Account& account) {
     SetUp();
-    WriteAccountKeys(account.Identity, account.UserID, account.UserType, account.UserSN, account.Token);
-    kRealCash.Write(account.RealCash);
-    kBonusCash.Write(account.BonusCash);
+    SaveTogether(
+        "Identity, UserID, UserType, UserSN, AuthToken, RealCash and BonusCash", [&](plat::storage::SaveStore& store) {
+            PutAccountKeys(store, account.Identity, account.UserID, account.UserType, account.UserSN, account.Token);
+            kRealCash.Put(store, account.RealCash);
+            kBonusCash.Put(store, account.BonusCash);
+        });
     Identity = account.Identity;
     UserID = account.UserID;
     UserType = account.UserType;
@@ -165,16 +242,9 @@ void UserManager::SaveAccount(const Account& account) {
 void UserManager::TakeoverSave(int64_t identity, const std::string& userID, int32_t userType, int64_t userSN,
                                const std::string& token) {
     SetUp();
-    WriteAccountKeys(identity, userID, userType, userSN, token);
-}
-
-void UserManager::WriteAccountKeys(int64_t identity, const std::string& userID, int32_t userType, int64_t userSN,
-                                   const std::string& token) {
-    kIdentity.Write(identity);
-    kUserID.Write(userID);
-    kUserType.Write(userType);
-    kUserSN.Write(userSN);
-    kAuthToken.Write(token);
+    SaveTogether("Identity, UserID, UserType, UserSN and AuthToken", [&](plat::storage::SaveStore& store) {
+        PutAccountKeys(store, identity, userID, userType, userSN, token);
+    });
 }
 
 void UserManager::ChangePartySlot(int32_t no) {

@@ -10,32 +10,9 @@
 #include "data/master/ClientItemData.h"
 #include "data/master/ClientWeaponData.h"
 #include "data/master/MasterRef.h"
-#include "data/player/AchievementData.h"
-#include "data/player/BattleEnemyData.h"
-#include "data/player/DailyCategoryData.h"
-#include "data/player/DailyMissionData.h"
-#include "data/player/DailyQuestData.h"
-#include "data/player/GachaFreeData.h"
-#include "data/player/HouseBuffData.h"
-#include "data/player/HouseData.h"
-#include "data/player/HouseData_1.h"
-#include "data/player/ItemData.h"
-#include "data/player/LifeData.h"
-#include "data/player/MainQuestData.h"
-#include "data/player/MainStageData.h"
-#include "data/player/MainWorldData.h"
-#include "data/player/PartyData.h"
-#include "data/player/PlayerBuffData.h"
-#include "data/player/PlayerData.h"
-#include "data/player/PlayerPropertyData.h"
+#include "data/player/PlayerRecordsFwd.h"
 #include "data/player/RecordList.h"
-#include "data/player/SkillTreeData.h"
-#include "data/player/SkillTreePropertyData.h"
-#include "data/player/TrainingData.h"
-#include "data/player/TrainingRentData.h"
 #include "data/player/UnitCatalogFilterData.h"
-#include "data/player/UnitData.h"
-#include "data/player/WeaponData.h"
 #include "platform/base/Error.h"
 #include "platform/base/Event.h"
 #include "platform/device/DateTimeOffset.h"
@@ -51,6 +28,7 @@ class UserManager {
     UserManager() = delete;
 
     // Gives every member its start value, then loads each device key, saving the default of an absent one.
+    // A partial account (registered, but without its user id or token) is logged and taken as no account.
     // Runs once per process; later calls do nothing.
     static void SetUp();
     static bool IsSetUp() { return isSetUp_; }
@@ -85,27 +63,27 @@ class UserManager {
     static inline bool IsMaintenance = false;
     static inline int32_t AlertCount = 0;
 
-    // The snapshot.
-    static inline std::shared_ptr<PlayerData> Player = std::make_shared<PlayerData>();
+    // The snapshot. The single records are never null; they are defined where the records are complete.
+    static std::shared_ptr<PlayerData> Player;
     static inline RecordList<UnitData> Units;
     static inline RecordList<WeaponData> Weapons;
     static inline RecordList<PartyData> Parties;
-    static inline std::shared_ptr<LifeData> Life = std::make_shared<LifeData>();
+    static std::shared_ptr<LifeData> Life;
     static inline RecordMap<int32_t, MainStageData> MainStage;
     static inline RecordList<DailyMissionData> DailyMission;
     static inline RecordList<AchievementData> Achievement;
     static inline RecordList<AchievementData> EventMission;
     static inline RecordList<HouseData> Houses;
-    static inline std::shared_ptr<HouseData_1> House = std::make_shared<HouseData_1>();
+    static std::shared_ptr<HouseData_1> House;
     static inline RecordList<TrainingData> Training;
     static inline RecordList<TrainingRentData> TrainingRent;
     static inline RecordList<ItemData> Items;
     static inline std::vector<bool> LibraryUnit;
     static inline std::vector<bool> LibraryEnemy;
     static inline std::vector<bool> LibraryWeapon;
-    static inline std::shared_ptr<SkillTreePropertyData> SkillTreeProperty = std::make_shared<SkillTreePropertyData>();
+    static std::shared_ptr<SkillTreePropertyData> SkillTreeProperty;
     static inline RecordList<SkillTreeData> SkillTree;
-    static inline std::shared_ptr<HouseBuffData> HouseBuff = std::make_shared<HouseBuffData>();
+    static std::shared_ptr<HouseBuffData> HouseBuff;
     static inline RecordList<PlayerBuffData> PlayerBuff;
     static inline RecordMap<std::string, PlayerPropertyData> PlayerProperty;  // by Name
     static inline std::vector<int64_t> ChangePartyList;  // PartySN of each party edit since the last upload
@@ -141,7 +119,8 @@ class UserManager {
     // level (never with the value) and the member still changes.
 
     // The registration answer: saves "Identity", "UserID", "UserType", "UserSN", "AuthToken", "RealCash" and
-    // "BonusCash" in this order, then sets the same members. Every field is read before anything is saved.
+    // "BonusCash" in this order in one transaction, then sets the same members. Every field is read before
+    // anything is saved.
     template <class Res>
     static void SaveUser(const Res& res) {
         SaveAccount(Account{static_cast<int64_t>(res.Identity), Text(res.UserID), static_cast<int32_t>(res.UserType),
@@ -155,7 +134,8 @@ class UserManager {
         SaveUser(*res);
     }
     // An account taken over through a linked sign-in: writes "Identity", "UserID", "UserType", "UserSN" and
-    // "AuthToken" in this order and leaves the members as they are; the next process start reads them.
+    // "AuthToken" in this order in one transaction and leaves the members as they are; the next process start
+    // reads them.
     static void TakeoverSave(int64_t identity, const std::string& userID, int32_t userType, int64_t userSN,
                              const std::string& token);
     static void ChangePartySlot(int32_t no);
@@ -240,8 +220,6 @@ class UserManager {
     static void StartValues();
     static void EmptyCollections();
     static void SaveAccount(const Account& account);
-    static void WriteAccountKeys(int64_t identity, const std::string& userID, int32_t userType, int64_t userSN,
-                                 const std::string& token);
     static float PassiveTreeRate(int32_t nodeID);
 
     static inline bool isSetUp_ = false;

@@ -7,8 +7,18 @@
 
 #include "data/master/ClientPassiveData.h"
 #include "data/master/ClientSkillTreeData.h"
+#include "data/player/DailyQuestData.h"
+#include "data/player/HouseData.h"
+#include "data/player/ItemData.h"
+#include "data/player/MainQuestData.h"
+#include "data/player/MainWorldData.h"
+#include "data/player/PartyData.h"
+#include "data/player/PlayerPropertyData.h"
 #include "data/player/PlayerStateError.h"
+#include "data/player/SkillTreeData.h"
+#include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
+#include "data/player/WeaponData.h"
 #include "platform/device/DateTime.h"
 #include "platform/log/Log.h"
 

@@ -56,6 +56,11 @@ struct AssetSystem {
     // nothing done) for any other object.
     static bool ReleaseInstance(Ref<GameObject> instance);
 
+    // The delivery system's own set-up: fetches the remote catalog that loads resolve against, as the
+    // first load would (once per process; later loads use it). Succeeds at once without a remote URL,
+    // and also when the catalog cannot be had: loads then fall back as they would without it.
+    static Handle<void> InitializeAsync();
+
     // The ids of the remote catalogs whose hash differs from the cached one (a missing cache
     // differs). Nothing to check without a remote URL.
     static Handle<std::vector<std::string>> CheckForCatalogUpdates();

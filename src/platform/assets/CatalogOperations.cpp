@@ -144,7 +144,21 @@ Task<> RunDownload(std::shared_ptr<detail::HandleState<void>> h, std::string key
     if (autoRelease) detail::ReleaseCore(h);
 }
 
+Task<> RunInitialize(std::shared_ptr<detail::HandleState<void>> h) {
+    auto nextFrame = NextFrame();
+    co_await nextFrame;
+    auto catalog = detail::CatalogForLoads();
+    co_await catalog;
+    h->Finish(Status::Succeeded);
+}
+
 }  // namespace
+
+Handle<void> AssetSystem::InitializeAsync() {
+    auto h = NewOperation<void>("initialize");
+    RunInitialize(h).Forget();
+    return Handle<void>(h);
+}
 
 Handle<std::vector<std::string>> AssetSystem::CheckForCatalogUpdates() {
     auto h = NewOperation<std::vector<std::string>>("catalog");

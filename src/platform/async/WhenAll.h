@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "platform/async/Task.h"
+#include "platform/log/Unhandled.h"
 
 namespace plat {
 namespace detail {
 
 // Completes when every member has completed, then fails with the first failure in completion
-// order, so no member is still running while a failure is handled.
+// order, so no member is still running while a failure is handled; later failures are logged.
 template <class R, class Collect>
 Task<R> JoinAll(std::vector<std::shared_ptr<TaskStateBase>> members, Collect collect) {
     struct Join {
@@ -51,7 +52,12 @@ Task<R> JoinAll(std::vector<std::shared_ptr<TaskStateBase>> members, Collect col
             [join, m] {
                 if (m->IsFaulted()) {
                     auto e = m->Exception();
-                    if (!join->first) join->first = e;
+                    // Only the first failure is rethrown; each later one is logged here, once, since
+                    // reading it marked it observed.
+                    if (!join->first)
+                        join->first = e;
+                    else
+                        log::Unhandled("WhenAll", e);
                 }
                 if (--join->remaining == 0) join->Finish();
             },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace plat::Mathf {
 
@@ -22,6 +23,20 @@ inline float Repeat360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
     return r >= 360.0f ? 0.0f : r;
+}
+
+// The double power of the two floats, rounded once to float, so every caller gets the same bits.
+inline float Pow(float f, float p) {
+    return static_cast<float>(std::pow(static_cast<double>(f), static_cast<double>(p)));
+}
+// Floor to int, saturating at the int limits; NaN gives 0. A bare cast of an out-of-range float is
+// undefined, and battle sums can exceed the int range.
+inline int FloorToInt(float f) {
+    if (std::isnan(f)) return 0;
+    float floored = std::floor(f);
+    if (floored >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (floored <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(floored);
 }
 
 }  // namespace plat::Mathf

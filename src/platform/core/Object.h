@@ -14,9 +14,15 @@ class World;
 
 // Base of engine-owned objects (game objects and components). The graph owns them; game code
 // holds Refs. Destroy marks an object at once; the engine finalizes it at the end of the frame.
+// How tools treat an object (flags); the headless engine only keeps them.
+enum class HideFlags : uint8_t { None = 0, HideInHierarchy = 1, HideInInspector = 2, NotEditable = 8 };
+
 class Object : public FrameOwner {
 public:
     using CallbackId = uint64_t;
+
+    HideFlags GetHideFlags() const { return hideFlags_; }
+    void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
 
     bool IsDestroyed() const { return destroyed_; }
     uint64_t InstanceId() const { return instanceId_; }
@@ -40,6 +46,7 @@ private:
     std::vector<Callback> destroyedCallbacks_;
     CallbackId nextCallback_ = 0;
     uint64_t instanceId_;
+    HideFlags hideFlags_ = HideFlags::None;
     bool destroyed_ = false;
     bool finalized_ = false;
 };

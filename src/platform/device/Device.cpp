@@ -1,20 +1,12 @@
 #include "platform/device/Device.h"
 
-#include <chrono>
-
 #include <fmt/format.h>
 
 #include "platform/base/Error.h"
-#include "platform/device/DateTime.h"
+#include "platform/time/SystemClock.h"
 
 namespace plat {
 namespace {
-
-// The system clock is the wall clock only until the engine sets its own source.
-int64_t SystemUtcTicks() {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return DateTime::UnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100;
-}
 
 struct State {
     TimeZone zone = TimeZone::System();
@@ -39,7 +31,8 @@ void Device::SetWallClockSource(std::function<int64_t()> utcTicks) { Current().w
 
 int64_t Device::UtcNowTicks() {
     const auto& source = Current().wallClock;
-    return source ? source() : SystemUtcTicks();
+    // The machine's clock only until the engine sets its own source, and only through the time area.
+    return source ? source() : SystemClock::UtcTicks();
 }
 
 const std::string& Device::Model() { return Current().model; }

@@ -136,6 +136,8 @@ int Input::QueuedCount() { return static_cast<int>(g_input.queue.size()); }
 
 void Input::SetScript(InputScript script) { g_input.script = std::move(script); }
 
+bool Input::ScriptQuitDue() { return g_input.script && g_input.script->QuitDue(); }
+
 void Input::RunInputPhase() {
     AgeTouches();
     if (g_input.script) g_input.script->QueueDue();

@@ -34,6 +34,8 @@ public:
     // The real-time executable's scripted input: its due events are queued at the start of each
     // Input phase. Reset drops it.
     static void SetScript(InputScript script);
+    // Whether the script has come to a quit entry.
+    static bool ScriptQuitDue();
     static void RunInputPhase();
     static void Reset();
 };

@@ -1,14 +1,14 @@
 #include "platform/input/InputScript.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Selectable.h"
 
 namespace plat {
 namespace {
@@ -17,12 +17,17 @@ struct KindInfo {
     const char* name;
     InputEvent::Kind kind;
     bool needsPath;
+    bool quit = false;
 };
 
 constexpr KindInfo kKinds[] = {
-    {"touch", InputEvent::Kind::Press, false},         {"tap", InputEvent::Kind::Tap, true},
-    {"flick", InputEvent::Kind::Flick, true},          {"click", InputEvent::Kind::Click, true},
-    {"pointerDown", InputEvent::Kind::PointerDown, true}, {"pointerUp", InputEvent::Kind::PointerUp, true},
+    {"touch", InputEvent::Kind::Press, false},
+    {"tap", InputEvent::Kind::Tap, true},
+    {"flick", InputEvent::Kind::Flick, true},
+    {"click", InputEvent::Kind::Click, true},
+    {"pointerDown", InputEvent::Kind::PointerDown, true},
+    {"pointerUp", InputEvent::Kind::PointerUp, true},
+    {"quit", InputEvent::Kind::Press, false, true},
 };
 
 const KindInfo* FindKind(std::string_view name) {
@@ -49,24 +54,38 @@ InputScript::Entry ReadEntry(const nlohmann::json& o) {
         if (!m->is_number_integer()) throw std::invalid_argument("\"ms\" is not an integer");
         e.ms = m->get<int64_t>();
     }
-    if (e.frame.has_value() == e.ms.has_value()) throw std::invalid_argument("an event needs one of \"frame\" or \"ms\"");
+    if (auto w = o.find("wait"); w != o.end()) {
+        if (!w->is_boolean()) throw std::invalid_argument("\"wait\" is not a boolean");
+        e.wait = w->get<bool>();
+    }
     auto kind = o.find("kind");
     if (kind == o.end() || !kind->is_string()) throw std::invalid_argument("an event has no \"kind\"");
     e.kind = kind->get<std::string>();
     auto* info = FindKind(e.kind);
     if (!info) throw std::invalid_argument("unknown kind \"" + e.kind + "\"");
+    const bool markOptional = (e.wait || info->quit) && !e.frame && !e.ms;
+    if (e.frame.has_value() == e.ms.has_value() && !markOptional)
+        throw std::invalid_argument("an event needs one of \"frame\" or \"ms\"");
     if (auto p = o.find("path"); p != o.end()) {
         if (!p->is_string()) throw std::invalid_argument("\"path\" is not a string");
         e.path = p->get<std::string>();
     }
-    if (info->needsPath && e.path.empty()) throw std::invalid_argument("a " + e.kind + " needs a \"path\"");
+    if ((info->needsPath || e.wait) && e.path.empty()) throw std::invalid_argument("a " + e.kind + " needs a \"path\"");
     e.point = {Number(o, "x"), Number(o, "y")};
     e.vector = {Number(o, "vx"), Number(o, "vy")};
     return e;
 }
 
 bool Due(const InputScript::Entry& e) {
-    return e.frame ? Time::FrameCount() >= *e.frame : Time::RealMicros() >= *e.ms * 1000;
+    if (e.frame) return Time::FrameCount() >= *e.frame;
+    return !e.ms || Time::RealMicros() >= *e.ms * 1000;
+}
+
+// Active, and interactable where the object is a control.
+bool Ready(const Ref<GameObject>& target) {
+    if (!target || !target->ActiveInHierarchy()) return false;
+    auto control = target->GetComponent<Selectable>();
+    return !control || control->IsInteractable();
 }
 
 }  // namespace
@@ -101,10 +120,31 @@ std::optional<InputScript> InputScript::LoadFile(const std::filesystem::path& fi
     return Parse(text.str());
 }
 
+bool InputScript::WaitOver(const Entry& e) {
+    if (Ready(GameObject::Find(e.path))) {
+        waitSince_.reset();
+        return true;
+    }
+    if (!waitSince_) waitSince_ = Time::RealMicros();
+    if (Time::RealMicros() - *waitSince_ < kWaitMicros) return false;
+    log::Warning("Input script: dropped the " + e.kind + " on \"" + e.path + "\", not ready after 30 s");
+    waitSince_.reset();
+    ++next_;
+    return false;
+}
+
 void InputScript::QueueDue() {
     while (next_ < entries_.size() && Due(entries_[next_])) {
+        if (entries_[next_].wait && !WaitOver(entries_[next_])) {
+            if (waitSince_) return;  // still waiting
+            continue;                // dropped
+        }
         const Entry& e = entries_[next_++];
         const KindInfo* info = FindKind(e.kind);
+        if (info->quit) {
+            quitDue_ = true;
+            continue;
+        }
         if (!info->needsPath) {
             Input::Queue(InputEvent::PressAt(e.point));
             continue;

@@ -17,10 +17,15 @@ namespace plat {
 //   {"ms": 4000, "kind": "click", "path": "Canvas/Popup/OK"}
 //   {"ms": 5000, "kind": "flick", "path": "Battle/Unit1", "vx": 0, "vy": 40}
 //   {"frame": 12, "kind": "touch", "x": 540, "y": 960}
-// Kinds: touch, tap, flick, click, pointerDown, pointerUp. Paths are resolved when the event is
-// due; one that finds no active object is logged and the event still lands as a press.
+//   {"kind": "click", "path": "Canvas/Popup/OK", "wait": true}
+//   {"ms": 90000, "kind": "quit"}
+// Kinds: touch, tap, flick, click, pointerDown, pointerUp, quit. Paths are resolved when the event is
+// due; one that finds no active object is logged and the event still lands as a press. An event with
+// "wait" (its time mark may be left out) is due once its path is active and interactable; after 30 s
+// of real time it is dropped with a log line and the script goes on. A quit asks the application to
+// end (QuitDue), as the executable reads it.
 class InputScript {
-public:
+  public:
     struct Entry {
         std::optional<int64_t> frame;
         std::optional<int64_t> ms;
@@ -28,7 +33,10 @@ public:
         std::string path;
         Vector2 point;
         Vector2 vector;
+        bool wait = false;
     };
+
+    static constexpr int64_t kWaitMicros = 30'000'000;
 
     // A malformed file or entry gives nothing, with a warning naming the problem.
     static std::optional<InputScript> Parse(std::string_view json);
@@ -38,10 +46,17 @@ public:
     // Queues the entries that are due by the current frame and real time, in file order.
     void QueueDue();
     bool Finished() const { return next_ >= entries_.size(); }
+    // A quit entry has come due.
+    bool QuitDue() const { return quitDue_; }
 
-private:
+  private:
+    // Whether the script goes on past a waiting entry now.
+    bool WaitOver(const Entry& e);
+
     std::vector<Entry> entries_;
     size_t next_ = 0;
+    std::optional<int64_t> waitSince_;
+    bool quitDue_ = false;
 };
 
 }  // namespace plat

@@ -98,12 +98,15 @@ SaveKey::~SaveKey() {
 KeyProvider::KeyProvider(Source source) : source_(std::move(source)) {}
 
 KeyProvider KeyProvider::FromFile(std::filesystem::path file) {
-    return KeyProvider([file = std::move(file)] {
+    auto missing = std::make_shared<bool>(false);
+    KeyProvider provider([file = std::move(file), missing] {
         for (;;) {
             if (auto key = ReadKeyFile(file)) return *key;
-            CreateKeyFile(file);
+            if (CreateKeyFile(file)) *missing = true;
         }
     });
+    provider.missing_ = std::move(missing);
+    return provider;
 }
 
 KeyProvider KeyProvider::FromBytes(std::span<const uint8_t, SaveKey::kSize> bytes) {

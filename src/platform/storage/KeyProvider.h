@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -35,10 +36,14 @@ class KeyProvider {
     static KeyProvider FromBytes(std::span<const uint8_t, SaveKey::kSize> bytes);
 
     const SaveKey& Key();
+    // True once Key() has made a new key because the key file did not exist: what was sealed before
+    // cannot open.
+    bool WasMissing() const { return missing_ && *missing_; }
 
   private:
     Source source_;
     std::optional<SaveKey> key_;
+    std::shared_ptr<bool> missing_;
 };
 
 }  // namespace plat::storage

@@ -1,10 +1,14 @@
 #include "platform/storage/SaveStore.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include "platform/base/Error.h"
 #include "platform/log/Log.h"
 #include "platform/storage/AppData.h"
+#include "platform/storage/FileHandle.h"
 #include "platform/storage/ValueCipher.h"
 
 namespace plat::storage {
@@ -69,15 +73,21 @@ class SaveStore::Database {
     explicit Database(const std::filesystem::path& file) : file_(file) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
+        CreateOwnerOnly(file);
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         connection_.reset(raw);
         if (rc != SQLITE_OK) Fail("cannot be opened");
         sqlite3_extended_result_codes(raw, 1);
         if (QueryText("PRAGMA journal_mode=WAL") != "wal") Fail("cannot use a write-ahead log");
+        // The log and shared-memory files take the database's mode when SQLite makes them; older ones are
+        // narrowed here.
+        for (auto part : {"-wal", "-shm"}) ::chmod((file.string() + part).c_str(), 0600);
         Exec("PRAGMA synchronous=FULL");
         // Deleted and replaced values are overwritten on disk, so a token once saved in clear does not linger.
         Exec("PRAGMA secure_delete=ON");
+        // A file that opens but whose pages are damaged would fail every later read or write.
+        if (QueryText("PRAGMA quick_check") != "ok") Unusable("is damaged");
         Exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type TEXT, value BLOB)");
         upsert = Prepare(
             "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
@@ -85,13 +95,24 @@ class SaveStore::Database {
         select = Prepare("SELECT type, value FROM kv WHERE key = ?1");
         remove = Prepare("DELETE FROM kv WHERE key = ?1");
         removeAll = Prepare("DELETE FROM kv");
+        opening_ = false;
     }
 
+    // While the store opens, a failure that retrying would not mend marks the file as unusable.
     [[noreturn]] void Fail(std::string_view what) const {
-        auto reason = connection_ ? sqlite3_errmsg(connection_.get()) : "out of memory";
-        auto message = fmt::format("save store {} {}: {}", file_.string(), what, reason);
-        log::Warning(message);
-        throw SaveError(message);
+        const int code = connection_ ? (sqlite3_errcode(connection_.get()) & 0xff) : SQLITE_NOMEM;
+        const bool transient = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM;
+        Throw(what, connection_ ? sqlite3_errmsg(connection_.get()) : "out of memory", opening_ && !transient);
+    }
+    [[noreturn]] void Unusable(std::string_view what) const { Throw(what, "the integrity check failed", true); }
+
+    void Exec(const char* sql, std::string_view what) {
+        if (sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(what);
+    }
+    // Undoes an open transaction, if SQLite has not undone it already.
+    void Rollback() {
+        if (!sqlite3_get_autocommit(connection_.get()))
+            sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     void Run(Use& use, std::string_view what) const {
@@ -107,8 +128,22 @@ class SaveStore::Database {
     }
 
   private:
+    [[noreturn]] void Throw(std::string_view what, std::string_view reason, bool unusable) const {
+        auto message = fmt::format("save store {} {}: {}", file_.string(), what, reason);
+        log::Warning(message);
+        if (unusable) throw UnusableStoreError(message);
+        throw SaveError(message);
+    }
+
+    // A new database file is made owner-only before SQLite opens it; an older one is narrowed to that.
+    static void CreateOwnerOnly(const std::filesystem::path& file) {
+        FileHandle fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (fd.IsOpen()) ::fchmod(fd.Get(), 0600);
+    }
+
     std::filesystem::path file_;
     std::unique_ptr<sqlite3, ConnectionCloser> connection_;
+    bool opening_ = true;
 
   public:
     Statement upsert;
@@ -117,9 +152,7 @@ class SaveStore::Database {
     Statement removeAll;
 
   private:
-    void Exec(const char* sql) {
-        if (sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("cannot be set up");
-    }
+    void Exec(const char* sql) { Exec(sql, "cannot be set up"); }
     Statement Prepare(const char* sql) {
         sqlite3_stmt* statement = nullptr;
         int rc = sqlite3_prepare_v3(connection_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
@@ -145,9 +178,55 @@ SaveStore& SaveStore::Default() {
     auto& store = DefaultStore();
     if (!store || store->File() != root / "save.db") {
         store.reset();
-        store = std::make_unique<SaveStore>(root / "save.db", KeyProvider::FromFile(root / "save.key"));
+        const auto file = root / "save.db";
+        try {
+            store = std::make_unique<SaveStore>(file, KeyProvider::FromFile(root / "save.key"));
+        } catch (const UnusableStoreError&) {
+            // Kept for whoever wants to look at it; the app goes on with a fresh store, so the player
+            // registers once rather than at every start. Without a file to set aside nothing would change.
+            const auto aside = SetAside(file);
+            if (aside.empty()) throw;
+            log::Warning(fmt::format("save store {} cannot be used; it was set aside as {} and a new one made",
+                                     file.string(), aside.string()));
+            store = std::make_unique<SaveStore>(file, KeyProvider::FromFile(root / "save.key"));
+        }
     }
     return *store;
+}
+
+std::filesystem::path SaveStore::SetAside(const std::filesystem::path& file) {
+    // An earlier copy set aside is never replaced.
+    std::error_code ec;
+    std::string suffix = ".broken";
+    for (int n = 1; std::filesystem::exists(file.string() + suffix, ec); ++n) suffix = fmt::format(".broken.{}", n);
+    std::filesystem::rename(file, file.string() + suffix, ec);
+    if (ec) return {};
+    // The log and shared memory belong to the file set aside; a fresh store must not replay them.
+    for (auto part : {"-wal", "-shm"}) {
+        const auto from = file.string() + part;
+        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, file.string() + suffix + part, ec);
+    }
+    return file.string() + suffix;
+}
+
+void SaveStore::Transaction(const std::function<void()>& writes) {
+    if (inTransaction_) throw InvalidOperationError("save store transactions do not nest");
+    db_->Exec("BEGIN IMMEDIATE", "cannot begin a transaction");
+    inTransaction_ = true;
+    try {
+        writes();
+        db_->Exec("COMMIT", "cannot commit a transaction");
+    } catch (...) {
+        db_->Rollback();
+        inTransaction_ = false;
+        checkpointPending_ = false;
+        throw;
+    }
+    inTransaction_ = false;
+    if (checkpointPending_) {
+        checkpointPending_ = false;
+        db_->Checkpoint();
+    }
 }
 
 void SaveStore::CloseDefault() {
@@ -169,7 +248,11 @@ void SaveStore::DeleteAll() {
         Use use(db_->removeAll);
         db_->Run(use, "cannot delete all keys");
     }
-    db_->Checkpoint();
+    if (inTransaction_) {
+        checkpointPending_ = true;
+    } else {
+        db_->Checkpoint();
+    }
 }
 
 std::optional<SaveStore::Row> SaveStore::Read(std::string_view key) const {
@@ -198,7 +281,12 @@ void SaveStore::Malformed(std::string_view key, std::string_view type) const {
 
 void SaveStore::SaveProtected(std::string_view key, std::string_view secret) {
     Write(key, kProtectedTag, ValueCipher::Seal(keys_.Key(), key, secret));
-    db_->Checkpoint();
+    // Inside a transaction the log can only be moved once it commits.
+    if (inTransaction_) {
+        checkpointPending_ = true;
+    } else {
+        db_->Checkpoint();
+    }
 }
 
 std::string SaveStore::LoadProtected(std::string_view key) {
@@ -215,6 +303,12 @@ std::string SaveStore::LoadProtected(std::string_view key) {
     try {
         return ValueCipher::Open(keys_.Key(), key, row->value);
     } catch (const ProtectedValueError& e) {
+        if (keys_.WasMissing()) {
+            auto message = fmt::format("save store {}: {} does not open: the key file is missing, a new key was made",
+                                       file_.string(), key);
+            log::Warning(message);
+            throw ProtectedValueError(message);
+        }
         log::Warning(fmt::format("save store {}: {}: {}", file_.string(), key, e.what()));
         throw;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,18 +13,22 @@
 
 namespace plat::storage {
 
-// The device's typed key-value store: one SQLite table kv(key, type, value) in WAL mode with full sync.
-// Every value carries its codec's type tag. Main thread only. Stored values never reach the log.
+// The device's typed key-value store: one SQLite table kv(key, type, value) in WAL mode with full sync, in
+// files readable by the owner only. Every value carries its codec's type tag. Main thread only. Stored values
+// never reach the log.
 class SaveStore {
   public:
-    // Throws SaveError when the file cannot be opened as a store; the file is then left untouched.
+    // Throws SaveError when the file cannot be opened as a store (UnusableStoreError when retrying would not
+    // help: not a database, damaged, unreadable); the file is then left untouched.
     SaveStore(std::filesystem::path file, KeyProvider keys);
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
     // The app's store, <appdata>/save.db sealed with <appdata>/save.key. Opened on first use, and opened
-    // anew when the app-data root has changed since.
+    // anew when the app-data root has changed since. A file that cannot be used as a store (not a database,
+    // damaged, unreadable) is renamed aside whole as save.db.broken (then .broken.1, ...), never deleted,
+    // and a fresh store is made in its place.
     static SaveStore& Default();
     static void CloseDefault();
 
@@ -57,6 +62,11 @@ class SaveStore {
         return row ? Decode<T>(key, *row) : defaultValue;
     }
 
+    // Runs the writes as one commit: every Save, SaveProtected and DeleteKey they make is durable together
+    // when this returns, or none is made. A throw from writes, or a failed commit, rolls all of them back
+    // and is rethrown. Transactions do not nest.
+    void Transaction(const std::function<void()>& writes);
+
     // Seals the secret with the store's key before it is written.
     void SaveProtected(std::string_view key, std::string_view secret);
     // Opens a sealed value; throws ProtectedValueError when it does not open. A plain string saved before
@@ -70,6 +80,8 @@ class SaveStore {
     };
     class Database;
 
+    // Renames the file and its log aside; the name it now has, or an empty path when it could not be moved.
+    static std::filesystem::path SetAside(const std::filesystem::path& file);
     std::optional<Row> Read(std::string_view key) const;
     void Write(std::string_view key, std::string_view type, std::string_view value);
     [[noreturn]] void Malformed(std::string_view key, std::string_view type) const;
@@ -88,6 +100,8 @@ class SaveStore {
     std::filesystem::path file_;
     std::unique_ptr<Database> db_;
     KeyProvider keys_;
+    bool inTransaction_ = false;
+    bool checkpointPending_ = false;
 };
 
 }  // namespace plat::storage

@@ -34,6 +34,12 @@ class SaveTypeError : public SaveError {
     std::string requested_;
 };
 
+// A file that cannot be opened as a store and never will be as it is: not a database, damaged, unreadable.
+class UnusableStoreError : public SaveError {
+  public:
+    using SaveError::SaveError;
+};
+
 // A protected value that does not open: tampered, truncated, or sealed with another key.
 class ProtectedValueError : public SaveError {
   public:

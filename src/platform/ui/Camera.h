@@ -14,6 +14,9 @@ namespace plat {
 class RenderTexture;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+// Which depth textures a camera makes for its shaders (flags).
+enum class DepthTextureMode { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+enum class RenderingPath { UsePlayerSettings, VertexLit, Forward, DeferredShading };
 
 // A camera: where the world is seen from (the object's position and rotation, looking along
 // its forward axis) and which part of the screen it fills. Nothing is drawn.
@@ -56,6 +59,12 @@ public:
     void SetCullingMask(int mask) { cullingMask_ = mask; }
     Color BackgroundColor() const { return background_; }
     void SetBackgroundColor(Color c) { background_ = c; }
+    DepthTextureMode GetDepthTextureMode() const { return depthTexture_; }
+    void SetDepthTextureMode(DepthTextureMode m) { depthTexture_ = m; }
+    RenderingPath GetRenderingPath() const { return renderingPath_; }
+    void SetRenderingPath(RenderingPath p) { renderingPath_ = p; }
+    bool UseOcclusionCulling() const { return occlusionCulling_; }
+    void SetUseOcclusionCulling(bool on) { occlusionCulling_ = on; }
     const std::shared_ptr<RenderTexture>& TargetTexture() const { return target_; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> t) { target_ = std::move(t); }
 
@@ -82,6 +91,9 @@ private:
     CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
     int cullingMask_ = -1;
     Color background_ = Color::Black();
+    DepthTextureMode depthTexture_ = DepthTextureMode::None;
+    RenderingPath renderingPath_ = RenderingPath::UsePlayerSettings;
+    bool occlusionCulling_ = true;
     std::shared_ptr<RenderTexture> target_;
 };
 

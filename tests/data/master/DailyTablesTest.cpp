@@ -6,7 +6,7 @@
 #include "data/master/ClientDailyQuestData.h"
 #include "data/master/MasterError.h"
 #include "platform/device/Device.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 

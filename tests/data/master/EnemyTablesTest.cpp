@@ -7,11 +7,12 @@
 #include "data/master/ClientEnemyAttackAIData.h"
 #include "data/master/ClientEnemyBossAttackData.h"
 #include "data/master/ClientEnemyLevelData.h"
+#include "data/master/ClientEnemyLevelStatusData.h"
 #include "data/master/ClientEnemyPersonalityData.h"
 #include "data/master/ClientEnemyPersonalityDetaileData.h"
 #include "data/master/ClientTrainerData.h"
 #include "data/master/MasterError.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 
@@ -101,6 +102,13 @@ TEST_F(EnemyTables, TheEnemyLevelLookupAlwaysGivesZeros) {
         EXPECT_EQ(values.Attack, 0.0f);
         EXPECT_EQ(values.Defence, 0.0f);
     }
+}
+
+TEST_F(EnemyTables, EveryLoadOfTheGrowthRatesClearsTheClassIndex) {
+    ClientEnemyLevelStatusData::dic[{1, 2}] = {3, 4};
+    LoadRows<ClientEnemyLevelStatusData>({{{"EnemyLevelStatusID", 7}, {"AttackRate", 0.05}}});
+    EXPECT_TRUE(ClientEnemyLevelStatusData::dic.empty());
+    EXPECT_EQ(ClientEnemyLevelStatusData::Instance()->Find(7)->AttackRate, 0.05f);
 }
 
 TEST_F(EnemyTables, TrainerBossAndAttackAiScansGiveTheEarlierRowOrNull) {

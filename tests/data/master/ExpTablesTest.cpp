@@ -6,7 +6,7 @@
 #include "data/master/ClientExpData.h"
 #include "data/master/ClientPlayerExpData.h"
 #include "data/master/MasterError.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 

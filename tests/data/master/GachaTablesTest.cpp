@@ -7,7 +7,7 @@
 #include "data/master/MasterDate.h"
 #include "data/master/MasterError.h"
 #include "data/master/ServerClock.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "data/master/ClientHouseData.h"
 #include "data/master/ClientHouseData_1.h"
 #include "data/master/ClientHouseLevelData.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "data/master/ClientStageEnemyData.h"
 #include "data/master/ClientUnitData.h"
 #include "data/master/MasterError.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 

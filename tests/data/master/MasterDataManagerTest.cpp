@@ -13,7 +13,7 @@
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -94,6 +94,16 @@ TEST_F(MasterLoad, ATableThatDoesNotDecodeLogsWhyAndFailsTheWait) {
               std::vector<std::string>{R"(Master table "ItemData" row 0 field "ItemID": expected an integer)"});
     EXPECT_FALSE(ClientItemData::Instance());
     EXPECT_EQ(Content().LiveHandles(), 0);
+}
+
+TEST_F(MasterLoad, ATableCutShortLogsThatItIsTruncated) {
+    Content().RegisterText("ItemData", R"([{"ItemID": 200001, "Name": "ガチャチケ)");
+    auto load = MasterDataManager::Instance()->Initialize();
+    EXPECT_THROW(Await(load), MasterDataError);
+
+    EXPECT_EQ(Log().Lines(Level::Error),
+              std::vector<std::string>{
+                  R"(Master table "ItemData": truncated: the document ends before its rows are closed)"});
 }
 
 TEST_F(MasterLoad, ASecondLoadReplacesTheRowsOfTheFirst) {

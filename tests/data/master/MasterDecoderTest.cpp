@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/master/ClientAbilityData.h"
 #include "data/master/ClientAchievementData.h"
 #include "data/master/ClientGachaSettingData.h"
 #include "data/master/ClientVersionData.h"
+#include "data/master/MasterDecoder.h"
 #include "data/master/MasterError.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 
@@ -90,7 +92,14 @@ TEST_F(MasterDecoder, ABadAssetFailsTheLoadNamingTableRowAndFieldAndKeepsTheEarl
         {"row not an object", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": ""}, 7])", "row 1: expected an object"},
         {"not an array", R"({"OS": 11})", R"(Master table "VersionData": expected an array of rows)"},
         {"empty text", "", R"(Master table "VersionData": not a JSON document)"},
-        {"cut short", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": ""}, {"OS": 1)", R"(Master table "VersionData")"},
+        {"cut inside a row", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": ""}, {"OS": 1)",
+         R"(Master table "VersionData": truncated)"},
+        {"cut inside a text", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": "https://st)",
+         R"(Master table "VersionData": truncated)"},
+        {"cut before the closing bracket", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": ""})",
+         R"(Master table "VersionData": truncated)"},
+        {"cut after a comma", R"([{"OS": 11, "PatchVersion": 3, "StoreUrl": ""},)",
+         R"(Master table "VersionData": truncated)"},
         {"content after the rows", R"([] [])", "content after the rows"},
     };
     ClientVersionData::LoadText(R"([{"OS": 11, "PatchVersion": 42, "StoreUrl": "https://store"}])");
@@ -113,6 +122,16 @@ TEST_F(MasterDecoder, AFloatFieldRefusesWhatIsNotAJsonNumber) {
         json.replace(json.find("\"Value\":0.0"), 11, std::string("\"Value\":") + value);
         EXPECT_THROW(ClientAbilityData::LoadText(json), MasterDataError);
     }
+}
+
+TEST_F(MasterDecoder, ARowOfMoreFieldsThanTheDecoderTracksIsRefusedBeforeAnyRowIsRead) {
+    std::vector<ClientVersionData::Data> rows;
+    const RowList lists[] = {RowList::Of("list", rows)};
+    const std::vector<FieldSlot> wide(master_detail::kMaxRowFields + 1, FieldSlot{"F", FieldKind::Int, nullptr});
+    EXPECT_THROW(DecodeMasterAsset("[{}]", "Wide", wide, lists), MasterDataError);
+    EXPECT_TRUE(rows.empty());
+    const std::vector<FieldSlot> widest(master_detail::kMaxRowFields, FieldSlot{"F", FieldKind::DateTime, nullptr});
+    EXPECT_NO_THROW(DecodeMasterAsset("[]", "Widest", widest, lists));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "data/master/ClientSkillTreeData.h"
 #include "data/master/ClientVersionData.h"
 #include "data/master/MasterError.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/master/ClientStageDropWeaponData.h"
 #include "data/master/ClientStageEnemyData.h"
 #include "data/master/MasterError.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 

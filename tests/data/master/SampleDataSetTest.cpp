@@ -66,7 +66,7 @@
 #include "data/master/MasterDate.h"
 #include "data/master/MasterError.h"
 #include "platform/format/NumberParse.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 
@@ -331,6 +331,13 @@ void SampleDataSet::CheckHomeTables() {
     for (const auto& l : ClientHouseLevelData::Instance()->list) {
         Expect(static_cast<bool>(ClientHouseData::Instance()->Find(l.HouseID)), "room {}", l.HouseID);
     }
+    std::set<int> buffKinds;
+    for (const auto& b : ClientPlayerBuffData::Instance()->list) buffKinds.insert(b.Category);
+    const std::set<int> allKinds = {static_cast<int>(PlayerBuffCategory::PlayerExpUp),
+                                    static_cast<int>(PlayerBuffCategory::WeaponDropUp),
+                                    static_cast<int>(PlayerBuffCategory::MoneyDropUp),
+                                    static_cast<int>(PlayerBuffCategory::GachaTicketDropUp)};
+    Expect(buffKinds == allKinds, "player buffs of the four categories and no other");
     for (const auto& b : ClientHouseBuffData::Instance()->list) {
         Expect(static_cast<bool>(ClientPlayerBuffData::Instance()->Find(b.PlayerBuffID)), "host buff {}",
                b.HouseBuffID);

@@ -11,7 +11,7 @@
 #include "data/master/ClientWeaponData.h"
 #include "data/master/ClientWeaponSetBuffData.h"
 #include "data/master/MasterError.h"
-#include "tests/data/master/MasterFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "data/player/UserManager.h"
 #include "platform/storage/KeyProvider.h"
 #include "platform/storage/StorageError.h"
-#include "tests/data/player/PlayerStoreFixture.h"
+#include "tests/support/PlayerStoreFixture.h"
 #include "tests/support/RawSaveFile.h"
 
 namespace {
@@ -81,6 +81,7 @@ TEST_F(DeviceValues, AnEmptyStoreGetsAllSixteenKeysWithTheirDefaults) {
 TEST_F(DeviceValues, APartialStoreKeepsItsValuesAndGainsTheMissingKeys) {
     const UnitCatalogFilterData filter{true, false, true, false, false, true};
     Store().Save<int64_t>("Identity", 4242);
+    Store().Save<std::string>("UserID", "kept-user");
     Store().SaveProtected("AuthToken", "kept-token");
     Store().Save<int32_t>("HenseiWeaponSort", 3);
     Store().Save("UnitCatalogFilter", filter);
@@ -88,6 +89,7 @@ TEST_F(DeviceValues, APartialStoreKeepsItsValuesAndGainsTheMissingKeys) {
     UserManager::SetUp();
 
     EXPECT_EQ(UserManager::Identity, 4242);
+    EXPECT_EQ(UserManager::UserID, "kept-user");
     EXPECT_EQ(UserManager::Token, "kept-token");
     EXPECT_EQ(UserManager::HenseiWeaponSort, 3);
     EXPECT_EQ(UserManager::UnitCatalogFilter, filter);
@@ -95,7 +97,8 @@ TEST_F(DeviceValues, APartialStoreKeepsItsValuesAndGainsTheMissingKeys) {
     EXPECT_EQ(RawSaveFile(Store().File()).KeyCount(), 16);
     for (const auto& stored : SixteenDefaults()) {
         const std::string key = stored.key;
-        if (key == "Identity" || key == "AuthToken" || key == "HenseiWeaponSort" || key == "UnitCatalogFilter")
+        if (key == "Identity" || key == "UserID" || key == "AuthToken" || key == "HenseiWeaponSort" ||
+            key == "UnitCatalogFilter")
             continue;
         EXPECT_TRUE(stored.holdsDefault(Store())) << key;
     }

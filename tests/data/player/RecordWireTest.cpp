@@ -34,7 +34,7 @@
 #include "data/player/UseItem.h"
 #include "data/player/WeaponData.h"
 #include "net/WireCodec.h"
-#include "tests/net/HexBytes.h"
+#include "tests/support/HexBytes.h"
 
 namespace {
 

@@ -13,10 +13,18 @@
 #include "data/master/ClientPassiveData.h"
 #include "data/master/ClientSkillTreeData.h"
 #include "data/master/ClientWeaponData.h"
+#include "data/player/ItemData.h"
+#include "data/player/MainQuestData.h"
+#include "data/player/PartyData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/PlayerPropertyData.h"
 #include "data/player/PlayerStateError.h"
+#include "data/player/SkillTreeData.h"
+#include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
-#include "tests/data/master/MasterFixture.h"
-#include "tests/data/player/PlayerStoreFixture.h"
+#include "data/player/WeaponData.h"
+#include "tests/support/MasterFixture.h"
+#include "tests/support/PlayerStoreFixture.h"
 
 namespace {
 

@@ -110,7 +110,7 @@ TEST_F(Tasks, AnObservedFailureIsNotLogged) {
     EXPECT_FALSE(Log().Contains("Unhandled exception"));
 }
 
-TEST_F(Tasks, WhenAllWaitsForEveryMemberThenRethrowsTheFirstFailureInCompletionOrder) {
+TEST_F(Tasks, WhenAllWaitsForEveryMemberThenRethrowsTheFirstFailureAndLogsEachLaterOneOnce) {
     auto all = WhenAll(std::vector<Task<int>>{Fails("late", 30), Fails("early", 10), Value(1)});
     Frame(2);
     EXPECT_FALSE(all.IsCompleted()) << "a failure waits for the members still running";
@@ -126,6 +126,14 @@ TEST_F(Tasks, WhenAllWaitsForEveryMemberThenRethrowsTheFirstFailureInCompletionO
             }
         },
         std::runtime_error);
+    EXPECT_EQ(Log().Count(log::Level::Error, "Unhandled exception in WhenAll: late"), 1)
+        << "the failure after the first is logged once, not lost";
+    EXPECT_FALSE(Log().Contains("early")) << "the rethrown one is the caller's";
+    all = {};
+    Frame();
+    EXPECT_EQ(Log().Count(log::Level::Error, "Unhandled exception in WhenAll: late"), 1);
+    EXPECT_FALSE(Log().Contains("Unhandled exception in task"));
+
     EXPECT_EQ(Await(WhenAll(std::vector<Task<int>>{Value(1), Value(2)})), (std::vector<int>{1, 2}));
     EXPECT_TRUE(WhenAll(std::vector<Task<>>{}).IsCompleted());
     auto [x, y] = Await(WhenAll(Value(4), Value(5)));

@@ -126,7 +126,8 @@ TEST_F(AuthStorage, SecretsAreNeverInTheClearOnDisk) {
     EXPECT_EQ(device.find(uid), std::string::npos);
     auto emulatorData = AppDataDir() / "identity-emulator";
     EXPECT_EQ(ReadFile(emulatorData / "accounts.json").find(refreshToken), std::string::npos);
-    for (auto file : {AppDataDir() / "auth.key", emulatorData / "signing.key", emulatorData / "accounts.json"})
+    for (auto file : {AppDataDir() / "auth.key", AppDataDir() / "auth.db", AppDataDir() / "auth.db-wal",
+                      emulatorData / "signing.key", emulatorData / "accounts.json"})
         EXPECT_EQ(ModeOf(file), 0600u) << file;
     Log().ExpectNoSecrets({uid, idToken, refreshToken});
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "platform/base/Mathf.h"
 #include "platform/base/Matrix4x4.h"
 #include "platform/base/Quaternion.h"
 #include "platform/base/Rect.h"
@@ -48,6 +52,27 @@ TEST(Rect, ContainsItsMinimumButNotItsMaximumCorner) {
     EXPECT_FALSE(r.Contains({40, 60}));
     EXPECT_TRUE(r.Overlaps(Rect{39, 59, 5, 5}));
     EXPECT_FALSE(r.Overlaps(Rect{40, 20, 5, 5}));
+}
+
+TEST(Mathf, FloorToIntRoundsDownAndSaturatesOutsideTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        float In;
+        int Out;
+    } cases[] = {{2.9f, 2},      {-0.5f, -1},           {-3.0f, -3},        {0.0f, 0},
+                 {4.0e9f, kMax}, {2147483648.0f, kMax}, {-4.0e9f, kMin},    {-2147483648.0f, kMin},
+                 {kInf, kMax},   {-kInf, kMin},         {std::nanf(""), 0}, {2147483520.0f, 2147483520}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.In);
+        EXPECT_EQ(Mathf::FloorToInt(c.In), c.Out);
+    }
+}
+
+TEST(Mathf, PowIsTheDoublePowerRoundedOnceToFloat) {
+    EXPECT_EQ(Mathf::Pow(2.0f, 10.0f), 1024.0f);
+    EXPECT_EQ(Mathf::Pow(1.1f, 3.0f), static_cast<float>(std::pow(double(1.1f), 3.0)));
+    EXPECT_EQ(Mathf::Pow(0.9f, 0.5f), static_cast<float>(std::sqrt(double(0.9f))));
 }
 
 }  // namespace

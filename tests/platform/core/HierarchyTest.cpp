@@ -8,7 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
-#include "tests/platform/core/Recorder.h"
+#include "tests/support/Recorder.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace plat;

@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "tests/platform/core/Recorder.h"
+#include "tests/support/Recorder.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace plat;

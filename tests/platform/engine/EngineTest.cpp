@@ -8,7 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
-#include "tests/platform/core/Recorder.h"
+#include "tests/support/Recorder.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace plat;

@@ -39,6 +39,38 @@ TEST_F(Scripted, EventsLandAtTheirFrameOrTime) {
     EXPECT_TRUE(Log().Contains(log::Level::Warning, "\"Nowhere\""));
 }
 
+TEST_F(Scripted, AWaitingClickLandsOnceItsControlIsActiveAndInteractableAndIsDroppedAfterThirtySeconds) {
+    EventSystem::CreateDefault();
+    std::vector<std::string> trace;
+    auto start = GameObject::Create("Start")->AddComponent<Button>();
+    start->GetGameObject()->SetActive(false);
+    start->Clicked().AddListener([&] { trace.push_back("start@" + std::to_string(Time::RealMicros() / 1000)); });
+
+    auto script = InputScript::Parse(R"([
+        {"kind": "click", "path": "Start", "wait": true},
+        {"kind": "click", "path": "Confirm", "wait": true},
+        {"ms": 0, "kind": "quit"}
+    ])");
+    ASSERT_TRUE(script);
+    Input::SetScript(*script);
+    AdvanceMs(1000);
+    start->GetGameObject()->SetActive(true);
+    start->SetInteractable(false);
+    AdvanceMs(1000);
+    EXPECT_TRUE(trace.empty());
+    start->SetInteractable(true);
+    Frame(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"start@2010"}));
+
+    EXPECT_FALSE(Input::ScriptQuitDue());
+    AdvanceMs(29900);
+    EXPECT_FALSE(Input::ScriptQuitDue());
+    AdvanceMs(200);
+    EXPECT_TRUE(Log().Contains(log::Level::Warning, "dropped the click on \"Confirm\""));
+    EXPECT_TRUE(Input::ScriptQuitDue());
+    EXPECT_EQ(trace.size(), 1u);
+}
+
 TEST_F(Scripted, AMalformedScriptIsRejectedWithTheReason) {
     struct Case {
         const char* json;
@@ -48,6 +80,8 @@ TEST_F(Scripted, AMalformedScriptIsRejectedWithTheReason) {
                    Case{R"([{"frame": 1, "kind": "swipe"}])", "unknown kind \"swipe\""},
                    Case{R"([{"frame": 1, "ms": 2, "kind": "touch"}])", "one of"},
                    Case{R"([{"frame": 1, "kind": "click"}])", "needs a \"path\""},
+                   Case{R"([{"kind": "touch", "wait": true}])", "needs a \"path\""},
+                   Case{R"([{"kind": "click", "path": "A", "wait": 1}])", "\"wait\" is not a boolean"},
                    Case{R"([{"frame": 1, "kind": "touch", "x": "left"}])", "\"x\" is not a number"}}) {
         Log().Clear();
         EXPECT_FALSE(InputScript::Parse(c.json)) << c.json;

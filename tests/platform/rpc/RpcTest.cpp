@@ -11,7 +11,7 @@
 #include "platform/rpc/UnaryCall.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/RpcTestServer.h"
+#include "platform/testing/RpcTestServer.h"
 
 using namespace plat;
 using plat::rpc::ConnectivityState;

@@ -4,10 +4,10 @@
 
 #include "data/master/ClientVersionData.h"
 #include "data/player/UserManager.h"
-#include "foundation/TapEffectManager.h"
 #include "net/ServerSettings.h"
 #include "net/Service.h"
 #include "platform/core/Template.h"
+#include "startup/StartUpScene.h"
 
 void GameServerFixture::SetUp() {
     EngineFixture::SetUp();
@@ -24,12 +24,12 @@ void GameServerFixture::TearDown() {
 
 void GameServerFixture::StartConnection() {
     ServerSettings::Set({.Host = "127.0.0.1", .Port = server.Port()});
-    auto root = plat::Instantiate(GameService::Prefab());
-    service = root->GetComponent<GameService>();
-    clock = root->GetComponent<GameTime>();
-    connecting = plat::Instantiate(Connecting::Prefab())->GetComponent<Connecting>();
-    plat::Instantiate(TapEffectManager::Prefab());
-    loading = plat::Instantiate(Loading::Prefab())->GetComponent<Loading>();
+    StartUpScene::RegisterContent();
+    const auto objects = StartUpScene::Build();
+    service = objects.Service;
+    clock = objects.Clock;
+    connecting = objects.Overlay;
+    loading = objects.LoadingOverlay;
     Frame();
 }
 

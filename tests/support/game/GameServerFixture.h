@@ -14,9 +14,9 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/game/GameTestServer.h"
 
-// The engine with the game test server and the process-wide objects of the connection as the start-up
-// scene holds them: GameService with GameTime, Connecting and Loading (with the tap effects it switches),
-// connected to the server and started.
+// The engine with the game test server, the client's content and the start-up objects as the client
+// makes them (GameService with GameTime, Connecting, Loading with the tap effects it switches, the
+// canvas), connected to the server and started.
 class GameServerFixture : public plat::testing::EngineFixture {
   protected:
     GameTestServer server;
@@ -28,7 +28,8 @@ class GameServerFixture : public plat::testing::EngineFixture {
     void SetUp() override;
     void TearDown() override;
 
-    // Makes the objects, pointed at the server, and runs the frame in which they start.
+    // Registers the content and makes the objects, pointed at the server, and runs the frame in which
+    // they start.
     void StartConnection();
     // Replaces Loading with a fresh one, as a new process would have (its sign-in-again state lasts).
     void FreshLoading();

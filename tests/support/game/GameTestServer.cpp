@@ -114,7 +114,27 @@ std::vector<GameTestServer::Received> GameTestServer::Requests() const {
     return received;
 }
 
+void GameTestServer::AnswerCheck(std::string answer) {
+    std::lock_guard lock(mutex_);
+    checkAnswer_ = std::move(answer);
+}
+
+std::vector<CheckArguments> GameTestServer::ChecksReceived() const {
+    std::vector<CheckArguments> checks;
+    for (auto& r : rpc_.Requests()) {
+        if (r.method != IGameServiceClient::kCheckMethod) continue;
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size());
+        checks.push_back(DecodeBody<CheckArguments>(bytes));
+    }
+    return checks;
+}
+
 RpcAnswer GameTestServer::Handle(const plat::testing::RpcTestServer::Request& request) {
+    if (request.method == IGameServiceClient::kCheckMethod) {
+        std::lock_guard lock(mutex_);
+        if (!checkAnswer_) return RpcAnswer::Status(plat::rpc::StatusCode::Unimplemented, "no answer for Check");
+        return RpcAnswer::Bytes(ToString(EncodeBody(*checkAnswer_)));
+    }
     const auto envelope = DecodeRequest(request.body);
     const IProtocol* record = envelope ? envelope->Req.get() : nullptr;
     Script::Answer answer;

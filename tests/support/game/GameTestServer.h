@@ -7,17 +7,19 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "net/FrameRecords.h"
+#include "net/IGameServiceClient.h"
 #include "net/IProtocol.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
 #include "platform/rpc/StatusCode.h"
-#include "tests/support/RpcTestServer.h"
+#include "platform/testing/RpcTestServer.h"
 
 // The flags a response envelope carries besides its result.
 struct EnvelopeFlags {
@@ -105,6 +107,10 @@ class GameTestServer {
     }
     // The script for requests that no script of their own answers, nil records included.
     Script& OnAny();
+    // Answers the method Check with this string from now on; until then Check is Unimplemented.
+    void AnswerCheck(std::string answer);
+    // The arguments of each Check call so far, as the server read them.
+    std::vector<CheckArguments> ChecksReceived() const;
 
     // Every request so far, in arrival order, across restarts.
     std::vector<Received> Requests() const;
@@ -137,5 +143,6 @@ class GameTestServer {
     std::map<std::type_index, Script> scripts_;
     Script any_;
     Script alive_;
+    std::optional<std::string> checkAnswer_;
     plat::testing::RpcTestServer rpc_;  // last: it stops before the scripts go
 };

@@ -1,0 +1,179 @@
+#include "battle/BattleContent.h"
+
+#include <string>
+
+#include "battle/BattleManager.h"
+#include "battle/DispManager.h"
+#include "battle/MissionManager.h"
+#include "battle/TrainerBall.h"
+#include "battle/UnitBall.h"
+#include "battle/UnitManager.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/assets/Content.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextMesh.h"
+
+namespace {
+
+using plat::GameObject;
+using plat::Ref;
+using plat::Transform;
+
+Ref<Transform> Child(const std::string& name, Ref<Transform> parent) {
+    return GameObject::Create(name, parent)->GetTransform();
+}
+
+template <class T>
+Ref<T> Widget(const std::string& name, Ref<Transform> parent) {
+    return GameObject::Create(name, parent)->AddComponent<T>();
+}
+
+// A banner shown and hidden through its bool "Is_View".
+Ref<plat::Animator> Banner(const std::string& name, Ref<Transform> parent) {
+    static const auto controller = [] {
+        auto c = std::make_shared<plat::AnimatorController>();
+        c->Name = "Banner";
+        c->Parameters.push_back({"Is_View", plat::AnimatorParameterType::Bool, 0});
+        c->States.push_back({"Hide", plat::AnimationClip::Make("Hide", 0.5f), 1});
+        c->States.push_back({"View", plat::AnimationClip::Make("View", 0.5f), 1});
+        c->Transitions.push_back({"Hide", "View", {{plat::AnimatorConditionMode::If, "Is_View", 0}}});
+        c->Transitions.push_back({"View", "Hide", {{plat::AnimatorConditionMode::IfNot, "Is_View", 0}}});
+        return std::shared_ptr<const plat::AnimatorController>(c);
+    }();
+    auto banner = Widget<plat::Animator>(name, parent);
+    banner->SetController(controller);
+    return banner;
+}
+
+Ref<plat::Button> HeaderButton(const std::string& name, Ref<Transform> parent) {
+    auto object = GameObject::Create(name, parent);
+    object->AddComponent<plat::Image>();
+    return object->AddComponent<plat::Button>();
+}
+
+void BuildHeader(BattleManager& battle, Ref<Transform> canvas) {
+    auto header = Child("BattleHeader", canvas);
+    battle.TimerText = Widget<plat::Text>("TimerText", header);
+    auto speed = HeaderButton("SpeedButton", header);
+    battle.SpeedImage = speed->GetComponent<plat::Image>();
+    battle.PauseButton = HeaderButton("PauseButton", header);
+    battle.MenuButton = HeaderButton("MenuButton", header);
+    Ref<BattleManager> owner(&battle);
+    speed->Clicked().AddListener([owner] {
+        if (owner) owner->SpeedChange();
+    });
+    battle.PauseButton->Clicked().AddListener([owner] {
+        if (owner) owner->PauseChange();
+    });
+    battle.MenuButton->Clicked().AddListener([owner] {
+        if (owner) owner->MenuPopup(true);
+    });
+    Child("BattleTrainerHeader", canvas);
+    Child("BattleBossHeader", canvas);
+}
+
+void BuildMessages(Ref<Transform> canvas) {
+    auto area = Child("BattleMessage", canvas);
+    auto disp = area->GetGameObject()->AddComponent<DispManager>();
+    disp->SpeechSprite = Widget<plat::Image>("SpeechSprite", area);
+    disp->SpeechText1 = Widget<plat::Text>("SpeechText1", area);
+    disp->SpeechText2 = Widget<plat::Text>("SpeechText2", area);
+    disp->LogText = Widget<plat::Text>("LogText", area);
+}
+
+void BuildBanners(BattleManager& battle, Ref<Transform> canvas) {
+    auto start = Child("BattleStart", canvas);
+    battle.BattleStartAnim = Banner("BattleStartAnim", start);
+    battle.BattleRareAnim = Banner("BattleRareAnim", start);
+    battle.BossBattleAnim = Banner("BossBattleAnim", start);
+    battle.BattleRouletteCountAnim = Banner("BattleRouletteCountAnim", start);
+    auto end = Child("BattleEnd", canvas);
+    battle.BattleClearAnim = Banner("BattleClearAnim", end);
+    battle.GameOverAnim = Banner("GameOverAnim", end);
+}
+
+void BuildBattleScene(plat::Scene) {
+    plat::EventSystem::CreateDefault();
+    auto director = GameObject::Create("BattleManager");
+    auto battle = director->AddComponent<BattleManager>();
+    director->AddComponent<MissionManager>();
+
+    auto canvasObject = GameObject::Create(std::string(BattleManager::kBattleCanvas));
+    canvasObject->AddComponent<plat::Canvas>();
+    auto canvas = canvasObject->GetTransform();
+    BuildHeader(*battle, canvas);
+    BuildMessages(canvas);
+    BuildBanners(*battle, canvas);
+    auto footer = Child("BattleFooterFrame", canvas);
+    auto hensei = Child("BattleHensei", footer);
+    Child("HenseiGroup", hensei);
+    battle->EnemyBuffText = Widget<plat::Text>("EnemyBuffText", canvas);
+    battle->DeadFadeCanvas = Widget<plat::CanvasGroup>("DeadFadeCanvas", canvas);
+    battle->panel = GameObject::Create("Panel", canvas);
+    battle->panel->SetActive(false);
+
+    auto units = GameObject::Create("UnitManager")->AddComponent<UnitManager>();
+    units->UnitRootTransform = hensei;
+
+    GameObject::Create("ObjectPool");
+    battle->BackGroundImage = Widget<plat::SpriteRenderer>("BackGround", {});
+    GameObject::Create("UnitBall")->AddComponent<UnitBall>();
+    GameObject::Create("TrainerBall")->AddComponent<TrainerBall>();
+    auto timer = GameObject::Create("TimerAnimation");
+    battle->TimerAnimation = timer->AddComponent<plat::Animation>();
+    battle->TimerAnimation->SetPlayAutomatically(false);
+}
+
+// A floating number: a world-space text.
+plat::Template FloatingText(std::string name) {
+    return {std::move(name), [](Ref<GameObject> root) { root->AddComponent<plat::TextMesh>(); }};
+}
+
+// The roulette's clip player on the first child of the root.
+plat::Template RouletteRoot() {
+    return {"E_Roulette_Anim_Root", [](Ref<GameObject> root) {
+                auto player =
+                    GameObject::Create("E_Roulette_Anim", root->GetTransform())->AddComponent<plat::Animation>();
+                player->SetPlayAutomatically(false);
+                for (const char* clip : {"Roulette", "Heal", "Defence", "Attack", "Speed"})
+                    player->AddClip(plat::AnimationClip::Make(clip, 1.0f), clip);
+            }};
+}
+
+void RegisterSampleResources(plat::assets::Content& content) {
+    for (std::string_view path : {BattleManager::kSpeed1Sprite, BattleManager::kSpeed2Sprite,
+                                  BattleManager::kStopOnSprite, BattleManager::kStopOffSprite}) {
+        if (plat::assets::Resources::Load<plat::Sprite>(path)) continue;
+        std::string name(path.substr(path.rfind('/') + 1));
+        content.RegisterResource(std::string(path), plat::Sprite::Create(name, 96, 96));
+    }
+    for (const char* music : {"Battle01", "Boss01"}) {
+        const std::string path = std::string("Sound/BGM/") + music;
+        if (plat::assets::Resources::Load<plat::AudioClip>(path)) continue;
+        content.RegisterResource(path, plat::AudioClip::Make(music, 60.0f));
+    }
+}
+
+}  // namespace
+
+void BattleContent::Register() {
+    auto& content = plat::assets::Content::Instance();
+    content.RegisterTemplate(FloatingText("DamageText"));
+    content.RegisterTemplate(FloatingText("HealText"));
+    content.RegisterTemplate(RouletteRoot());
+    content.RegisterAtlas("BattleUnitUIAtlas",
+                          {"Battle_UnitIcon_Select", "Battle_UnitIcon_OK", "Battle_UnitIcon_Wait"});
+    for (const char* background :
+         {"Battle_BG_Event", "Battle_BG_Forest", "Battle_BG_Grass", "Battle_BG_Sky", "Battle_BG_Valley"})
+        content.RegisterSprite(background, 1080, 1920);
+    RegisterSampleResources(content);
+    plat::SceneManager::Register(std::string(kScene), &BuildBattleScene);
+}

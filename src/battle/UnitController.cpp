@@ -1,0 +1,100 @@
+#include "battle/UnitController.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "battle/BattleManager.h"
+#include "battle/DispManager.h"
+#include "battle/UnitBall.h"
+#include "data/master/ClientUnitData.h"
+#include "data/player/UserManager.h"
+#include "platform/async/Delay.h"
+#include "platform/base/Error.h"
+
+plat::Task<> UnitController::Initialize(int no) {
+    IsChangeWait = true;
+    const auto& list = UserManager::MissionUnitData;
+    if (no < 1 || no > static_cast<int>(list.size()))
+        throw plat::ArgumentError(fmt::format("The sortie has no unit in slot {}", no));
+    battleUnitData = list[no - 1];
+    if (!battleUnitData) throw plat::ArgumentError(fmt::format("The sortie's unit in slot {} is empty", no));
+    UnitData = ClientUnitData::Instance()->Find(battleUnitData->UnitID);
+    if (!UnitData) throw plat::ArgumentError(fmt::format("No unit row for unit {}", battleUnitData->UnitID));
+    Level = battleUnitData->Level;
+    co_return;
+}
+
+namespace {
+
+plat::Ref<UnitBall> Ball() {
+    auto battle = BattleManager::Instance();
+    return battle ? battle->unitBall : plat::Ref<UnitBall>();
+}
+
+void SendOut(const std::string& name) {
+    if (auto disp = DispManager::Instance()) disp->strings.Add("いけっ！ " + name + "！");
+}
+
+void ClearSpeech() {
+    if (auto disp = DispManager::Instance()) disp->Clear();
+}
+
+}  // namespace
+
+// The model's flight and the panel come with the party's own entrance; the ball and the lines are here.
+plat::Task<> UnitController::Appear() {
+    SendOut(UnitData->Name);
+    co_await plat::Delay(100);
+    if (auto ball = Ball()) co_await ball->Play();
+    if (auto ball = Ball()) co_await ball->Back();
+    ClearSpeech();
+    IsAppear = true;
+}
+
+plat::Task<> UnitController::ChangeAppear() {
+    SendOut(UnitData->Name);
+    if (auto ball = Ball()) co_await ball->Play();
+    if (auto ball = Ball()) co_await ball->Back();
+    ClearSpeech();
+    IsAppear = true;
+}
+
+void UnitController::ChangeStartCountDown() { StartCountDown().Forget(); }
+
+plat::Task<> UnitController::StartCountDown() {
+    co_await plat::NextFrame();
+    IsChangeWait = false;
+}
+
+void UnitController::NonActiveChange(bool isFlag) {
+    if (IsDead || !NonActiveImage) return;
+    NonActiveImage->GetGameObject()->SetActive(isFlag);
+}
+
+void UnitController::StopAnimation(bool isStop) {
+    if (!UnitAnim) return;
+    if (isStop) {
+        UnitAnim->SetSpeed(0.0f);
+        tmpAnimName = "stopped";
+    } else if (!tmpAnimName.empty()) {
+        UnitAnim->SetSpeed(1.0f);
+        tmpAnimName.clear();
+    }
+}
+
+void UnitController::Recover(int value) {
+    Hp = std::min(Hp + value, HpMax);
+}
+
+plat::Task<> UnitController::PlayEffect(const ClientAbilityData::Data&, std::optional<plat::Vector3>) {
+    co_return;
+}
+
+void UnitController::Damage(float, int, bool) {}
+
+void UnitController::Miss() {}
+
+void UnitController::DotDamage(int damage, plat::Ref<plat::Transform>) {
+    Hp = std::max(Hp - damage, 0);
+}

@@ -1,0 +1,65 @@
+#include "startup/PlayerSummary.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ranges>
+
+#include "data/player/HouseData_1.h"
+#include "data/player/MainQuestData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/PlayerPropertyData.h"
+#include "data/player/SkillTreePropertyData.h"
+#include "data/player/UnitData.h"
+#include "data/player/UserManager.h"
+
+namespace {
+
+template <class List, class Test>
+std::size_t CountIf(const List& list, Test test) {
+    return static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [&](const auto& r) { return r && test(*r); }));
+}
+
+std::size_t Registered(const std::vector<bool>& flags) {
+    return static_cast<std::size_t>(std::count(flags.begin(), flags.end(), true));
+}
+
+}  // namespace
+
+std::string PlayerSummary() {
+    const auto& player = *UserManager::Player;
+    std::string units;
+    for (const auto& unit : UserManager::Units) {
+        if (!unit) continue;
+        units += fmt::format("{}{} (Lv {})", units.empty() ? "" : ", ", unit->UnitID, unit->Level);
+    }
+    const auto openStages = CountIf(UserManager::MainQuest, [](const MainQuestData& q) { return q.IsOpen; });
+    const auto clearStages = CountIf(UserManager::MainQuest, [](const MainQuestData& q) { return q.IsClear; });
+    const auto doneFlags =
+        CountIf(UserManager::PlayerProperty | std::views::values, [](const auto& p) { return p.Value > 1; });
+    return fmt::format(
+        "Player     {} (rank {}, exp {})\n"
+        "Coins      {}\n"
+        "Stones     {} paid + {} free = {}\n"
+        "Units      {}: {}\n"
+        "Weapons    {}\n"
+        "Items      {} stacks\n"
+        "Parties    {} (slot {} selected)\n"
+        "Quests     {} stages open, {} cleared, {} areas\n"
+        "Inn        level {}, {} rooms, {} training slots\n"
+        "Passives   rank {}, {} points\n"
+        "Library    units {}/{}, enemies {}/{}, weapons {}/{}\n"
+        "Progress   {} flags done\n"
+        "Login      {}{}\n",
+        player.Name.empty() ? "(no name)" : player.Name, player.Level, player.Exp, player.Coin, UserManager::RealCash,
+        UserManager::BonusCash, UserManager::TotalCash(), UserManager::Units.size(), units.empty() ? "-" : units,
+        UserManager::Weapons.size(), UserManager::Items.size(), UserManager::Parties.size(),
+        UserManager::PartySelectSlot + 1, openStages, clearStages, UserManager::MainWorld.size(),
+        UserManager::House->Level, UserManager::Houses.size(), UserManager::Training.size(),
+        UserManager::SkillTreeProperty->Rank, UserManager::SkillTreeProperty->Point,
+        Registered(UserManager::LibraryUnit), UserManager::LibraryUnit.size(), Registered(UserManager::LibraryEnemy),
+        UserManager::LibraryEnemy.size(), Registered(UserManager::LibraryWeapon), UserManager::LibraryWeapon.size(),
+        doneFlags, UserManager::LastLogin.ToLocalTime().ToString("yyyy/MM/dd HH:mm"),
+        UserManager::IsFirstLogin ? " (first login today)" : "");
+}

@@ -1,0 +1,57 @@
+#include "startup/StartUpScene.h"
+
+#include "battle/BattleContent.h"
+#include "foundation/FoundationContent.h"
+#include "foundation/ScenarioContent.h"
+#include "inn/PassiveContent.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
+#include "shell/ShellContent.h"
+#include "shell/UIManager.h"
+#include "startup/AuthErrorPopup.h"
+#include "startup/NewDataPopup.h"
+#include "startup/TitleContent.h"
+#include "startup/VersionAlertPopup.h"
+#include "startup/VersionErrorPopup.h"
+
+namespace {
+
+// All content the client ships. A folder with content of its own adds its Register here, below the
+// folders it builds on.
+constexpr void (*kContent[])() = {
+    &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
+    &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
+    &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
+    &BattleContent::Register,     &PassiveContent::Register,
+};
+
+// Kept at once: the first scene loads before the objects' own Start would keep them.
+plat::Ref<plat::GameObject> Kept(plat::Ref<plat::GameObject> object) {
+    plat::KeepAcrossSceneLoads(object);
+    return object;
+}
+
+template <class T>
+plat::Ref<T> KeptManager(const char* name) {
+    return Kept(plat::GameObject::Create(name))->AddComponent<T>();
+}
+
+}  // namespace
+
+void StartUpScene::RegisterContent() {
+    for (auto* registerContent : kContent) registerContent();
+}
+
+StartUpScene::Objects StartUpScene::Build() {
+    Objects objects;
+    objects.Loader = KeptManager<AssetLoader>("AssetLoader");
+    objects.Sound = Kept(plat::Instantiate(SoundManager::Prefab()))->GetComponent<SoundManager>();
+    auto root = Kept(plat::Instantiate(GameService::Prefab()));
+    objects.Service = root->GetComponent<GameService>();
+    objects.Clock = root->GetComponent<GameTime>();
+    objects.Overlay = Kept(plat::Instantiate(Connecting::Prefab()))->GetComponent<Connecting>();
+    objects.TapEffects = Kept(plat::Instantiate(TapEffectManager::Prefab()))->GetComponent<TapEffectManager>();
+    objects.LoadingOverlay = Kept(plat::Instantiate(Loading::Prefab()))->GetComponent<Loading>();
+    objects.Tables = KeptManager<MasterDataManager>("MasterDataManager");
+    return objects;
+}

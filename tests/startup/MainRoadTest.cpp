@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/ProtocolID.h"
+#include "platform/core/SceneManager.h"
+#include "platform/device/Application.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "startup/MainRoad.h"
+#include "startup/RoadTrace.h"
+#include "tests/startup/TitleFixture.h"
+
+namespace {
+
+class MainRoadRun : public TitleFixture {
+  protected:
+    MainRoadRun() { withMarkers_ = false; }
+    void SetUp() override {
+        TitleFixture::SetUp();
+        ScriptServer(0, false);
+        server.On<PlayerNameChangeReq>().Reply(0, PlayerNameChangeRes{});
+        server.On<PlayerNameUpReq>().Reply(0, PlayerNameUpRes{});
+    }
+};
+
+TEST_F(MainRoadRun, TheRepositorysScriptWalksAFreshDeviceFromTheLogoThroughTheStandInsToHome) {
+    MainRoad::Register("りん");
+    RoadTrace::Begin();
+    auto script = plat::InputScript::LoadFile("tools/main-road.json");
+    ASSERT_TRUE(script);
+    plat::Input::SetScript(*script);
+
+    plat::SceneManager::LoadScene("Logo");
+    ASSERT_TRUE(RunUntil([] { return MainRoad::Reached(); }, 5'000));
+    EXPECT_TRUE(plat::Application::QuitRequested());
+    const auto id = [](ProtocolID p) { return static_cast<int>(p); };
+    // The sign-in road's calls, then whatever the home scene's start sends.
+    const auto calls = Calls();
+    ASSERT_GE(calls.size(), 9u);
+    EXPECT_EQ(
+        std::vector<int>(calls.begin(), calls.begin() + 9),
+        (std::vector<int>{id(ProtocolID::StartUp), id(ProtocolID::UserRegist1), id(ProtocolID::Auth1),
+                          id(ProtocolID::KiyakuUp), id(ProtocolID::PlayerNameChange), id(ProtocolID::PlayerNameUp),
+                          id(ProtocolID::ServerTimeGet), id(ProtocolID::Start), id(ProtocolID::BalanceGet)}));
+    EXPECT_EQ(server.RequestsOf<KiyakuUpReq>().at(0)->Flag, 1);
+    EXPECT_EQ(server.RequestsOf<PlayerNameChangeReq>().at(0)->Name, "りん");
+    EXPECT_FALSE(plat::Input::ScriptQuitDue());
+    Log().ExpectNoSecrets({kToken, kUserID, "730000000042"});
+}
+
+}  // namespace

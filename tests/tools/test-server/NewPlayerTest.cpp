@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "tools/test-server/NewPlayer.h"
+
+namespace {
+
+class DemoNewPlayer : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { NewPlayer::LoadTables("assets/master"); }
+};
+
+TEST_F(DemoNewPlayer, HoldsEveryTutorialFlagOfTheHomeStartAsDone) {
+    const auto snapshot = NewPlayer::Snapshot(100001, "ゲスト", true, plat::DateTime::UtcNow());
+    std::map<std::string, int> flags;
+    for (const auto& p : snapshot.PlayerProperty) flags[p->Name] = p->Value;
+    EXPECT_EQ(flags, (std::map<std::string, int>{{"GachaTutorial1", 200},
+                                                 {"HenseiTutorial1", 200},
+                                                 {"Prologue02", 200},
+                                                 {"Prologue1", 200},
+                                                 {"TutorialHensei1", 200},
+                                                 {"TutorialHouse1", 200},
+                                                 {"TutorialPresent1", 200}}));
+}
+
+TEST_F(DemoNewPlayer, SeesCategoryOneOpenAndTheOthersOnceTheirStageIsCleared) {
+    const auto now = plat::DateTime::UtcNow();
+    struct Case {
+        std::vector<std::int32_t> cleared;
+        std::map<int, bool> categories;
+        std::map<int, bool> quests;
+    };
+    const Case cases[] = {
+        // Quest 100002 waits for quest 100001, 100003 for stage 25, 100005 for stage 19.
+        {{}, {{1, true}, {2, false}, {3, false}}, {{100001, true}, {100002, false}, {100003, false}, {100004, true}}},
+        {{10, 25},
+         {{1, true}, {2, true}, {3, false}},
+         {{100001, true}, {100002, false}, {100003, true}, {100004, true}}},
+    };
+    for (const auto& c : cases) {
+        const auto res = NewPlayer::DailyQuests(c.cleared, now);
+        std::map<int, bool> categories, quests;
+        for (const auto& category : res.DailyCategoryList) {
+            categories[category->CategoryID] = category->IsOpen;
+            EXPECT_EQ(category->RemainCount, 3) << "PlayCount plays left";
+            EXPECT_FALSE(category->IsClear);
+        }
+        for (const auto& quest : res.DailyQuestList)
+            if (c.quests.contains(quest->QuestID)) quests[quest->QuestID] = quest->IsOpen;
+        EXPECT_EQ(categories, c.categories) << c.cleared.size();
+        EXPECT_EQ(quests, c.quests) << c.cleared.size();
+    }
+}
+
+}  // namespace
