@@ -3,6 +3,7 @@
 #include "battle/BattleContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "gacha/GachaContent.h"
 #include "inn/PassiveContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -28,6 +29,7 @@ constexpr void (*kContent[])() = {
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
     &LegalPages::Register,        &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register,
     &ContactPopup::Register,      &BattleContent::Register,     &PassiveContent::Register,
+    &GachaContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
