@@ -11,9 +11,10 @@
 #include "net/ProtocolRes.h"
 #include "platform/testing/RpcTestServer.h"
 
-// The game server of the demo run: answers the sign-in calls, the login snapshot, the balance and the daily
-// quests with the client's own codec, and keeps its accounts in a file so that a second run of the client finds its
-// account again. Every other call is answered with result 99. Thread-safe.
+// The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
+// quests, the stone shop's product list (two sample products) and the birth date with the client's own codec, and keeps
+// its accounts in a file so that a second run of the client finds its account again. Every other call is answered with
+// result 99. Thread-safe.
 class DemoServer {
   public:
     struct Account {
@@ -27,6 +28,8 @@ class DemoServer {
         std::int32_t RealCash = 0;
         std::int32_t BonusCash = 0;
         std::int64_t LastLoginTicks = 0;  // 0: never started
+        std::int32_t BirthYear = 0;       // 0: no birth date registered
+        std::int32_t BirthMonth = 0;
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
