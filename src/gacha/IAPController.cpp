@@ -58,7 +58,8 @@ plat::Task<> IAPController::Init(bool isOverwrite) {
     }
     for (const auto& product : list->Products)
         if (product) builder.AddProduct(product->ProductID, plat::store::ProductType::Consumable);
-    m_controller = nullptr;
+    // The store's controller stays valid while it initialises again, so a credit in flight can still
+    // confirm; purchases meanwhile are refused by the store itself.
     plat::store::Purchasing::Initialize(*this, builder);
     isInit = true;
 }

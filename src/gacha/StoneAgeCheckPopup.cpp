@@ -126,6 +126,8 @@ plat::Task<> StoneAgeCheckPopup::OnOk() {
 
 plat::Task<> StoneAgeCheckPopup::Confirm() {
     const plat::Ref<StoneAgeCheckPopup> self(this);
+    if (confirming_) co_return;
+    confirming_ = true;
     auto panel = RaisePanel();
     auto send = Service::BirthUp(year, month);
     co_await send;

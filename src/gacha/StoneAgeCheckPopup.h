@@ -40,6 +40,7 @@ class StoneAgeCheckPopup : public plat::Component {
     std::int32_t year = 0;
     std::int32_t month = 0;
     plat::Ref<plat::GameObject> confirmation_;
+    bool confirming_ = false;
 };
 
 // The alert over the age popup when the date is out of range; its text is in the template.
