@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/AssetLoader.h"
 #include "gacha/StoneAgeCheckPopup.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -175,6 +176,19 @@ TEST_F(StoneShop, TheLegalButtonsOpenTheCrossedPagesUnderTheShop) {
     for (int i = 0; i < ShopPage()->ChildCount(); ++i)
         pages += ShopPage()->GetChild(i)->GetGameObject()->Name() == "Act_on_settlement_PopUp(Clone)";
     EXPECT_EQ(pages, 2);
+}
+
+TEST_F(StoneShop, TheStoneAlertLeadsToTheShopOnOkAndOnlyClosesOnCancel) {
+    OpenHome();
+    for (const char* button : {"Cancel", "Ok"}) {
+        SCOPED_TRACE(button);
+        auto alert = Await(
+            AssetLoader::Instance()->LoadInstantiate(std::string(AlertStonePopup::kTemplate), home->_CanvasTransform));
+        Press(alert->GetTransform()->Find(button)->GetGameObject()->GetComponent<plat::Button>());
+        EXPECT_FALSE(alert);
+    }
+    EXPECT_EQ(Page(), UIManager::kStoneBuy);
+    EXPECT_TRUE(StoneManager::Current());
 }
 
 TEST_F(StoneShop, WithoutAProductListTheShopShowsNoRowsButTheBalances) {
