@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "data/player/PlayerData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/ScopeGuard.h"

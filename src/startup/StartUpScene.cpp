@@ -5,6 +5,7 @@
 #include "foundation/ScenarioContent.h"
 #include "gacha/GachaContent.h"
 #include "inn/PassiveContent.h"
+#include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "shell/ShellContent.h"
@@ -27,9 +28,9 @@ constexpr void (*kContent[])() = {
     &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
+    &BattleContent::Register,     &PassiveContent::Register,    &PartyContent::Register,
     &LegalPages::Register,        &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register,
-    &ContactPopup::Register,      &BattleContent::Register,     &PassiveContent::Register,
-    &GachaContent::Register,
+    &ContactPopup::Register,      &GachaContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "net/AccountRecords.h"
 #include "net/FrameRecords.h"
 #include "net/MessageBody.h"
+#include "net/PartyUnitRecords.h"
 #include "net/QuestRecords.h"
 #include "net/Result.h"
 #include "net/StoreRecords.h"
@@ -50,9 +52,12 @@ std::shared_ptr<T> New() {
 
 }  // namespace
 
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
+                                   Weapon3)
 // Fields an older accounts file lacks keep their defaults.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
-                                                IsName, RealCash, BonusCash, LastLoginTicks, BirthYear, BirthMonth)
+                                                IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
+                                                BirthMonth)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -146,7 +151,39 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
             first ? plat::DateTime::UtcNow() : plat::DateTime(account->LastLoginTicks, plat::DateTimeKind::Utc);
         account->LastLoginTicks = plat::DateTime::UtcNow().Ticks();
         Save();
-        return Reply(kOK, std::make_shared<StartRes>(NewPlayer::Snapshot(account->UserSN, account->Name, first, last)));
+        return Reply(kOK, std::make_shared<StartRes>(Snapshot(*account, first, last)));
+    }
+    if (const auto partyUp = ProtocolCast<PartyUpReq>(req)) {
+        // Only the account's own parties, and only units and weapons it holds (0 for an empty weapon slot).
+        const auto held = NewPlayer::Snapshot(account->UserSN, account->Name, false, plat::DateTime::UtcNow());
+        auto parties = account->Parties;
+        if (parties.empty())
+            for (const auto& p : held.Parties)
+                parties.push_back({p->PartySN, p->SlotNo, p->Name.value_or(""), p->Unit1, p->Unit2, p->Unit3,
+                                   p->Weapon1, p->Weapon2, p->Weapon3});
+        const auto holdsUnit = [&](std::int64_t sn) {
+            return std::any_of(held.Units.begin(), held.Units.end(), [&](const auto& u) { return u->UnitSN == sn; });
+        };
+        const auto holdsWeapon = [&](std::int64_t sn) {
+            return sn == 0 || std::any_of(held.Weapons.begin(), held.Weapons.end(),
+                                          [&](const auto& w) { return w->WeaponSN == sn; });
+        };
+        for (const auto& sent : partyUp->Parties) {
+            if (!sent) return Reply(kError);
+            auto stored = std::find_if(parties.begin(), parties.end(),
+                                       [&](const Party& p) { return p.PartySN == sent->PartySN; });
+            if (stored == parties.end()) return Reply(kError);
+            for (auto sn : {sent->Unit1, sent->Unit2, sent->Unit3})
+                if (sn != 0 && !holdsUnit(sn)) return Reply(kError);
+            for (auto sn : {sent->Weapon1, sent->Weapon2, sent->Weapon3})
+                if (!holdsWeapon(sn)) return Reply(kError);
+            *stored = {stored->PartySN, stored->SlotNo, sent->Name.value_or(stored->Name),
+                       sent->Unit1,     sent->Unit2,    sent->Unit3,
+                       sent->Weapon1,   sent->Weapon2,  sent->Weapon3};
+        }
+        account->Parties = std::move(parties);
+        Save();
+        return Reply(kOK, New<PartyUpRes>());
     }
     if (const auto balance = ProtocolCast<BalanceGetReq>(req)) {
         if (balance->UserID != account->UserID) return Reply(kError);
@@ -176,6 +213,16 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
     }
     return Reply(kError);
+}
+
+StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {
+    auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
+    if (account.Parties.empty()) return snapshot;
+    snapshot.Parties.clear();
+    for (const auto& p : account.Parties)
+        snapshot.Parties.push_back(std::make_shared<PartyData>(
+            PartyData{p.PartySN, p.SlotNo, p.Name, p.Unit1, p.Unit2, p.Unit3, p.Weapon1, p.Weapon2, p.Weapon3}));
+    return snapshot;
 }
 
 DemoServer::Account* DemoServer::Find(std::int64_t userSN) {

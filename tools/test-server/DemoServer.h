@@ -9,14 +9,24 @@
 
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
+#include "net/StartRes.h"
+#include "platform/device/DateTime.h"
 #include "platform/testing/RpcTestServer.h"
 
 // The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
-// quests, the stone shop's product list (two sample products) and the birth date with the client's own codec, and keeps
-// its accounts in a file so that a second run of the client finds its account again. Every other call is answered with
-// result 99. Thread-safe.
+// quests, the party updates, the stone shop's product list (two sample products) and the birth date with the
+// client's own codec, and keeps its accounts in a file so that a second run of the client finds its account
+// again. Every other call is answered with result 99. Thread-safe.
 class DemoServer {
   public:
+    // A party as the client last sent it.
+    struct Party {
+        std::int64_t PartySN = 0;
+        std::int32_t SlotNo = 0;
+        std::string Name;
+        std::int64_t Unit1 = 0, Unit2 = 0, Unit3 = 0;
+        std::int64_t Weapon1 = 0, Weapon2 = 0, Weapon3 = 0;
+    };
     struct Account {
         std::string UserID;
         std::string Token;
@@ -28,6 +38,7 @@ class DemoServer {
         std::int32_t RealCash = 0;
         std::int32_t BonusCash = 0;
         std::int64_t LastLoginTicks = 0;  // 0: never started
+        std::vector<Party> Parties;       // empty: the new player's parties
         std::int32_t BirthYear = 0;       // 0: no birth date registered
         std::int32_t BirthMonth = 0;
     };
@@ -43,6 +54,8 @@ class DemoServer {
 
   private:
     ProtocolRes Handle(const ProtocolReq& req);
+    // The snapshot of the account: the new player's, with the parties the client sent.
+    StartRes Snapshot(const Account& account, bool first, plat::DateTime last) const;
     Account* Find(std::int64_t userSN);
     Account* FindByUserID(const std::string& userID);
     void Load();

@@ -91,12 +91,20 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
 
     StartRes s;
     s.Player = Make(PlayerData{name, 1000, 1, 0, starter.UnitID, false});
+    // A party always holds three units: the starter and the next two of its rarity.
     s.Units = {Make(UnitData{sn + 1, starter.UnitID, 1, 0, 0, 0, sn + 101})};
+    for (const auto& unit : units) {
+        if (s.Units.size() == 3) break;
+        if (unit.Rarerity == starter.Rarerity && unit.UnitID != starter.UnitID)
+            s.Units.push_back(
+                Make(UnitData{sn + 1 + static_cast<std::int64_t>(s.Units.size()), unit.UnitID, 1, 0, 0, 0, 0}));
+    }
+    if (s.Units.size() < 3) throw std::runtime_error("the sample set has fewer than three units of one rarity");
     s.Weapons = {Make(WeaponData{sn + 101, weapon.WeaponID, 1, 0})};
     for (std::int32_t slot = 1; slot <= 3; ++slot) {
         const bool first = slot == 1;
-        s.Parties.push_back(Make(PartyData{sn + 200 + slot, slot, "パーティ" + std::to_string(slot), first ? sn + 1 : 0,
-                                           0, 0, first ? sn + 101 : 0, 0, 0}));
+        s.Parties.push_back(Make(PartyData{sn + 200 + slot, slot, "パーティ" + std::to_string(slot), sn + 1, sn + 2,
+                                           sn + 3, first ? sn + 101 : 0, 0, 0}));
     }
     std::int64_t itemSN = sn + 300;
     for (const auto& item : Rows<ClientItemData>()) {
