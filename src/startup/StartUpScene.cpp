@@ -3,6 +3,7 @@
 #include "battle/BattleContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "gacha/GachaContent.h"
 #include "inn/PassiveContent.h"
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
@@ -10,8 +11,12 @@
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 #include "startup/AuthErrorPopup.h"
+#include "startup/ContactPopup.h"
+#include "startup/LegalPages.h"
 #include "startup/NewDataPopup.h"
+#include "startup/PlayerNameChangePopup.h"
 #include "startup/TitleContent.h"
+#include "startup/TitleKiyakuPopUp.h"
 #include "startup/VersionAlertPopup.h"
 #include "startup/VersionErrorPopup.h"
 
@@ -24,6 +29,8 @@ constexpr void (*kContent[])() = {
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
     &BattleContent::Register,     &PassiveContent::Register,    &PartyContent::Register,
+    &LegalPages::Register,        &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register,
+    &ContactPopup::Register,      &GachaContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

@@ -54,8 +54,10 @@ std::shared_ptr<T> New() {
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
                                    Weapon3)
+// Fields an older accounts file lacks keep their defaults.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
-                                                IsName, RealCash, BonusCash, LastLoginTicks, Parties)
+                                                IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
+                                                BirthMonth)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -190,6 +192,21 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         res->BonusCash = account->BonusCash;
         res->TotalCash = account->RealCash + account->BonusCash;
         return Reply(kOK, res);
+    }
+    if (ProtocolCast<ProductListGetReq>(req)) {
+        auto res = New<ProductListGetRes>();
+        res->Products.push_back(
+            std::make_shared<Product>(Product{"stone_120", "石120個", 120, 120, 100, 20, false, 0}));
+        res->Products.push_back(
+            std::make_shared<Product>(Product{"stone_610", "石610個", 610, 610, 500, 110, false, 0}));
+        res->IsBirthDay = account->BirthYear != 0;
+        return Reply(kOK, res);
+    }
+    if (const auto birth = ProtocolCast<BirthUpReq>(req)) {
+        account->BirthYear = birth->Year;
+        account->BirthMonth = birth->Month;
+        Save();
+        return Reply(kOK, New<BirthUpRes>());
     }
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
