@@ -3,6 +3,7 @@
 #include "battle/BattleContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "home/HomeContent.h"
 #include "inn/PassiveContent.h"
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +25,7 @@ constexpr void (*kContent[])() = {
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
     &BattleContent::Register,     &PassiveContent::Register,    &PartyContent::Register,
+    &HomeContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
