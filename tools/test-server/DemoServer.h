@@ -14,8 +14,8 @@
 #include "platform/testing/RpcTestServer.h"
 
 // The game server of the demo run: answers the sign-in calls, the login snapshot, the balance and the daily
-// quests and the party updates with the client's own codec, and keeps its accounts in a file so that a second run of
-// the client finds its account again. Every other call is answered with result 99. Thread-safe.
+// quests, the party updates and the present box with the client's own codec, and keeps its accounts in a file so that a
+// second run of the client finds its account again. Every other call is answered with result 99. Thread-safe.
 class DemoServer {
   public:
     // A party as the client last sent it.
@@ -36,8 +36,9 @@ class DemoServer {
         bool IsName = false;
         std::int32_t RealCash = 0;
         std::int32_t BonusCash = 0;
-        std::int64_t LastLoginTicks = 0;  // 0: never started
-        std::vector<Party> Parties;       // empty: the new player's parties
+        std::int64_t LastLoginTicks = 0;             // 0: never started
+        std::vector<Party> Parties;                  // empty: the new player's parties
+        std::vector<std::int64_t> PresentsReceived;  // the mail numbers of the presents received
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
