@@ -112,8 +112,10 @@ plat::Task<> PresentDetail::GetItem() {
     auto apply = PresentReceipt::Apply(*res);
     co_await apply;
     if (!self) co_return;
-    auto history = plat::GameObject::Find(kHistoryPath);
-    auto target = history ? history->GetTransform() : History;
+    // The box's own history first: with a second box open the scene path would lead to the other one.
+    auto target = History;
+    if (!target)
+        if (auto history = plat::GameObject::Find(kHistoryPath)) target = history->GetTransform();
     if (target) GetTransform()->SetParent(target, false);
     GetTransform()->SetAsLastSibling();
     party::Show(Limit_GO, false);

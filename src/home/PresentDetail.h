@@ -32,7 +32,7 @@ class PresentDetail : public plat::Component {
     std::function<void()> OnGetItem;
     double LimitTime = 0;
     std::int64_t mailSN = -1;
-    // The box's history list, where a received row goes when the scene path does not lead there.
+    // The box's history list, where a received row goes; the scene path is the way without one.
     plat::Ref<plat::Transform> History;
 
     plat::Task<> Init(std::shared_ptr<PresentBoxData> data, std::function<void()> onGetItem);
