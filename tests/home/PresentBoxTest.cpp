@@ -289,6 +289,20 @@ TEST_F(PresentBox, AReceiptThatFailedAppliesNothingMovesNoRowAndLowersThePanel) 
     }
 }
 
+TEST_F(PresentBox, AReceiveAllThatWasRefusedWithABodyMovesNoRowAndCreditsNothing) {
+    auto box = Open(RecordList<PresentBoxData>{Entry(1, 100001, 1, 1), Entry(2, 100001, 1, 1)});
+    server.On<PresentAllReceiveReq>().Reply(-1032, Gains<PresentAllReceiveRes>());
+    Press(box->Receive);
+    ASSERT_TRUE(
+        RunUntil([&] { return !server.RequestsOf<PresentAllReceiveReq>().empty() && !home->Panel->Enabled(); }));
+    Frame();
+    EXPECT_EQ(UserManager::Player->Coin, 50);
+    EXPECT_FALSE(hensei->weaponDic.contains(25));
+    EXPECT_EQ(Rows(box->PresentContent), (SNs{1, 2}));
+    EXPECT_EQ(Count(*box), "2");
+    EXPECT_TRUE(box->Receive->Interactable());
+}
+
 TEST_F(PresentBox, ARankWithoutAPlayerRankRowLogsAndLowersThePanel) {
     auto box = Open(RecordList<PresentBoxData>{Entry(1, 100001, 1, 1)});
     PresentReceiveRes res;
