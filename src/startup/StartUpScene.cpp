@@ -4,6 +4,7 @@
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
 #include "gacha/GachaContent.h"
+#include "home/HomeContent.h"
 #include "inn/PassiveContent.h"
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
@@ -30,7 +31,7 @@ constexpr void (*kContent[])() = {
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
     &BattleContent::Register,     &PassiveContent::Register,    &PartyContent::Register,
     &LegalPages::Register,        &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register,
-    &ContactPopup::Register,      &GachaContent::Register,
+    &ContactPopup::Register,      &GachaContent::Register,      &HomeContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

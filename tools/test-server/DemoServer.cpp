@@ -11,9 +11,11 @@
 #include <span>
 #include <stdexcept>
 
+#include "DemoPresents.h"
 #include "NewPlayer.h"
 #include "net/AccountRecords.h"
 #include "net/FrameRecords.h"
+#include "net/HomeRecords.h"
 #include "net/MessageBody.h"
 #include "net/PartyUnitRecords.h"
 #include "net/QuestRecords.h"
@@ -27,6 +29,7 @@ constexpr std::int16_t kOK = 0;
 constexpr auto kError = static_cast<std::int16_t>(Result::Error);
 constexpr auto kVersionDiff = static_cast<std::int16_t>(Result::VersionDiff);
 constexpr auto kPlayerNotFound = static_cast<std::int16_t>(Result::PlayerNotFound);
+constexpr auto kPresentNotFound = static_cast<std::int16_t>(Result::PresentNotFound);
 constexpr auto kRejectedToken = static_cast<std::int16_t>(Result::AuthTokenMissMatch);
 constexpr std::int64_t kFirstUserSN = 100001;
 constexpr std::int32_t kWelcomeStones = 50;
@@ -57,7 +60,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Uni
 // Fields an older accounts file lacks keep their defaults.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
                                                 IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
-                                                BirthMonth)
+                                                BirthMonth, PresentsReceived)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -155,7 +158,8 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     }
     if (const auto partyUp = ProtocolCast<PartyUpReq>(req)) {
         // Only the account's own parties, and only units and weapons it holds (0 for an empty weapon slot).
-        const auto held = NewPlayer::Snapshot(account->UserSN, account->Name, false, plat::DateTime::UtcNow());
+        auto held = NewPlayer::Snapshot(account->UserSN, account->Name, false, plat::DateTime::UtcNow());
+        DemoPresents::Grant(held, account->UserSN, account->PresentsReceived);
         auto parties = account->Parties;
         if (parties.empty())
             for (const auto& p : held.Parties)
@@ -208,6 +212,26 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         Save();
         return Reply(kOK, New<BirthUpRes>());
     }
+    if (ProtocolCast<PresentBoxGetReq>(req)) {
+        auto res = New<PresentBoxGetRes>();
+        res->Presents = DemoPresents::Box(account->PresentsReceived, plat::DateTime::UtcNow());
+        return Reply(kOK, res);
+    }
+    if (const auto one = ProtocolCast<PresentReceiveReq>(req)) {
+        const auto granted = DemoPresents::Receive(account->UserSN, account->PresentsReceived, one->MailSN);
+        if (!granted || one->MailSN < 0) return Reply(kPresentNotFound);
+        Save();
+        auto res = New<PresentReceiveRes>();
+        static_cast<ReceivedPresents&>(*res) = *granted;
+        return Reply(kOK, res);
+    }
+    if (ProtocolCast<PresentAllReceiveReq>(req)) {
+        const auto granted = DemoPresents::Receive(account->UserSN, account->PresentsReceived, -1);
+        Save();
+        auto res = New<PresentAllReceiveRes>();
+        if (granted) static_cast<ReceivedPresents&>(*res) = *granted;
+        return Reply(kOK, res);
+    }
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
@@ -217,6 +241,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
 
 StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {
     auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
+    DemoPresents::Grant(snapshot, account.UserSN, account.PresentsReceived);
     if (account.Parties.empty()) return snapshot;
     snapshot.Parties.clear();
     for (const auto& p : account.Parties)

@@ -14,8 +14,8 @@
 #include "platform/testing/RpcTestServer.h"
 
 // The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
-// quests, the party updates, the stone shop's product list (two sample products) and the birth date with the
-// client's own codec, and keeps its accounts in a file so that a second run of the client finds its account
+// quests, the party updates, the present box, the stone shop's product list (two sample products) and the birth date
+// with the client's own codec, and keeps its accounts in a file so that a second run of the client finds its account
 // again. Every other call is answered with result 99. Thread-safe.
 class DemoServer {
   public:
@@ -41,6 +41,7 @@ class DemoServer {
         std::vector<Party> Parties;       // empty: the new player's parties
         std::int32_t BirthYear = 0;       // 0: no birth date registered
         std::int32_t BirthMonth = 0;
+        std::vector<std::int64_t> PresentsReceived;  // the mail numbers of the presents received
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
