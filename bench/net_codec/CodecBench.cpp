@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/net_codec/AllocationCount.h"
+#include "bench/support/AllocationCount.h"
 #include "net/MessageBody.h"
 #include "platform/base/Fields.h"
 #include "platform/device/DateTime.h"

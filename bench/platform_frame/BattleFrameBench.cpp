@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCount.h"
+#include "bench/support/AllocationCount.h"
 #include "platform/async/Delay.h"
 #include "platform/core/GameObject.h"
 #include "platform/engine/Engine.h"

@@ -15,6 +15,9 @@ struct LinkSettings {
     std::string TermsUrl = "https://vandrelis.example.com/terms.html";
     std::string PrivacyPolicyUrl = "https://vandrelis.example.com/privacy.html";
     std::string CopyrightUrl = "https://vandrelis.example.com/copyright.html";
+    // The stone shop's legal notices.
+    std::string SpecificCommerceUrl = "https://vandrelis.example.com/specific-commerce.html";
+    std::string ActOnSettlementUrl = "https://vandrelis.example.com/act-on-settlement.html";
     // Where the contact popup's mail goes.
     std::string SupportMail = "support@vandrelis.example.com";
 

@@ -2,13 +2,32 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+#include <string>
+
 #include "foundation/Loading.h"
 #include "platform/base/Color.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 
+namespace {
+bool IsWebAddress(const std::string& url) {
+    auto lower = [&](std::size_t n) {
+        std::string head = url.substr(0, n);
+        for (auto& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return head;
+    };
+    return lower(7) == "http://" || lower(8) == "https://";
+}
+}  // namespace
+
 plat::Task<> WebPagePopup::Init() {
     if (holder_) co_return;
+    // Only web pages: a script or a local file never reaches the view.
+    if (!IsWebAddress(Url)) {
+        plat::log::Error(fmt::format("{}: not a web address, the page is not opened", GetGameObject()->Name()));
+        co_return;
+    }
     holder_ = plat::GameObject::Create("WebViewObject", GetTransform());
     webView = holder_->AddComponent<plat::WebView>();
     if (target) webView->SetFrame(target->ScreenRect());

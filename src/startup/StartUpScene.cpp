@@ -3,6 +3,8 @@
 #include "battle/BattleContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "gacha/GachaContent.h"
+#include "home/HomeContent.h"
 #include "inn/PassiveContent.h"
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
@@ -31,7 +33,8 @@ constexpr void (*kContent[])() = {
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
     &BattleContent::Register,     &PassiveContent::Register,    &PartyContent::Register,
     &LegalPages::Register,        &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register,
-    &ContactPopup::Register,      &AccountContent::Register,    &NoticeFirstViewPopup::Register,
+    &ContactPopup::Register,      &GachaContent::Register,      &HomeContent::Register,
+    &AccountContent::Register,    &NoticeFirstViewPopup::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
