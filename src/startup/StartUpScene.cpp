@@ -28,12 +28,12 @@ namespace {
 // All content the client ships. A folder with content of its own adds its Register here, below the
 // folders it builds on.
 constexpr void (*kContent[])() = {
-    &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
-    &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
-    &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
-    &BattleContent::Register,     &PassiveContent::Register,    &PartyContent::Register,
-    &LegalPages::Register,        &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register,
-    &ContactPopup::Register,      &GachaContent::Register,      &HomeContent::Register,
+    &FoundationContent::Register, &ScenarioContent::Register,      &UIManager::RegisterVersionPopUps,
+    &AuthErrorPopup::Register,    &VersionAlertPopup::Register,    &VersionErrorPopup::Register,
+    &NewDataPopup::Register,      &TitleContent::Register,         &ShellContent::Register,
+    &BattleContent::Register,     &PassiveContent::Register,       &PartyContent::Register,
+    &LegalPages::Register,        &TitleKiyakuPopUp::Register,     &PlayerNameChangePopup::Register,
+    &ContactPopup::Register,      &GachaContent::Register,         &HomeContent::Register,
     &AccountContent::Register,    &NoticeFirstViewPopup::Register,
 };
 
