@@ -10,8 +10,12 @@
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 #include "startup/AuthErrorPopup.h"
+#include "startup/ContactPopup.h"
+#include "startup/LegalPages.h"
 #include "startup/NewDataPopup.h"
+#include "startup/PlayerNameChangePopup.h"
 #include "startup/TitleContent.h"
+#include "startup/TitleKiyakuPopUp.h"
 #include "startup/VersionAlertPopup.h"
 #include "startup/VersionErrorPopup.h"
 
@@ -24,6 +28,8 @@ constexpr void (*kContent[])() = {
     &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
     &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
     &BattleContent::Register,     &PassiveContent::Register,    &PartyContent::Register,
+    &LegalPages::Register,        &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register,
+    &ContactPopup::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
