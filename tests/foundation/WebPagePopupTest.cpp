@@ -8,7 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "tests/foundation/ManagerFixture.h"
+#include "tests/support/ManagerFixture.h"
 #include "tests/support/content/ContentServer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/format/Text.h"
-#include "startup/ForbiddenWords.h"
+#include "foundation/ForbiddenWords.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
