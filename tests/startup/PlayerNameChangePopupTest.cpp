@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/player/PlayerData.h"
 #include "data/player/UserManager.h"
 #include "net/AccountRecords.h"
 #include "net/ProtocolID.h"
