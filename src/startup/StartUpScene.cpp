@@ -3,6 +3,7 @@
 #include "battle/BattleContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "home/HomeBookContent.h"
 #include "inn/PassiveContent.h"
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
@@ -24,12 +25,12 @@ namespace {
 // All content the client ships. A folder with content of its own adds its Register here, below the
 // folders it builds on.
 constexpr void (*kContent[])() = {
-    &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
-    &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
-    &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
-    &BattleContent::Register,     &PassiveContent::Register,    &PartyContent::Register,
-    &LegalPages::Register,        &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register,
-    &ContactPopup::Register,
+    &FoundationContent::Register,     &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
+    &AuthErrorPopup::Register,        &VersionAlertPopup::Register, &VersionErrorPopup::Register,
+    &NewDataPopup::Register,          &TitleContent::Register,      &ShellContent::Register,
+    &BattleContent::Register,         &PassiveContent::Register,    &PartyContent::Register,
+    &HomeBookContent::Register,       &LegalPages::Register,        &TitleKiyakuPopUp::Register,
+    &PlayerNameChangePopup::Register, &ContactPopup::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

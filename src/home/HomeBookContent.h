@@ -1,0 +1,10 @@
+#pragma once
+
+// Registers the home side features' content that is not the present box or the missions: the
+// favourite-unit popup "FavoriteUnit" with its cell on the profile's template object.
+class HomeBookContent {
+  public:
+    HomeBookContent() = delete;
+
+    static void Register();
+};
