@@ -14,6 +14,7 @@
 #include "net/PartyUnitService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
