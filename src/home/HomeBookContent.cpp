@@ -2,13 +2,17 @@
 
 #include <string>
 
+#include "home/LibraryIcon.h"
+#include "home/LibraryManager.h"
 #include "home/ProfileFavoriteChangeUnitPopUp.h"
 #include "home/RankingIconData.h"
 #include "home/RankingManager.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/PopupManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shell/HomeManager.h"
 #include "shell/ShellContent.h"
@@ -16,7 +20,7 @@
 
 namespace {
 
-plat::Ref<plat::GameObject> Child(const plat::Ref<plat::GameObject>& parent, const char* name) {
+plat::Ref<plat::GameObject> Child(const plat::Ref<plat::GameObject>& parent, const std::string& name) {
     return plat::GameObject::Create(name, parent->GetTransform());
 }
 
@@ -31,6 +35,43 @@ void Ranking(const HomePage& page) {
     manager->_Content = Child(page.Page, "Content")->GetTransform();
 }
 
+// The picture book on the page "Other": hidden until the player opens it, which builds its lists.
+void Library(const HomePage& page) {
+    if (page.Page->GetTransform()->Find("Library")) return;
+    auto library = Child(page.Page, "Library");
+    library->SetActive(false);
+    auto manager = library->AddComponent<LibraryManager>();
+    auto select = library->AddComponent<PictureBookListSelect>();
+    struct List {
+        const char* name;
+        plat::Ref<plat::GameObject> PictureBookListSelect::*list;
+        plat::Ref<plat::Transform> LibraryManager::*content;
+        plat::Ref<plat::Image> LibraryManager::*image;
+        void (PictureBookListSelect::*select)();
+    };
+    const List lists[] = {
+        {"CharacterList", &PictureBookListSelect::CharacterList, &LibraryManager::UnitContent,
+         &LibraryManager::UnitActiveImage, &PictureBookListSelect::SelectCharacter},
+        {"WeaponList", &PictureBookListSelect::WeaponList, &LibraryManager::WeaponContent,
+         &LibraryManager::WeaponActiveImage, &PictureBookListSelect::SelectWeapon},
+        {"EnemyList", &PictureBookListSelect::EnemyList, &LibraryManager::EnemyContent,
+         &LibraryManager::EnemyActiveImage, &PictureBookListSelect::SelectEnemy},
+    };
+    for (const auto& list : lists) {
+        auto object = Child(library, list.name);
+        (*select).*list.list = object;
+        (*manager).*list.content = Child(object, "Content")->GetTransform();
+        (*manager).*list.image = Child(object, "ActiveImage")->AddComponent<plat::Image>();
+        auto button = Child(library, std::string(list.name) + "Button")->AddComponent<plat::Button>();
+        const plat::Ref<PictureBookListSelect> self = select;
+        const auto handler = list.select;
+        button->Clicked().AddListener([self, handler] {
+            if (self) ((*self).*handler)();
+        });
+    }
+    select->SelectCharacter();
+}
+
 }  // namespace
 
 void HomeBookContent::Register() {
@@ -41,4 +82,8 @@ void HomeBookContent::Register() {
         content.RegisterResource(std::string(path),
                                  RankingIconData::Prefab(std::string(path.substr(path.rfind('/') + 1))));
     ShellContent::RegisterPage(std::string(UIManager::kRanking), &Ranking);
+    content.RegisterTemplate(LibraryUnitIcon::Prefab());
+    content.RegisterTemplate(LibraryWeaponIcon::Prefab());
+    content.RegisterTemplate(LibraryEnemyIcon::Prefab());
+    ShellContent::RegisterPage(std::string(UIManager::kOther), &Library);
 }
