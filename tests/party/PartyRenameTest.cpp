@@ -196,4 +196,18 @@ TEST_F(PartyRename, TextTheKeyboardEnteredTwiceIsUndoneAtTheNextPress) {
     }
 }
 
+TEST_F(PartyRename, TheFieldRecordsItsAnchorAndRedrawsItsLabelOnlyWhileAcceptingInput) {
+    auto popup = OpenRename();
+    ASSERT_TRUE(Enter(popup, "😀あ"));
+    EXPECT_EQ(popup->Tpos, 3);
+    EXPECT_EQ(popup->pos, 3);
+    const int before = popup->T1->LabelUpdateCount();
+    Frame(3);
+    EXPECT_GE(popup->T1->LabelUpdateCount(), before + 3);
+    popup->T1->DeactivateInputField();
+    const int after = popup->T1->LabelUpdateCount();
+    Frame(3);
+    EXPECT_EQ(popup->T1->LabelUpdateCount(), after);
+}
+
 }  // namespace
