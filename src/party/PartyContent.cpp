@@ -12,6 +12,7 @@
 #include "party/HenseiUnitList.h"
 #include "party/HenseiWeaponIcon.h"
 #include "party/HenseiWeaponList.h"
+#include "party/PartyChangeNamePopUp.h"
 #include "party/PartyWidgets.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
@@ -162,6 +163,7 @@ void PartyContent::Register() {
     content.RegisterTemplate(HenseiUnitIcon::Prefab());
     content.RegisterTemplate(HenseiWeaponIcon::Prefab());
     content.RegisterTemplate(RankHelpPopup());
+    PartyChangeNamePopUp::Register();
     for (auto path : {HenseiManager::kSortLevel, HenseiManager::kSortRarity, HenseiManager::kSortRarityDown,
                       HenseiManager::kSortRarityUp}) {
         const std::string name(path.substr(path.rfind('/') + 1));
