@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/master/ConstData.h"
+#include "party/CatalogContent.h"
 #include "party/HenseiManager.h"
 #include "party/HenseiParty.h"
 #include "party/HenseiUnitIcon.h"
@@ -138,7 +139,8 @@ void Atlases(plat::assets::Content& content) {
     std::vector<std::string> common = {"Icon_WeaponNone", "rare_star01", "rare_star02", "rare_star03"};
     for (int rarity : {3, 5, 7}) {
         for (auto name : {ConstData::UnitRarerityFrame(rarity), ConstData::AttributeRarerityFrame(rarity),
-                          ConstData::RarerityIcon(rarity), ConstData::WeaponRarerityFrame(rarity)})
+                          ConstData::RarerityIcon(rarity), ConstData::WeaponRarerityFrame(rarity),
+                          ConstData::ItemRarerityFrame(rarity)})
             common.emplace_back(name);
     }
     for (int element : {1, 2, 3}) common.emplace_back(ConstData::AttributeRarerityIcon(element));
@@ -152,6 +154,10 @@ void Atlases(plat::assets::Content& content) {
     content.RegisterAtlas(std::string(ConstData::UnitIconAtlas), Numbered("UnitIcon_{}", 101, 112));
     content.RegisterAtlas("UnitStandingAtlas", Numbered("Standing_{}", 101, 112));
     content.RegisterAtlas(std::string(ConstData::WeaponIconAtlas), Numbered("Weapon_{}", 5001, 5012));
+    content.RegisterAtlas(std::string(ConstData::ItemIconAtlas),
+                          {"Item_ExpS", "Item_ExpM", "Item_ExpL", "Item_ExpTavisko", "Item_GachaTicket", "Item_TicketR",
+                           "Item_TicketSR", "Item_TicketSSR", "Item_HouseTicket", "Item_CoinS", "Item_CoinM",
+                           "Item_CoinL"});
 }
 
 }  // namespace
@@ -167,6 +173,7 @@ void PartyContent::Register() {
         content.RegisterResource(std::string(path), plat::Sprite::Create(name, 96, 48));
     }
     Atlases(content);
+    CatalogContent::Register();
     ShellContent::RegisterPage(std::string(UIManager::kOrganization), &Organization);
     ShellContent::RegisterPage(std::string(UIManager::kParty), &Party);
     ShellContent::RegisterPage(std::string(UIManager::kParty_Unit), &PartyUnit);
