@@ -202,7 +202,10 @@ TEST_F(WeaponCatalog, IconsShowStarsAndTheFamilyMarkAndTheDetailShowsTheReinforc
 }
 
 class EmptyWeaponCatalog : public WeaponCatalog {
-    void BeforeOpen() override { UserManager::Weapons.clear(); }
+    void BeforeOpen() override {
+        UserManager::Weapons.clear();
+        for (const auto& party : UserManager::Parties) party->Weapon1 = party->Weapon2 = party->Weapon3 = 0;
+    }
 };
 
 TEST_F(EmptyWeaponCatalog, NoWeaponDisablesTheFiveDetailPartsAndShowsNoDetail) {
