@@ -42,7 +42,8 @@ Ref<plat::Button> Button(const Ref<GameObject>& parent, std::string name, const 
 }
 
 plat::Template Effect(std::string name) {
-    return {std::move(name), [](Ref<GameObject> root) { root->AddComponent<plat::ParticleSystem>()->SetDuration(1.0f); }};
+    return {std::move(name),
+            [](Ref<GameObject> root) { root->AddComponent<plat::ParticleSystem>()->SetDuration(1.0f); }};
 }
 
 void UnitCatalogPanel(const Ref<GameObject>& page, const Ref<HenseiManager>& m) {
@@ -68,7 +69,8 @@ void UnitCatalogPanel(const Ref<GameObject>& page, const Ref<HenseiManager>& m) 
         (*m).*field = Widget<Text>(detail, name);
     m->CatalogUnitExpSlider = Widget<plat::Slider>(detail, "CatalogUnitExpSlider");
     m->CatalogUnitSortImage = Widget<plat::Image>(m->_UnitCatalog, "CatalogUnitSortImage");
-    Button(m->_UnitCatalog, "CatalogUnitSortButton", m, [](HenseiManager& h) { h.CatalogUnitSort(h.CatalogUnitSortImage); });
+    Button(m->_UnitCatalog, "CatalogUnitSortButton", m,
+           [](HenseiManager& h) { h.CatalogUnitSort(h.CatalogUnitSortImage); });
     m->CatalogUnitFilterButton = Widget<plat::Button>(m->_UnitCatalog, "CatalogUnitFilterButton");
     m->CatalogUnitCategoryButton = Widget<plat::Button>(m->_UnitCatalog, "CatalogUnitCategoryButton");
     m->CatalogUnitLevelButton =
@@ -126,14 +128,15 @@ void CatalogContent::Register() {
     content.RegisterTemplate(HenseiCatalogWeaponIcon::Prefab());
     content.RegisterTemplate(HenseiUnitReinforce::Prefab());
     content.RegisterTemplate(ItemListData::Prefab());
-    for (const char* effect : {"Enhancement", "LevelUp", "Awakening", "MaxlevelUp"}) content.RegisterTemplate(Effect(effect));
+    for (const char* effect : {"Enhancement", "LevelUp", "Awakening", "MaxlevelUp"})
+        content.RegisterTemplate(Effect(effect));
     for (int unit = 101; unit <= 112; ++unit)
         for (const char* voice : {"Awakening1", "Awakening2"})
             content.RegisterClip(fmt::format("Sound/Unit{}/{}", unit, voice), 2.0f);
     TicketExchangeFlow::Register();
     const std::string canvas(HomeManager::kVelmoraPage);
-    plat::PopupManager::RegisterPopup(std::string(UnitCatalogFilterPopUp::kPopup), UnitCatalogFilterPopUp::Prefab(), true,
-                                      canvas);
+    plat::PopupManager::RegisterPopup(std::string(UnitCatalogFilterPopUp::kPopup), UnitCatalogFilterPopUp::Prefab(),
+                                      true, canvas);
     plat::PopupManager::RegisterPopup(std::string(HenseiReinforce::kPopup), HenseiReinforce::Prefab(), true, canvas);
     plat::PopupManager::RegisterPopup(std::string(HenseiAwakening::kPopup), HenseiAwakening::Prefab(), true, canvas);
     ShellContent::RegisterPage(std::string(UIManager::kUnit), &UnitPage);

@@ -73,7 +73,8 @@ plat::Task<> HenseiAwakening::Init(plat::Ref<PopupBase> parent, std::shared_ptr<
     const auto n = bt->NextFind(*unit);
     if (!n) throw plat::ArgumentError(fmt::format("HenseiAwakening: no break-through row after {}", unit->Awakening));
     const auto grown = UnitStatus::Catalog(UnitData{0, unit->UnitID, unit->Level, 0, 0, 0, 0}, *u);
-    const Side now = Figures(type, unit->Awakening >= 1 && q ? &*q : nullptr, grown.attack, grown.hp, b->Speed, b->Recover);
+    const Side now =
+        Figures(type, unit->Awakening >= 1 && q ? &*q : nullptr, grown.attack, grown.hp, b->Speed, b->Recover);
     const Side next = Figures(type, &*n, grown.attack, grown.hp, b->Speed, b->Recover);
     party::SetText(CurrentAttackNo, std::to_string(now.attack));
     party::SetText(NextAttackNo, std::to_string(next.attack));
@@ -87,7 +88,9 @@ plat::Task<> HenseiAwakening::Init(plat::Ref<PopupBase> parent, std::shared_ptr<
         party::Show(EffectObj, false);
     }
     const auto r = ClientAwakeningData::Instance()->Find(unit->UnitID, unit->Awakening);
-    if (!r) throw plat::ArgumentError(fmt::format("HenseiAwakening: no awakening row for {} at {}", unit->UnitID, unit->Awakening));
+    if (!r)
+        throw plat::ArgumentError(
+            fmt::format("HenseiAwakening: no awakening row for {} at {}", unit->UnitID, unit->Awakening));
     const int itemID = r->ItemID1, count = r->Count1;
     co_await UnitAwakening->Init(itemID, count);
     const auto held = UserManager::ItemGet(itemID);
@@ -123,13 +126,12 @@ plat::Template HenseiAwakening::Prefab() {
                 popup->Overlay = party::Child(root, "Overlay");
                 auto content = party::Child(root, "Content");
                 popup->ContentRoot = content;
-                for (auto [field, name] :
-                     {std::pair{&HenseiAwakening::CurrentAwakeningNo, "CurrentAwakeningNo"},
-                      {&HenseiAwakening::NextAwakeningNo, "NextAwakeningNo"},
-                      {&HenseiAwakening::CurrentAttackNo, "CurrentAttackNo"},
-                      {&HenseiAwakening::NextAttackNo, "NextAttackNo"},
-                      {&HenseiAwakening::CurrentHpNo, "CurrentHpNo"},
-                      {&HenseiAwakening::NextHpNo, "NextHpNo"}})
+                for (auto [field, name] : {std::pair{&HenseiAwakening::CurrentAwakeningNo, "CurrentAwakeningNo"},
+                                           {&HenseiAwakening::NextAwakeningNo, "NextAwakeningNo"},
+                                           {&HenseiAwakening::CurrentAttackNo, "CurrentAttackNo"},
+                                           {&HenseiAwakening::NextAttackNo, "NextAttackNo"},
+                                           {&HenseiAwakening::CurrentHpNo, "CurrentHpNo"},
+                                           {&HenseiAwakening::NextHpNo, "NextHpNo"}})
                     (*popup).*field = Widget<plat::Text>(content, name);
                 popup->EffectObj = party::Child(content, "EffectObj");
                 popup->EffectText = Widget<plat::Text>(popup->EffectObj, "EffectText");

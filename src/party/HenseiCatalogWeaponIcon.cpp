@@ -28,7 +28,8 @@ plat::Task<> HenseiCatalogWeaponIcon::Init(std::shared_ptr<WeaponData> weapon) {
         party::Show(Star_Ga, false);
     } else {
         party::Show(Star_Ga, true);
-        if (row.Star >= 1 && row.Star <= 3) co_await SetSprite(Star_Sp, ConstData::CommonIconAtlas, kStars[row.Star - 1]);
+        if (row.Star >= 1 && row.Star <= 3)
+            co_await SetSprite(Star_Sp, ConstData::CommonIconAtlas, kStars[row.Star - 1]);
     }
     if (_Button) {
         _Button->Clicked().AddListener([weapon] {

@@ -5,11 +5,11 @@
 #include <tuple>
 #include <vector>
 
+#include "data/master/ClientAbilityData.h"
 #include "data/master/ClientExpData.h"
 #include "data/master/ClientUnitData.h"
 #include "data/master/ClientUnitSkillData.h"
 #include "data/master/ClientWeaponData.h"
-#include "data/master/ClientAbilityData.h"
 #include "data/master/ConstData.h"
 #include "data/player/ItemData.h"
 #include "data/player/UserManager.h"
@@ -181,7 +181,8 @@ plat::Task<> HenseiManager::WeaponCatalogAdd(std::shared_ptr<WeaponData> weapon)
         auto load = AssetLoader::Instance()->Load<plat::Template>(std::string(HenseiCatalogWeaponIcon::kTemplate));
         WeaponCatalogIconObj = co_await load;
     }
-    auto icon = plat::Instantiate(*WeaponCatalogIconObj, _WeaponCatalogContent)->GetComponent<HenseiCatalogWeaponIcon>();
+    auto icon =
+        plat::Instantiate(*WeaponCatalogIconObj, _WeaponCatalogContent)->GetComponent<HenseiCatalogWeaponIcon>();
     weaponCatalogList.push_back(icon);
     auto init = icon->Init(std::move(weapon));
     co_await init;
@@ -193,11 +194,14 @@ plat::Task<> HenseiManager::WeaponCatalogSet(std::shared_ptr<WeaponData> weapon)
     co_await party::SetSprite(CatalogWeaponImage, ConstData::WeaponIconAtlas, w.Thumbnail);
     SetText(CatalogWeaponNameText, w.Name);
     SetText(CatalogWeaponLevelText, std::to_string(weapon->Reinforce));
-    for (const auto& text : {CatalogWeaponHpText, CatalogWeaponAttackText, CatalogWeaponDefenceText, CatalogWeaponSpeedText})
+    for (const auto& text :
+         {CatalogWeaponHpText, CatalogWeaponAttackText, CatalogWeaponDefenceText, CatalogWeaponSpeedText})
         SetText(text, "0");
     SetText(CatalogWeaponAbilityText, w.Name);
-    if (const auto ability = ClientAbilityData::Instance()->Find(w.AbilityID)) SetText(CatalogWeaponDescText, ability->Desc);
-    co_await party::SetSprite(CatalogWeaponRarerityImage, ConstData::CommonIconAtlas, ConstData::RarerityIcon(w.Rarerity));
+    if (const auto ability = ClientAbilityData::Instance()->Find(w.AbilityID))
+        SetText(CatalogWeaponDescText, ability->Desc);
+    co_await party::SetSprite(CatalogWeaponRarerityImage, ConstData::CommonIconAtlas,
+                              ConstData::RarerityIcon(w.Rarerity));
     CatalogWeaponData = std::move(weapon);
 }
 

@@ -150,10 +150,12 @@ plat::Task<> HenseiManager::UnitCatalogExpUp(std::shared_ptr<UnitData> unit) {
         if (d == 0) {
             sequence.Append(plat::Tweens::Value(slider, static_cast<float>(unit->Exp), kStepSeconds));
             if (expText)
-                sequence.Join(plat::Tweens::TypeText(expText, std::to_string(row.NextExp - unit->Exp), kTextSeconds, true));
+                sequence.Join(
+                    plat::Tweens::TypeText(expText, std::to_string(row.NextExp - unit->Exp), kTextSeconds, true));
         } else if (i < d) {
             auto step = plat::Tweens::Value(slider, static_cast<float>(row.NextExp), kStepSeconds);
-            step.OnStart(reset).OnComplete([levelText, row] { party::SetText(levelText, std::to_string(row.Level + 1)); });
+            step.OnStart(reset).OnComplete(
+                [levelText, row] { party::SetText(levelText, std::to_string(row.Level + 1)); });
             sequence.Append(step);
         } else {
             auto step = plat::Tweens::Value(slider, static_cast<float>(unit->Exp), kStepSeconds);
@@ -216,7 +218,8 @@ plat::Task<> HenseiManager::UnitCatalogAwakeningStep(std::int64_t unitSN, std::f
         party::SetText(it->second->AwakeningText, std::to_string(unit->Awakening));
     Play(awakening);
     const auto row = ClientUnitData::Instance()->Find(unit->UnitID);
-    const auto voice = fmt::format("Sound/{}/{}", row->Sound, unit->Awakening == kFinalAwakening ? "Awakening2" : "Awakening1");
+    const auto voice =
+        fmt::format("Sound/{}/{}", row->Sound, unit->Awakening == kFinalAwakening ? "Awakening2" : "Awakening1");
     auto load = AssetLoader::Instance()->Load<plat::AudioClip>(voice);
     const auto clip = co_await load;
     if (auto sound = SoundManager::Instance()) {

@@ -164,7 +164,8 @@ void HenseiReinforce::Preview(int x, bool top) {
     const auto& e = ClientExpData::Instance()->FindExpToLevel(x);
     party::SetText(SetLevel, std::to_string(e.Level));
     party::SetText(NextExp, top ? std::string("0") : std::to_string(e.NextExp - x));
-    Range(ExpSlider2, static_cast<float>(e.Exp), static_cast<float>(e.NextExp), static_cast<float>(top ? e.NextExp : x));
+    Range(ExpSlider2, static_cast<float>(e.Exp), static_cast<float>(e.NextExp),
+          static_cast<float>(top ? e.NextExp : x));
 }
 
 void HenseiReinforce::ItemSet(const ItemData& item) {
@@ -173,7 +174,8 @@ void HenseiReinforce::ItemSet(const ItemData& item) {
 
 void HenseiReinforce::ItemDel(const ItemData& item) {
     const auto it = dic.find(item.ItemSN);
-    if (it == dic.end()) throw plat::InvalidOperationError(fmt::format("HenseiReinforce: item {} is not chosen", item.ItemSN));
+    if (it == dic.end())
+        throw plat::InvalidOperationError(fmt::format("HenseiReinforce: item {} is not chosen", item.ItemSN));
     it->second -= 1;
 }
 

@@ -45,7 +45,8 @@ void ItemManager::Start() {
         } catch (const std::exception& e) {
             plat::log::Error(std::string("ItemManager.Init: ") + e.what());
         }
-    }(self).Forget();
+    }(self)
+                                              .Forget();
 }
 
 void ItemManager::OnDestroy() {

@@ -154,10 +154,10 @@ void Atlases(plat::assets::Content& content) {
     content.RegisterAtlas(std::string(ConstData::UnitIconAtlas), Numbered("UnitIcon_{}", 101, 112));
     content.RegisterAtlas("UnitStandingAtlas", Numbered("Standing_{}", 101, 112));
     content.RegisterAtlas(std::string(ConstData::WeaponIconAtlas), Numbered("Weapon_{}", 5001, 5012));
-    content.RegisterAtlas(std::string(ConstData::ItemIconAtlas),
-                          {"Item_ExpS", "Item_ExpM", "Item_ExpL", "Item_ExpTavisko", "Item_GachaTicket", "Item_TicketR",
-                           "Item_TicketSR", "Item_TicketSSR", "Item_HouseTicket", "Item_CoinS", "Item_CoinM",
-                           "Item_CoinL"});
+    content.RegisterAtlas(
+        std::string(ConstData::ItemIconAtlas),
+        {"Item_ExpS", "Item_ExpM", "Item_ExpL", "Item_ExpTavisko", "Item_GachaTicket", "Item_TicketR", "Item_TicketSR",
+         "Item_TicketSSR", "Item_HouseTicket", "Item_CoinS", "Item_CoinM", "Item_CoinL"});
 }
 
 }  // namespace

@@ -66,13 +66,17 @@ plat::Task<> TicketExchange::Init(plat::Ref<PopupBase> parent) {
 
 plat::Task<> TicketExchange::SRExchangeView() {
     plat::Ref<PopupBase> self(this);
-    std::function<plat::Task<>(TicketExchangeSelect&)> init = [self](TicketExchangeSelect& s) { return s.Init(self, 1); };
+    std::function<plat::Task<>(TicketExchangeSelect&)> init = [self](TicketExchangeSelect& s) {
+        return s.Init(self, 1);
+    };
     co_await OpenChild<TicketExchangeSelect>(TicketExchangeFlow::kSelectSR, init);
 }
 
 plat::Task<> TicketExchange::SSRExchangeView() {
     plat::Ref<PopupBase> self(this);
-    std::function<plat::Task<>(TicketExchangeSelect&)> init = [self](TicketExchangeSelect& s) { return s.Init(self, 2); };
+    std::function<plat::Task<>(TicketExchangeSelect&)> init = [self](TicketExchangeSelect& s) {
+        return s.Init(self, 2);
+    };
     co_await OpenChild<TicketExchangeSelect>(TicketExchangeFlow::kSelectSSR, init);
 }
 
@@ -218,21 +222,22 @@ plat::Template FirstView() {
 }
 
 plat::Template Select(std::string_view name) {
-    return {std::string(name), [](plat::Ref<plat::GameObject> root) {
-                auto [popup, content] = Frame<TicketExchangeSelect>(root);
-                for (auto [field, label] : {std::pair{&TicketExchangeSelect::CurrentBaseTicketNo, "CurrentBaseTicketNo"},
-                                            {&TicketExchangeSelect::NextBaseTicketNo, "NextBaseTicketNo"},
-                                            {&TicketExchangeSelect::CurrentRareTicketNo, "CurrentRareTicketNo"},
-                                            {&TicketExchangeSelect::NextRareTicketNo, "NextRareTicketNo"},
-                                            {&TicketExchangeSelect::ChangeCountNo, "ChangeCountNo"}})
-                    (*popup).*field = Widget<plat::Text>(content, label);
-                Button(content, "CountUpButton", popup, [](TicketExchangeSelect& p) { p.CountUp(); });
-                Button(content, "CountDownButton", popup, [](TicketExchangeSelect& p) { p.CountDown(); });
-                popup->ExchangeButton = Button(content, "ExchangeButton", popup,
-                                               [](TicketExchangeSelect& p) { Logged(p.Exchange()); });
-                popup->ExchangeButton->SetInteractable(false);
-                Button(content, "BackButton", popup, [](TicketExchangeSelect& p) { p.Back(); });
-            }};
+    return {
+        std::string(name), [](plat::Ref<plat::GameObject> root) {
+            auto [popup, content] = Frame<TicketExchangeSelect>(root);
+            for (auto [field, label] : {std::pair{&TicketExchangeSelect::CurrentBaseTicketNo, "CurrentBaseTicketNo"},
+                                        {&TicketExchangeSelect::NextBaseTicketNo, "NextBaseTicketNo"},
+                                        {&TicketExchangeSelect::CurrentRareTicketNo, "CurrentRareTicketNo"},
+                                        {&TicketExchangeSelect::NextRareTicketNo, "NextRareTicketNo"},
+                                        {&TicketExchangeSelect::ChangeCountNo, "ChangeCountNo"}})
+                (*popup).*field = Widget<plat::Text>(content, label);
+            Button(content, "CountUpButton", popup, [](TicketExchangeSelect& p) { p.CountUp(); });
+            Button(content, "CountDownButton", popup, [](TicketExchangeSelect& p) { p.CountDown(); });
+            popup->ExchangeButton =
+                Button(content, "ExchangeButton", popup, [](TicketExchangeSelect& p) { Logged(p.Exchange()); });
+            popup->ExchangeButton->SetInteractable(false);
+            Button(content, "BackButton", popup, [](TicketExchangeSelect& p) { p.Back(); });
+        }};
 }
 
 plat::Template Confirm(std::string_view name) {

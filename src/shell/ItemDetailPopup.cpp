@@ -28,12 +28,14 @@ plat::Task<> ItemDetailPopup::Init(const ClientItemData::Data& item, int remain,
     if (Name) Name->SetText(row.Name);
     if (Desc) Desc->SetText(row.Desc);
     plat::Ref<ItemDetailPopup> self(this);
-    auto mark = AtlasManager::Get(std::string(ConstData::CommonIconAtlas), std::string(ConstData::RarerityIcon(row.Rarerity)));
+    auto mark =
+        AtlasManager::Get(std::string(ConstData::CommonIconAtlas), std::string(ConstData::RarerityIcon(row.Rarerity)));
     auto markSprite = co_await mark;
     if (!self) co_return;
     if (Rarerity) Rarerity->SetSprite(markSprite);
     const bool weapon = row.ObjectType == kWeaponObjectType;
-    auto icon = AtlasManager::Get(std::string(weapon ? ConstData::WeaponIconAtlas : ConstData::ItemIconAtlas), row.Thumbnail);
+    auto icon =
+        AtlasManager::Get(std::string(weapon ? ConstData::WeaponIconAtlas : ConstData::ItemIconAtlas), row.Thumbnail);
     auto iconSprite = co_await icon;
     if (!self) co_return;
     if (Item) Item->SetSprite(iconSprite);

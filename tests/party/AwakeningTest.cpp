@@ -92,9 +92,8 @@ TEST_F(Awakening, TheTenthPlaysTheSecondVoiceWaitsOnTheClockAndTheRankUpComesBef
     UserManager::Items[4]->Count = 3;
     Answer(10, {UseItem{35, 1}}, true, 3, 350);
     std::vector<std::string> seen;
-    hensei->UnitCatalogAwakening(12, [&] {
-        seen.push_back("action at rank " + std::to_string(UserManager::Player->Level));
-    });
+    hensei->UnitCatalogAwakening(
+        12, [&] { seen.push_back("action at rank " + std::to_string(UserManager::Player->Level)); });
     ASSERT_TRUE(RunUntil([&] { return SystemVoice(42) == "Awakening2"; }));
     EXPECT_TRUE(hensei->awakening->IsPlaying());
     EXPECT_EQ(UserManager::ItemCheck(200003), 2);

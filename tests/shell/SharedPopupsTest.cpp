@@ -55,7 +55,8 @@ class SharedPopups : public HomeScene {
         return plat::Instantiate(*prefab, home->_CanvasTransform)->GetComponent<PlayerRankUp>();
     }
     plat::Ref<ItemDetailPopup> Detail(const ClientItemData::Data& row) {
-        auto prefab = Await(AssetLoader::Instance()->Load<plat::Template>(std::string(ItemDetailPopup::TemplateFor(row))));
+        auto prefab =
+            Await(AssetLoader::Instance()->Load<plat::Template>(std::string(ItemDetailPopup::TemplateFor(row))));
         return plat::Instantiate(*prefab, home->_transform)->GetComponent<ItemDetailPopup>();
     }
 };

@@ -7,8 +7,8 @@
 #include "data/master/ClientAbilityData.h"
 #include "data/master/ClientAwakeningData.h"
 #include "data/master/ClientExpData.h"
-#include "data/master/ClientItemData.h"
 #include "data/master/ClientHouseData_1.h"
+#include "data/master/ClientItemData.h"
 #include "data/master/ClientPassiveLevelData.h"
 #include "data/master/ClientPlayerExpData.h"
 #include "data/master/ClientUnitBaseStatusData.h"
@@ -213,17 +213,46 @@ void HomeFixture::SampleMaster() {
         levels.push_back(J{{"Level", level}, {"Exp", (level - 1) * 100}, {"NextExp", level * 100}});
     LoadRows<ClientExpData>(levels);
     LoadRows<ClientItemData>({
-        J{{"ItemID", 100001}, {"Name", "経験値ポーション小"}, {"ObjectType", 1}, {"Rarerity", 3}, {"Category", 1},
-          {"Value1", 100}, {"Thumbnail", "Item_ExpS"}},
-        J{{"ItemID", 100002}, {"Name", "経験値ポーション中"}, {"ObjectType", 1}, {"Rarerity", 5}, {"Category", 1},
-          {"Value1", 500}, {"Thumbnail", "Item_ExpM"}},
-        J{{"ItemID", 100004}, {"Name", "タヴィスコの秘伝書"}, {"ObjectType", 1}, {"Rarerity", 5}, {"Category", 1},
-          {"Value1", 1000}, {"Value2", 2}, {"Thumbnail", "Item_ExpTavisko"}},
-        J{{"ItemID", 200002}, {"Name", "R覚醒チケット"}, {"ObjectType", 3}, {"Rarerity", 3}, {"Category", 2},
+        J{{"ItemID", 100001},
+          {"Name", "経験値ポーション小"},
+          {"ObjectType", 1},
+          {"Rarerity", 3},
+          {"Category", 1},
+          {"Value1", 100},
+          {"Thumbnail", "Item_ExpS"}},
+        J{{"ItemID", 100002},
+          {"Name", "経験値ポーション中"},
+          {"ObjectType", 1},
+          {"Rarerity", 5},
+          {"Category", 1},
+          {"Value1", 500},
+          {"Thumbnail", "Item_ExpM"}},
+        J{{"ItemID", 100004},
+          {"Name", "タヴィスコの秘伝書"},
+          {"ObjectType", 1},
+          {"Rarerity", 5},
+          {"Category", 1},
+          {"Value1", 1000},
+          {"Value2", 2},
+          {"Thumbnail", "Item_ExpTavisko"}},
+        J{{"ItemID", 200002},
+          {"Name", "R覚醒チケット"},
+          {"ObjectType", 3},
+          {"Rarerity", 3},
+          {"Category", 2},
           {"Thumbnail", "Item_TicketR"}},
-        J{{"ItemID", 200003}, {"Name", "SR覚醒チケット"}, {"Desc", "SRユニットを覚醒させる"}, {"ObjectType", 3},
-          {"Rarerity", 5}, {"Category", 2}, {"Thumbnail", "Item_TicketSR"}},
-        J{{"ItemID", 200004}, {"Name", "SSR覚醒チケット"}, {"ObjectType", 3}, {"Rarerity", 7}, {"Category", 2},
+        J{{"ItemID", 200003},
+          {"Name", "SR覚醒チケット"},
+          {"Desc", "SRユニットを覚醒させる"},
+          {"ObjectType", 3},
+          {"Rarerity", 5},
+          {"Category", 2},
+          {"Thumbnail", "Item_TicketSR"}},
+        J{{"ItemID", 200004},
+          {"Name", "SSR覚醒チケット"},
+          {"ObjectType", 3},
+          {"Rarerity", 7},
+          {"Category", 2},
           {"Thumbnail", "Item_TicketSSR"}},
         J{{"ItemID", 300001}, {"Name", "草原の剣"}, {"ObjectType", 21}, {"Rarerity", 5}, {"Thumbnail", "Weapon_5001"}},
     });
@@ -263,8 +292,8 @@ void HomeFixture::SamplePlayer() {
     UserManager::UnitCatalogFilter = UnitCatalogFilterData::All();
     // Two stacks of the small potion, one of the middle one; 2 R and 1 SR tickets.
     UserManager::Items.clear();
-    for (const auto& [sn, id, count] : {std::tuple{31, 100001, 3}, {32, 100002, 2}, {33, 100001, 1},
-                                        {34, 200002, 2}, {35, 200003, 1}})
+    for (const auto& [sn, id, count] :
+         {std::tuple{31, 100001, 3}, {32, 100002, 2}, {33, 100001, 1}, {34, 200002, 2}, {35, 200003, 1}})
         UserManager::Items.push_back(std::make_shared<ItemData>(ItemData{sn, id, count, 1}));
     UserManager::Training.clear();
     UserManager::TrainingRent.clear();
