@@ -219,4 +219,14 @@ TEST_F(EmptyWeaponCatalog, NoWeaponDisablesTheFiveDetailPartsAndShowsNoDetail) {
     EXPECT_EQ(party::SpriteName(hensei->CatalogWeaponSortImage), "Sort_Rarity_On_1");
 }
 
+class UnheldWeaponSlots : public WeaponCatalog {
+    void BeforeOpen() override { UserManager::Weapons.clear(); }
+};
+
+TEST_F(UnheldWeaponSlots, APartySlotNamingAWeaponNotHeldShowsEmptyAndTheScreenStillBuilds) {
+    EXPECT_TRUE(Logged("HenseiParty: weapon 21 of slot 1 is not held"));
+    EXPECT_FALSE(View(0)->Weapons[0].Image->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(hensei->levelUp);
+}
+
 }  // namespace
