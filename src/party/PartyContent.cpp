@@ -144,17 +144,17 @@ void Atlases(plat::assets::Content& content) {
             common.emplace_back(name);
     }
     for (int element : {1, 2, 3}) common.emplace_back(ConstData::AttributeRarerityIcon(element));
-    content.RegisterAtlas(std::string(ConstData::CommonIconAtlas), common);
+    content.AddAtlasSprites(std::string(ConstData::CommonIconAtlas), common);
     std::vector<std::string> types;
     for (int type = 1; type <= 5; ++type) types.emplace_back(ConstData::BattleTypeIcon(type));
-    content.RegisterAtlas(std::string(ConstData::TypeIconAtlas), types);
-    content.RegisterAtlas(
+    content.AddAtlasSprites(std::string(ConstData::TypeIconAtlas), types);
+    content.AddAtlasSprites(
         std::string(ConstData::SkillIconAtlas),
         {"WeaponIcon_All", "Button_MusicSkill2_Kelvo", "Button_MusicSkill_Tavisko", "Button_MusicSkill2_Quimbel"});
-    content.RegisterAtlas(std::string(ConstData::UnitIconAtlas), Numbered("UnitIcon_{}", 101, 112));
-    content.RegisterAtlas("UnitStandingAtlas", Numbered("Standing_{}", 101, 112));
-    content.RegisterAtlas(std::string(ConstData::WeaponIconAtlas), Numbered("Weapon_{}", 5001, 5012));
-    content.RegisterAtlas(
+    content.AddAtlasSprites(std::string(ConstData::UnitIconAtlas), Numbered("UnitIcon_{}", 101, 112));
+    content.AddAtlasSprites("UnitStandingAtlas", Numbered("Standing_{}", 101, 112));
+    content.AddAtlasSprites(std::string(ConstData::WeaponIconAtlas), Numbered("Weapon_{}", 5001, 5012));
+    content.AddAtlasSprites(
         std::string(ConstData::ItemIconAtlas),
         {"Item_ExpS", "Item_ExpM", "Item_ExpL", "Item_ExpTavisko", "Item_GachaTicket", "Item_TicketR", "Item_TicketSR",
          "Item_TicketSSR", "Item_HouseTicket", "Item_CoinS", "Item_CoinM", "Item_CoinL"});

@@ -290,17 +290,20 @@ void HomeFixture::SamplePlayer() {
     UserManager::HenseiUnitCatalogSort = 1;
     UserManager::HenseiWeaponCatalogSort = 1;
     UserManager::UnitCatalogFilter = UnitCatalogFilterData::All();
-    // Two stacks of the small potion, one of the middle one; 2 R and 1 SR tickets.
     UserManager::Items.clear();
-    for (const auto& [sn, id, count] :
-         {std::tuple{31, 100001, 3}, {32, 100002, 2}, {33, 100001, 1}, {34, 200002, 2}, {35, 200003, 1}})
-        UserManager::Items.push_back(std::make_shared<ItemData>(ItemData{sn, id, count, 1}));
     UserManager::Training.clear();
     UserManager::TrainingRent.clear();
     UserManager::ChangePartyList.clear();
     for (const char* flag : {"Prologue1", "Prologue02", "GachaTutorial1", "HenseiTutorial1", "TutorialHensei1",
                              "TutorialHouse1", "TutorialPresent1"})
         UserManager::PropertyUp(flag, 200);
+}
+
+void HomeFixture::SampleItems() {
+    UserManager::Items.clear();
+    for (const auto& [sn, id, count] :
+         {std::tuple{31, 100001, 3}, {32, 100002, 2}, {33, 100001, 1}, {34, 200002, 2}, {35, 200003, 1}})
+        UserManager::Items.push_back(std::make_shared<ItemData>(ItemData{sn, id, count, 1}));
 }
 
 void HomeFixture::OpenHome() {

@@ -28,8 +28,7 @@
 // The fixture player (signed in on the test server, every tutorial flag done): units 11 (201, level 10),
 // 12 (202, level 20), 13 (203, level 5) and two copies of 204, 14 and 15 (level 30); weapons 21 (301),
 // 22 (302), 23 (303) and 24 (304); parties 101 {11, 12, 13 | 21, 0, 23}, 102 {14, 12, 13 | 0, 0, 0} and
-// 103 {15, 11, 13 | 22, 0, 0}; slot 0 current; items 31 (100001 x3), 32 (100002 x2), 33 (100001 x1), 34 (R
-// ticket x2) and 35 (SR ticket x1).
+// 103 {15, 11, 13 | 22, 0, 0}; slot 0 current; no items.
 class HomeFixture : public GameServerFixture {
   protected:
     static constexpr std::int64_t kUserSN = 400000000036;
@@ -41,6 +40,8 @@ class HomeFixture : public GameServerFixture {
     // Before OpenHome, a test may change the player state and the tables.
     static void SampleMaster();
     static void SamplePlayer();
+    // Items 31 (100001 x3), 32 (100002 x2), 33 (100001 x1), 34 (R ticket x2) and 35 (SR ticket x1).
+    static void SampleItems();
     // Loads the home scene and waits for its start sequence, the party formation's Init included.
     void OpenHome();
 
