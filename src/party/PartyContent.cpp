@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/master/ConstData.h"
+#include "party/CatalogContent.h"
 #include "party/HenseiManager.h"
 #include "party/HenseiParty.h"
 #include "party/HenseiUnitIcon.h"
@@ -154,6 +155,10 @@ void Atlases(plat::assets::Content& content) {
     content.AddAtlasSprites(std::string(ConstData::UnitIconAtlas), Numbered("UnitIcon_{}", 101, 112));
     content.AddAtlasSprites("UnitStandingAtlas", Numbered("Standing_{}", 101, 112));
     content.AddAtlasSprites(std::string(ConstData::WeaponIconAtlas), Numbered("Weapon_{}", 5001, 5012));
+    content.AddAtlasSprites(
+        std::string(ConstData::ItemIconAtlas),
+        {"Item_ExpS", "Item_ExpM", "Item_ExpL", "Item_ExpTavisko", "Item_GachaTicket", "Item_TicketR", "Item_TicketSR",
+         "Item_TicketSSR", "Item_HouseTicket", "Item_CoinS", "Item_CoinM", "Item_CoinL"});
 }
 
 }  // namespace
@@ -170,6 +175,7 @@ void PartyContent::Register() {
         content.RegisterResource(std::string(path), plat::Sprite::Create(name, 96, 48));
     }
     Atlases(content);
+    CatalogContent::Register();
     ShellContent::RegisterPage(std::string(UIManager::kOrganization), &Organization);
     ShellContent::RegisterPage(std::string(UIManager::kParty), &Party);
     ShellContent::RegisterPage(std::string(UIManager::kParty_Unit), &PartyUnit);
