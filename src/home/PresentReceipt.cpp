@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "shell/HomeManager.h"
 #include "shell/Neighbour.h"
+#include "shell/PlayerRankUp.h"
 
 namespace PresentReceipt {
 namespace {
@@ -51,9 +52,21 @@ void ApplyItem(const std::shared_ptr<ItemData>& item) {
     }
 }
 
-// The catalogs are another screen's; their absence is logged once.
+// The party formation's catalogs, unless another screen registered in their place; their absence is
+// logged once.
+struct HenseiCatalogs final : IGainedCatalogs {
+    plat::Ref<HenseiManager> hensei;
+    plat::Task<> UnitCatalogAdd(std::shared_ptr<UnitData> unit) override { return hensei->UnitCatalogAdd(unit); }
+    plat::Task<> WeaponCatalogAdd(std::shared_ptr<WeaponData> weapon) override {
+        return hensei->WeaponCatalogAdd(weapon);
+    }
+};
+
 IGainedCatalogs* Catalogs() {
     if (Neighbour<IGainedCatalogs>::IsRegistered()) return Neighbour<IGainedCatalogs>::Find();
+    static HenseiCatalogs real;
+    real.hensei = HenseiManager::Instance();
+    if (real.hensei) return &real;
     static bool logged = false;
     if (!logged) Neighbour<IGainedCatalogs>::LogMissing();
     logged = true;
@@ -77,13 +90,16 @@ plat::Task<> OpenRankUp(int before, int after) {
     }
     auto canvas = plat::GameObject::Find(HomeManager::kVelmoraPage);
     auto popup = plat::Instantiate(*prefab, canvas ? canvas->GetTransform() : plat::Ref<plat::Transform>());
-    if (auto rankUp = Neighbour<IPlayerRankUp>::On(popup)) {
-        try {
+    try {
+        if (auto shared = popup->GetComponent<PlayerRankUp>()) {
+            auto init = shared->Init(before, after);
+            co_await init;
+        } else if (auto rankUp = Neighbour<IPlayerRankUp>::On(popup)) {
             auto init = rankUp->Init(before, after);
             co_await init;
-        } catch (const std::exception& e) {
-            plat::log::Error(fmt::format("PresentReceipt: the rank-up popup failed: {}", e.what()));
         }
+    } catch (const std::exception& e) {
+        plat::log::Error(fmt::format("PresentReceipt: the rank-up popup failed: {}", e.what()));
     }
     loader->Release(prefab);
 }

@@ -10,6 +10,7 @@
 #include "net/HomeRecords.h"
 #include "party/PartyWidgets.h"
 #include "platform/device/Device.h"
+#include "shell/PlayerRankUp.h"
 #include "tests/home/HomeScreen.h"
 
 namespace {
@@ -315,6 +316,31 @@ TEST_F(PresentBox, ARankWithoutAPlayerRankRowLogsAndLowersThePanel) {
     Frame();
     EXPECT_FALSE(home->Panel->Enabled());
     EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "PresentReceipt: no player-exp row for rank 9"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PresentBox, WithTheSharedRankUpPopupAndThePartyCatalogsAReceiptReachesBoth) {
+    Content().RegisterTemplate(PlayerRankUp::Prefab());  // the shared popup in place of the recording one
+    Neighbour<IGainedCatalogs>::Unregister(Neighbour<IGainedCatalogs>::Find());
+    auto box = Open(RecordList<PresentBoxData>{Entry(1, 100001, 1, 1)});
+    auto res = Gains<PresentReceiveRes>();
+    res.IsPlayerLevelUp = true;
+    res.PlayerLevel = 2;
+    res.PlayerExp = 150;
+    server.On<PresentReceiveReq>().Reply(0, res);
+    Press(Row(box->PresentContent, 0)->Receive);
+    ASSERT_TRUE(RunUntil([&] { return !home->Panel->Enabled(); }));
+
+    EXPECT_TRUE(plat::FindObjectOfType<PlayerRankUp>());
+    EXPECT_TRUE(SeamJournal().empty());
+    EXPECT_FALSE(Log().Contains(plat::log::Level::Error, "PlayerRankUp is nothing"));
+    EXPECT_FALSE(Log().Contains(plat::log::Level::Error, "catalogs is nothing"));
+    EXPECT_FALSE(Log().Contains(plat::log::Level::Error, "rank-up popup failed"));
+    EXPECT_EQ(home->Rank->GetText(), "2");
+    EXPECT_TRUE(hensei->unitDic.contains(16));
 }
 
 }  // namespace
