@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/BattleManager.h"
+#include "battle/BattleUnitContent.h"
 #include "battle/DispManager.h"
 #include "battle/MissionManager.h"
 #include "battle/TrainerBall.h"
@@ -122,6 +123,7 @@ void BuildBattleScene(plat::Scene) {
 
     auto units = GameObject::Create("UnitManager")->AddComponent<UnitManager>();
     units->UnitRootTransform = hensei;
+    BattleUnitContent::BuildScene(*units, canvas);
 
     GameObject::Create("ObjectPool");
     battle->BackGroundImage = Widget<plat::SpriteRenderer>("BackGround", {});
@@ -175,5 +177,6 @@ void BattleContent::Register() {
          {"Battle_BG_Event", "Battle_BG_Forest", "Battle_BG_Grass", "Battle_BG_Sky", "Battle_BG_Valley"})
         content.RegisterSprite(background, 1080, 1920);
     RegisterSampleResources(content);
+    BattleUnitContent::Register(content);
     plat::SceneManager::Register(std::string(kScene), &BuildBattleScene);
 }

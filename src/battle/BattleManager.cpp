@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "battle/BattlePassives.h"
 #include "battle/Combatant.h"
 #include "battle/EnemySide.h"
 #include "battle/Seam.h"
@@ -58,6 +59,7 @@ void BattleManager::StateBack() {
 }
 
 void BattleManager::Start() {
+    BattlePassives::Attach(*GetGameObject());
     plat::ObserveEveryValueChanged(plat::Ref<BattleManager>(this), [](BattleManager& m) {
         return m.CurrentState();
     }).Subscribe([this](BattleState state) {

@@ -110,6 +110,10 @@ class BattleManager : public SingletonManager<BattleManager> {
     // Finishes the opening of the stages whose intro talk or attribute page runs first.
     void BStart();
 
+    // One 0.1 s countdown step, awaited by the party's tick: the skill gauge fills, the timer shows and
+    // counts down, and at 0 or below the battle is lost.
+    plat::Task<> TimerCount();
+
     // The speed button.
     void SpeedChange();
     // Applies a speed without saving it.

@@ -12,19 +12,6 @@
 #include "platform/async/Delay.h"
 #include "platform/base/Error.h"
 
-plat::Task<> UnitController::Initialize(int no) {
-    IsChangeWait = true;
-    const auto& list = UserManager::MissionUnitData;
-    if (no < 1 || no > static_cast<int>(list.size()))
-        throw plat::ArgumentError(fmt::format("The sortie has no unit in slot {}", no));
-    battleUnitData = list[no - 1];
-    if (!battleUnitData) throw plat::ArgumentError(fmt::format("The sortie's unit in slot {} is empty", no));
-    UnitData = ClientUnitData::Instance()->Find(battleUnitData->UnitID);
-    if (!UnitData) throw plat::ArgumentError(fmt::format("No unit row for unit {}", battleUnitData->UnitID));
-    Level = battleUnitData->Level;
-    co_return;
-}
-
 namespace {
 
 plat::Ref<UnitBall> Ball() {

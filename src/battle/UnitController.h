@@ -4,17 +4,31 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/Combatant.h"
 #include "battle/IUnitSkill.h"
+#include "battle/UnitBuffIcon.h"
+#include "data/master/ClientUnitBaseStatusData.h"
+#include "data/master/ClientUnitBreakThroughStatusData.h"
+#include "data/master/ClientUnitBreakThroughStatusData_1.h"
 #include "data/master/ClientUnitData.h"
+#include "data/master/ClientUnitLevelStatusData.h"
+#include "data/master/ClientUnitSkillData.h"
 #include "data/master/MasterRef.h"
 #include "data/player/UnitData.h"
 #include "platform/anim/Animator.h"
 #include "platform/async/Task.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Template.h"
 #include "platform/core/Transform.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+class UnitSound;
 
 // One of the three party units of a battle, on its footer icon. So far it holds what the director, the
 // party manager and the battle rules read; its attack tick, hit reactions and skill button come with the
@@ -24,10 +38,27 @@ class UnitController : public Combatant {
     CombatantKind Kind() const final { return CombatantKind::Unit; }
     int32_t Element() const override { return UnitData->Element; }
 
+    // The footer icon, wired by the "HenseiUnit" template.
+    plat::Ref<plat::Image> FrameImage;
+    plat::Ref<plat::Image> UnitImage;
+    // Replaced at set-up by the manager's recovery frame of the unit's slot.
+    plat::Ref<plat::Image> LifeFrameImage;
+    plat::Ref<plat::Image> AttributeFrameImage;
+    plat::Ref<plat::Image> AttributeImage;
+    // Radial fill of the switch countdown.
+    plat::Ref<plat::Image> WaitingImage;
     // The icon's state badge (dead, select, OK).
     plat::Ref<plat::Image> StateImage;
     // Dimming overlay shown while a switch is under way.
     plat::Ref<plat::Image> NonActiveImage;
+    // Its parent is visible only for the active unit; its fill is the bench-heal timer.
+    plat::Ref<plat::Image> LifeHeartImage;
+    plat::Ref<plat::GameObject> ChangeCountImage;
+    plat::Ref<plat::Text> CurrentHPText;
+    plat::Ref<plat::Slider> HpSlider;
+    plat::Ref<plat::Slider> SkillSlider;
+    plat::Ref<UnitSound> Sound;
+    std::vector<plat::Ref<UnitBuffIcon>> BuffIcons;
     // The held unit of this slot, from the sortie.
     std::shared_ptr<::UnitData> battleUnitData;
     plat::Ref<IUnitSkill> UnitSkill;
@@ -42,8 +73,31 @@ class UnitController : public Combatant {
     float Speed = 0.0f;
     int32_t DefaultHp = 0;
     bool AbilityIsGuts = false;
-    // The unit master row.
+    // The unit master row and its stat rows.
     MasterRef<ClientUnitData::Data> UnitData;
+    MasterRef<ClientUnitBaseStatusData::Data> BaseUnitData;
+    MasterRef<ClientUnitLevelStatusData::Data> LevelUnitData;
+    MasterRef<ClientUnitBreakThroughStatusData::Data> BTUnitData;
+    MasterRef<ClientUnitBreakThroughStatusData_1::Data> BTUnitData_1;
+    // The unit's own copy of its skill row, the cost already cut.
+    std::shared_ptr<ClientUnitSkillData::Data> UnitSkillData;
+    // The battle model instance.
+    plat::Ref<plat::Transform> _ActiveUnitTransform;
+    // Length of the model's "WaitAttack" state and the time of its first event.
+    float BaseAnimationTime = 0.0f;
+    float eventTiming = 0.0f;
+
+    plat::Ref<plat::ParticleSystem> HealEffect;
+    plat::Ref<plat::ParticleSystem> UnitChangeEffect;
+    plat::Ref<plat::ParticleSystem> SkillReadyEffect;
+    plat::Ref<plat::ParticleSystem> RecoveryEffect;
+    plat::Ref<plat::ParticleSystem> GoldAura;
+    plat::Ref<plat::ParticleSystem> RedAura;
+    plat::Ref<plat::GameObject> barrierGo;
+    plat::Ref<plat::ParticleSystem> barrier;
+    bool IsPinchAnim = false;
+    plat::Ref<plat::GameObject> _skill_button;
+    plat::Ref<plat::Image> SkillImage;
 
     // The attack timer in timer seconds, and whether the next tick starts a new wait-attack animation.
     float time = 0.0f;
@@ -55,9 +109,15 @@ class UnitController : public Combatant {
 
     float CurrentHpRate() const { return HpMax == 0 ? 0.0f : static_cast<float>(Hp) / static_cast<float>(HpMax); }
 
-    // Builds the unit for party slot no (1 to 3) from the sortie's unit list: locked for switching, its held
-    // unit and unit row.
+    // Builds the unit for party slot no (1 to 3) from the sortie's unit list: stats, abilities, skill,
+    // icon, model and effects. A missing sortie entry, table row or asset fails it.
     plat::Task<> Initialize(int no);
+    // Releases the unit two seconds after it was switched out.
+    plat::Task<> ChangeCountDown();
+    // The bench heal: floor(recovery passive x (1 + RecoverRateUp / 100) x (Recovery x HpMax)), capped.
+    void Recover();
+    // The active unit's fall as the party manager awaits it: the unit is dead and says so.
+    plat::Task<> Dead();
 
     // The first active unit's entrance: the log line "いけっ！ " + name + "！", then IsAppear.
     plat::Task<> Appear() override;
@@ -78,7 +138,18 @@ class UnitController : public Combatant {
     void Miss();
     void DotDamage(int damage, plat::Ref<plat::Transform> target);
 
+  protected:
+    void OnDestroy() override;
+
   private:
+    void AddWeaponAbilities();
+    void ApplyStats();
+    plat::Task<> SetUpSkill(int no);
+    plat::Task<> SetUpIcon();
+    plat::Task<> SetUpModel();
+
     std::string tmpAnimName;
     plat::Task<> StartCountDown();
+    // The loaded model template, released with the unit.
+    std::shared_ptr<plat::Template> abmGo;
 };

@@ -102,7 +102,8 @@ TEST_F(BattleDirector, SwitchesAPartyUnitWithTheEnemyFrozenMeanwhile) {
     battle->Enqueue(incoming, ActionState::Change);
     ASSERT_TRUE(RunUntil([&] { return units->ActiveUnit == incoming; }));
     Frame();
-    EXPECT_EQ(trainers->calls, (std::vector<std::string>{"Freeze Lumo", "Unfreeze Lumo"}));
+    EXPECT_EQ(trainers->calls,
+              (std::vector<std::string>{"Freeze Lumo", "CheckTrainerToUnitWeakness", "Unfreeze Lumo"}));
     EXPECT_NE(
         BattleLog().find("戻れ！ " + outgoing->UnitData->Name + "！\nいけっ！ " + incoming->UnitData->Name + "！\n"),
         std::string::npos)

@@ -19,8 +19,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/time/Time.h"
-#include "tests/support/MasterFixture.h"
+#include "tests/battle/PartyTables.h"
 #include "tests/support/ManagerFixture.h"
+#include "tests/support/MasterFixture.h"
 #include "tests/support/battle/FakeBattlePopups.h"
 #include "tests/support/battle/FakeEnemySide.h"
 #include "tests/support/battle/FakePassiveManager.h"
@@ -66,9 +67,7 @@ class BattleFixture : public ManagerFixture {
             Stage(56, 2),
             Stage(66, 2),
         });
-        LoadRows<ClientUnitData>({{{"UnitID", 101}, {"Name", "Tavi"}, {"Element", 1}},
-                                  {{"UnitID", 102}, {"Name", "Kel"}, {"Element", 2}},
-                                  {{"UnitID", 103}, {"Name", "Quim"}, {"Element", 3}}});
+        party_tables::Load();
         LoadRows<ClientEnemyData>({{{"EnemyID", 9001}, {"Name", "Lumo"}, {"Element", 2}},
                                    {{"EnemyID", 9002}, {"Name", "Brisk"}, {"Element", 3}},
                                    {{"EnemyID", 9003}, {"Name", "Glint"}, {"Element", 1}, {"IsRare", true}}});

@@ -33,7 +33,7 @@ TEST_F(BattleSetUp, BuildsTheBattleInItsOrderAndEndsInInitialize) {
     sound->PlayBGM(0);
     std::vector<std::string> order;
     passives->onInit = [&] {
-        order.push_back("passives, after " + std::to_string(units->Units.size()) + " units were started");
+        order.push_back(units->ActiveUnit ? "passives, after the party was built" : "passives, while the party builds");
         order.push_back(trainers->calls.empty() ? "before the trainer side" : "after the trainer side");
     };
 
@@ -43,7 +43,7 @@ TEST_F(BattleSetUp, BuildsTheBattleInItsOrderAndEndsInInitialize) {
     EXPECT_EQ(battle->TimerText->GetText(), "180");
     Await(setUp);
 
-    EXPECT_EQ(order, (std::vector<std::string>{"passives, after 3 units were started", "before the trainer side"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"passives, while the party builds", "before the trainer side"}));
     EXPECT_EQ(trainers->calls, (std::vector<std::string>{"Initialize"}));
     EXPECT_TRUE(bosses->calls.empty());
     EXPECT_FALSE(IsActive("BattleBossHeader"));

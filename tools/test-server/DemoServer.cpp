@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,10 +11,13 @@
 #include <span>
 #include <stdexcept>
 
+#include "DemoPresents.h"
 #include "NewPlayer.h"
 #include "net/AccountRecords.h"
 #include "net/FrameRecords.h"
+#include "net/HomeRecords.h"
 #include "net/MessageBody.h"
+#include "net/PartyUnitRecords.h"
 #include "net/QuestRecords.h"
 #include "net/Result.h"
 #include "net/StoreRecords.h"
@@ -25,6 +29,7 @@ constexpr std::int16_t kOK = 0;
 constexpr auto kError = static_cast<std::int16_t>(Result::Error);
 constexpr auto kVersionDiff = static_cast<std::int16_t>(Result::VersionDiff);
 constexpr auto kPlayerNotFound = static_cast<std::int16_t>(Result::PlayerNotFound);
+constexpr auto kPresentNotFound = static_cast<std::int16_t>(Result::PresentNotFound);
 constexpr auto kRejectedToken = static_cast<std::int16_t>(Result::AuthTokenMissMatch);
 constexpr std::int64_t kFirstUserSN = 100001;
 constexpr std::int32_t kWelcomeStones = 50;
@@ -50,8 +55,12 @@ std::shared_ptr<T> New() {
 
 }  // namespace
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name, IsName, RealCash,
-                                   BonusCash, LastLoginTicks)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
+                                   Weapon3)
+// Fields an older accounts file lacks keep their defaults.
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
+                                                IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
+                                                BirthMonth, PresentsReceived, Awakenings, ItemCounts)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -145,7 +154,40 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
             first ? plat::DateTime::UtcNow() : plat::DateTime(account->LastLoginTicks, plat::DateTimeKind::Utc);
         account->LastLoginTicks = plat::DateTime::UtcNow().Ticks();
         Save();
-        return Reply(kOK, std::make_shared<StartRes>(NewPlayer::Snapshot(account->UserSN, account->Name, first, last)));
+        return Reply(kOK, std::make_shared<StartRes>(Snapshot(*account, first, last)));
+    }
+    if (const auto partyUp = ProtocolCast<PartyUpReq>(req)) {
+        // Only the account's own parties, and only units and weapons it holds (0 for an empty weapon slot).
+        auto held = NewPlayer::Snapshot(account->UserSN, account->Name, false, plat::DateTime::UtcNow());
+        DemoPresents::Grant(held, account->UserSN, account->PresentsReceived);
+        auto parties = account->Parties;
+        if (parties.empty())
+            for (const auto& p : held.Parties)
+                parties.push_back({p->PartySN, p->SlotNo, p->Name.value_or(""), p->Unit1, p->Unit2, p->Unit3,
+                                   p->Weapon1, p->Weapon2, p->Weapon3});
+        const auto holdsUnit = [&](std::int64_t sn) {
+            return std::any_of(held.Units.begin(), held.Units.end(), [&](const auto& u) { return u->UnitSN == sn; });
+        };
+        const auto holdsWeapon = [&](std::int64_t sn) {
+            return sn == 0 || std::any_of(held.Weapons.begin(), held.Weapons.end(),
+                                          [&](const auto& w) { return w->WeaponSN == sn; });
+        };
+        for (const auto& sent : partyUp->Parties) {
+            if (!sent) return Reply(kError);
+            auto stored = std::find_if(parties.begin(), parties.end(),
+                                       [&](const Party& p) { return p.PartySN == sent->PartySN; });
+            if (stored == parties.end()) return Reply(kError);
+            for (auto sn : {sent->Unit1, sent->Unit2, sent->Unit3})
+                if (sn != 0 && !holdsUnit(sn)) return Reply(kError);
+            for (auto sn : {sent->Weapon1, sent->Weapon2, sent->Weapon3})
+                if (!holdsWeapon(sn)) return Reply(kError);
+            *stored = {stored->PartySN, stored->SlotNo, sent->Name.value_or(stored->Name),
+                       sent->Unit1,     sent->Unit2,    sent->Unit3,
+                       sent->Weapon1,   sent->Weapon2,  sent->Weapon3};
+        }
+        account->Parties = std::move(parties);
+        Save();
+        return Reply(kOK, New<PartyUpRes>());
     }
     if (const auto balance = ProtocolCast<BalanceGetReq>(req)) {
         if (balance->UserID != account->UserID) return Reply(kError);
@@ -155,11 +197,95 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         res->TotalCash = account->RealCash + account->BonusCash;
         return Reply(kOK, res);
     }
+    if (ProtocolCast<ProductListGetReq>(req)) {
+        auto res = New<ProductListGetRes>();
+        res->Products.push_back(
+            std::make_shared<Product>(Product{"stone_120", "石120個", 120, 120, 100, 20, false, 0}));
+        res->Products.push_back(
+            std::make_shared<Product>(Product{"stone_610", "石610個", 610, 610, 500, 110, false, 0}));
+        res->IsBirthDay = account->BirthYear != 0;
+        return Reply(kOK, res);
+    }
+    if (const auto birth = ProtocolCast<BirthUpReq>(req)) {
+        account->BirthYear = birth->Year;
+        account->BirthMonth = birth->Month;
+        Save();
+        return Reply(kOK, New<BirthUpRes>());
+    }
+    if (ProtocolCast<PresentBoxGetReq>(req)) {
+        auto res = New<PresentBoxGetRes>();
+        res->Presents = DemoPresents::Box(account->PresentsReceived, plat::DateTime::UtcNow());
+        return Reply(kOK, res);
+    }
+    if (const auto one = ProtocolCast<PresentReceiveReq>(req)) {
+        const auto granted = DemoPresents::Receive(account->UserSN, account->PresentsReceived, one->MailSN);
+        if (!granted || one->MailSN < 0) return Reply(kPresentNotFound);
+        Save();
+        auto res = New<PresentReceiveRes>();
+        static_cast<ReceivedPresents&>(*res) = *granted;
+        return Reply(kOK, res);
+    }
+    if (ProtocolCast<PresentAllReceiveReq>(req)) {
+        const auto granted = DemoPresents::Receive(account->UserSN, account->PresentsReceived, -1);
+        Save();
+        auto res = New<PresentAllReceiveRes>();
+        if (granted) static_cast<ReceivedPresents&>(*res) = *granted;
+        return Reply(kOK, res);
+    }
+    if (const auto awakening = ProtocolCast<UnitAwakeningReq>(req)) return Awaken(*account, awakening->UnitSN);
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
     }
     return Reply(kError);
+}
+
+// Takes the first cost item of the unit's next awakening from its first stack that covers it.
+ProtocolRes DemoServer::Awaken(Account& account, std::int64_t unitSN) {
+    const auto held = Snapshot(account, false, plat::DateTime::UtcNow());
+    const auto unit =
+        std::find_if(held.Units.begin(), held.Units.end(), [&](const auto& u) { return u && u->UnitSN == unitSN; });
+    if (unit == held.Units.end() || (*unit)->Awakening >= 10) return Reply(kError);
+    const auto [itemID, count] = NewPlayer::AwakeningCost((*unit)->UnitID, (*unit)->Awakening);
+    if (itemID == 0) return Reply(kError);
+    const auto stack = std::find_if(held.Items.begin(), held.Items.end(),
+                                    [&](const auto& i) { return i && i->ItemID == itemID && i->Count >= count; });
+    if (stack == held.Items.end()) return Reply(kError);
+    const auto set = [](auto& list, std::int64_t sn, std::int32_t value) {
+        const auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == sn; });
+        if (it == list.end())
+            list.emplace_back(sn, value);
+        else
+            it->second = value;
+    };
+    set(account.Awakenings, unitSN, (*unit)->Awakening + 1);
+    set(account.ItemCounts, (*stack)->ItemSN, (*stack)->Count - count);
+    Save();
+    auto res = New<UnitAwakeningRes>();
+    res->UnitData = std::make_shared<UnitData>(**unit);
+    res->UnitData->Awakening += 1;
+    res->UseItems.push_back(UseItem{(*stack)->ItemSN, count});
+    res->PlayerLevel = held.Player ? held.Player->Level : 1;
+    res->PlayerExp = held.Player ? held.Player->Exp : 0;
+    return Reply(kOK, res);
+}
+
+StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {
+    auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
+    DemoPresents::Grant(snapshot, account.UserSN, account.PresentsReceived);
+    for (const auto& unit : snapshot.Units)
+        for (const auto& [sn, awakening] : account.Awakenings)
+            if (unit && unit->UnitSN == sn) unit->Awakening = awakening;
+    for (const auto& [sn, count] : account.ItemCounts)
+        for (const auto& item : snapshot.Items)
+            if (item && item->ItemSN == sn) item->Count = count;
+    std::erase_if(snapshot.Items, [](const auto& item) { return item && item->Count <= 0; });
+    if (account.Parties.empty()) return snapshot;
+    snapshot.Parties.clear();
+    for (const auto& p : account.Parties)
+        snapshot.Parties.push_back(std::make_shared<PartyData>(
+            PartyData{p.PartySN, p.SlotNo, p.Name, p.Unit1, p.Unit2, p.Unit3, p.Weapon1, p.Weapon2, p.Weapon3}));
+    return snapshot;
 }
 
 DemoServer::Account* DemoServer::Find(std::int64_t userSN) {

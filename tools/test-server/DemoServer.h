@@ -5,17 +5,29 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
+#include "net/StartRes.h"
+#include "platform/device/DateTime.h"
 #include "platform/testing/RpcTestServer.h"
 
-// The game server of the demo run: answers the sign-in calls, the login snapshot, the balance and the daily
-// quests with the client's own codec, and keeps its accounts in a file so that a second run of the client finds its
-// account again. Every other call is answered with result 99. Thread-safe.
+// The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
+// quests, the party updates, the present box, the stone shop's product list (two sample products) and the birth date
+// with the client's own codec, and keeps its accounts in a file so that a second run of the client finds its account
+// again. Every other call is answered with result 99. Thread-safe.
 class DemoServer {
   public:
+    // A party as the client last sent it.
+    struct Party {
+        std::int64_t PartySN = 0;
+        std::int32_t SlotNo = 0;
+        std::string Name;
+        std::int64_t Unit1 = 0, Unit2 = 0, Unit3 = 0;
+        std::int64_t Weapon1 = 0, Weapon2 = 0, Weapon3 = 0;
+    };
     struct Account {
         std::string UserID;
         std::string Token;
@@ -27,6 +39,14 @@ class DemoServer {
         std::int32_t RealCash = 0;
         std::int32_t BonusCash = 0;
         std::int64_t LastLoginTicks = 0;  // 0: never started
+        std::vector<Party> Parties;       // empty: the new player's parties
+        std::int32_t BirthYear = 0;       // 0: no birth date registered
+        std::int32_t BirthMonth = 0;
+        std::vector<std::int64_t> PresentsReceived;  // the mail numbers of the presents received
+        // What awakenings changed of the new player's units and items: unit SN to awakening count, item SN
+        // to the count left (a stack at 0 is gone).
+        std::vector<std::pair<std::int64_t, std::int32_t>> Awakenings;
+        std::vector<std::pair<std::int64_t, std::int32_t>> ItemCounts;
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
@@ -40,6 +60,9 @@ class DemoServer {
 
   private:
     ProtocolRes Handle(const ProtocolReq& req);
+    // The snapshot of the account: the new player's, with the parties the client sent.
+    StartRes Snapshot(const Account& account, bool first, plat::DateTime last) const;
+    ProtocolRes Awaken(Account& account, std::int64_t unitSN);
     Account* Find(std::int64_t userSN);
     Account* FindByUserID(const std::string& userID);
     void Load();

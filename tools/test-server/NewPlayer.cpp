@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/master/ClientAchievementData.h"
+#include "data/master/ClientAwakeningData.h"
 #include "data/master/ClientDailyCategoryData.h"
 #include "data/master/ClientDailyMissionData.h"
 #include "data/master/ClientDailyQuestData.h"
@@ -20,6 +21,7 @@
 #include "data/master/ClientTrainingRentData.h"
 #include "data/master/ClientUnitData.h"
 #include "data/master/ClientWeaponData.h"
+#include "data/master/ConstData.h"
 #include "data/player/ObjectType.h"
 #include "net/LibraryBlob.h"
 
@@ -77,6 +79,13 @@ void NewPlayer::LoadTables(const std::filesystem::path& folder) {
     Load<ClientLibraryWeaponData>(folder);
     Load<ClientDailyCategoryData>(folder);
     Load<ClientDailyQuestData>(folder);
+    Load<ClientAwakeningData>(folder);
+}
+
+std::pair<std::int32_t, std::int32_t> NewPlayer::AwakeningCost(std::int32_t unitID, std::int32_t awakeCount) {
+    const auto row = ClientAwakeningData::Instance()->Find(unitID, awakeCount);
+    if (!row) return {0, 0};
+    return {row->ItemID1, row->Count1};
 }
 
 StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin,
@@ -91,12 +100,20 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
 
     StartRes s;
     s.Player = Make(PlayerData{name, 1000, 1, 0, starter.UnitID, false});
+    // A party always holds three units: the starter and the next two of its rarity.
     s.Units = {Make(UnitData{sn + 1, starter.UnitID, 1, 0, 0, 0, sn + 101})};
+    for (const auto& unit : units) {
+        if (s.Units.size() == 3) break;
+        if (unit.Rarerity == starter.Rarerity && unit.UnitID != starter.UnitID)
+            s.Units.push_back(
+                Make(UnitData{sn + 1 + static_cast<std::int64_t>(s.Units.size()), unit.UnitID, 1, 0, 0, 0, 0}));
+    }
+    if (s.Units.size() < 3) throw std::runtime_error("the sample set has fewer than three units of one rarity");
     s.Weapons = {Make(WeaponData{sn + 101, weapon.WeaponID, 1, 0})};
     for (std::int32_t slot = 1; slot <= 3; ++slot) {
         const bool first = slot == 1;
-        s.Parties.push_back(Make(PartyData{sn + 200 + slot, slot, "パーティ" + std::to_string(slot), first ? sn + 1 : 0,
-                                           0, 0, first ? sn + 101 : 0, 0, 0}));
+        s.Parties.push_back(Make(PartyData{sn + 200 + slot, slot, "パーティ" + std::to_string(slot), sn + 1, sn + 2,
+                                           sn + 3, first ? sn + 101 : 0, 0, 0}));
     }
     std::int64_t itemSN = sn + 300;
     for (const auto& item : Rows<ClientItemData>()) {
@@ -104,6 +121,8 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
             s.Items.push_back(Make(ItemData{++itemSN, item.ItemID, 5, item.ObjectType}));
         }
     }
+    if (const auto ticket = ClientItemData::Instance()->Find(ConstData::SRTicketID))
+        s.Items.push_back(Make(ItemData{++itemSN, ticket->ItemID, 1, ticket->ObjectType}));
     s.Life = Make(LifeData{1, 1, 1});
     for (const auto& mission : Rows<ClientDailyMissionData>()) {
         s.DailyMission.push_back(Make(DailyMissionData{mission.MissionID, 0, 1}));

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/assets/AssetKind.h"
 #include "platform/assets/AssetEntry.h"
+#include "platform/assets/AssetKind.h"
 #include "platform/assets/Handle.h"
 
 namespace plat::assets {
@@ -32,13 +32,17 @@ struct LoadRecord {
 // assets, resources by path (a separate namespace), template builders, content folders, the remote
 // content URL, injected faults and the counters. Main thread only; emptied when the engine stops.
 class Content {
-public:
+  public:
     static Content& Instance();
 
     // Addressed assets; a later registration of an address replaces the earlier one.
     void RegisterTemplate(Template t);  // under its own name, also as a builder for bundles
     void RegisterTemplate(std::string address, Template t);
     void RegisterAtlas(std::string address, std::vector<std::string> spriteNames, int width = 128, int height = 128);
+    // An atlas that several folders fill: the sprites join those already registered under the address
+    // (a name already there keeps its first size); without an atlas there, as RegisterAtlas.
+    void AddAtlasSprites(const std::string& address, std::vector<std::string> spriteNames, int width = 128,
+                         int height = 128);
     void RegisterSprite(std::string address, int width, int height);
     void RegisterTexture(std::string address, int width, int height);
     void RegisterClip(std::string address, float length);
@@ -88,7 +92,7 @@ public:
     // Back to empty (the engine's stop).
     void Reset();
 
-private:
+  private:
     void RegisterResourceObject(std::string path, AssetKind kind, std::shared_ptr<void> asset);
 };
 

@@ -130,6 +130,9 @@ void SampleDataSet::CheckUnits() {
         for (int level = 1; level <= 100; ++level) {
             Expect(ClientUnitLevelData::Instance()->Find(u.LevelStatusID, level).Hp > 0, "{}: level {}", from, level);
         }
+        // The party screens read the row of the unit's own count, 0 included.
+        Expect(static_cast<bool>(ClientUnitBreakThroughStatusData_1::Instance()->FindForUnit(u.UnitID, 0)),
+               "{}: awakened rates of count 0", from);
         for (int count = 0; count < 10; ++count) {
             const auto cost = ClientAwakeningData::Instance()->Find(u.UnitID, count);
             Expect(static_cast<bool>(cost), "{}: awakening {}", from, count);

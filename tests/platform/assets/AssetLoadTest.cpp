@@ -21,7 +21,7 @@ using plat::testing::Tree;
 namespace {
 
 class AssetLoad : public plat::testing::EngineFixture {
-protected:
+  protected:
     template <class T>
     void Settle(const Handle<T>& h) {
         ASSERT_TRUE(RunUntil([&] { return h.IsDone(); }, 1000));
@@ -52,11 +52,11 @@ TEST_F(AssetLoad, ALoadCompletesNextFrameRunningCompletedBeforeItsAwaiters) {
 }
 
 class LoadsInARoutine : public Component {
-public:
+  public:
     std::vector<std::string> trace;
     void Begin() { StartRoutine(Run()); }
 
-private:
+  private:
     Routine Run() {
         auto handle = AssetSystem::Load<AudioClip>("Sound/BGM/Battle1");
         trace.push_back("asked");
@@ -74,13 +74,28 @@ TEST_F(AssetLoad, ARoutineWaitsForALoad) {
     EXPECT_EQ(loader->trace, (std::vector<std::string>{"asked", "got Battle1"}));
 }
 
+TEST_F(AssetLoad, AtlasSpritesAddedByTwoFoldersAreAllThereAndTheFirstSizeStays) {
+    Content().AddAtlasSprites("CommonIconAtlas", {"Frame_3", "Frame_5"}, 64, 64);
+    Content().AddAtlasSprites("CommonIconAtlas", {"Frame_5", "Attribute_1_2"}, 32, 32);
+    auto atlas = AssetSystem::Load<SpriteAtlas>("CommonIconAtlas");
+    Frame();
+
+    ASSERT_TRUE(atlas.Result());
+    for (const char* name : {"Frame_3", "Frame_5", "Attribute_1_2"})
+        EXPECT_TRUE(atlas.Result()->GetSprite(name)) << name;
+    EXPECT_EQ(atlas.Result()->GetSprite("Frame_5")->PixelSize().x, 64);
+    EXPECT_EQ(atlas.Result()->GetSprite("Attribute_1_2")->PixelSize().x, 32);
+}
+
 TEST_F(AssetLoad, EachKindLoadsAsItsOwnType) {
     Content().RegisterClip("Sound/Boss1/Attack", 1.25f);
     Content().RegisterAtlas("UnitIconAtlas", {"UnitIcon_101", "UnitIcon_102"}, 64, 64);
     Content().RegisterSprite("Stage_BG_1", 1080, 1920);
     Content().RegisterTexture("Frame", 32, 16);
     Content().RegisterAnimationClip("GachaSSR", 2.0f, WrapMode::Once, {{1.5f, "AnimationSpriteNext", "", 0, 0}});
-    Content().RegisterBytes("SkillMovie_1", std::string("\0\0\0\x18" "ftyp", 8));
+    Content().RegisterBytes("SkillMovie_1", std::string("\0\0\0\x18"
+                                                        "ftyp",
+                                                        8));
     Content().RegisterTemplate(Tree("PlayerRankUp", {Child("Frame", {Child("Level")})}));
 
     auto clip = AssetSystem::Load<AudioClip>("Sound/Boss1/Attack");

@@ -25,6 +25,17 @@ TEST_F(DemoNewPlayer, HoldsEveryTutorialFlagOfTheHomeStartAsDone) {
                                                  {"TutorialPresent1", 200}}));
 }
 
+TEST_F(DemoNewPlayer, HoldsThreeUnitsInEveryParty) {
+    const auto snapshot = NewPlayer::Snapshot(100001, "ゲスト", true, plat::DateTime::UtcNow());
+    ASSERT_EQ(snapshot.Units.size(), 3u);
+    ASSERT_EQ(snapshot.Parties.size(), 3u);
+    for (const auto& party : snapshot.Parties) {
+        EXPECT_EQ(party->Unit1, snapshot.Units[0]->UnitSN);
+        EXPECT_EQ(party->Unit2, snapshot.Units[1]->UnitSN);
+        EXPECT_EQ(party->Unit3, snapshot.Units[2]->UnitSN);
+    }
+}
+
 TEST_F(DemoNewPlayer, SeesCategoryOneOpenAndTheOthersOnceTheirStageIsCleared) {
     const auto now = plat::DateTime::UtcNow();
     struct Case {
