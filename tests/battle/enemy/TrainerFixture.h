@@ -45,6 +45,8 @@ class TrainerFixture : public ManagerFixture {
         manager = plat::GameObject::Create("TrainerManager")->AddComponent<TrainerManager>();
         units = plat::GameObject::Create("UnitManager")->AddComponent<UnitManager>();
         battle = plat::GameObject::Create("BattleManager")->AddComponent<BattleManager>();
+        // The party's tick counts the battle down: a fresh director would end the battle at its first step.
+        battle->BossCountDownTimer = 180.0f;
     }
 
     void TearDown() override {
