@@ -90,26 +90,26 @@ void BattleEnemyContent::Register() {
         for (const char* suffix : kClipSuffixes) content.RegisterClip("Sound/Enemy" + n + suffix, 1.0f);
     }
     content.RegisterAtlas("TrainerUnitIconAtlas", icons);
-    content.RegisterAtlas("AttributeAtlas", {"Element_1", "Element_2", "Element_3"});
-    content.RegisterAtlas("CommonIconAtlas", {"RarityFrame_R",
-                                              "RarityFrame_SR",
-                                              "RarityFrame_SSR",
-                                              "RarityAttributeFrame_R",
-                                              "RarityAttributeFrame_SR",
-                                              "RarityAttributeFrame_SSR",
-                                              "Battle_EHensei_Select",
-                                              "Battle_AttackSpeed_Guage_E",
-                                              "Battle_AttackSpeed_Guage_E1",
-                                              "Battle_AttackSpeed_Guage_E2",
-                                              "BattleText_75",
-                                              "BattleText_100",
-                                              "BattleText_150",
-                                              "Attribute_1_2",
-                                              "Attribute_2_2",
-                                              "Attribute_3_2",
-                                              "Attribute_4_2",
-                                              "Attribute_1_Crack",
-                                              "Attribute_2_Crack",
-                                              "Attribute_3_Crack",
-                                              "Attribute_4_Crack"});
+    content.AddAtlasSprites("AttributeAtlas", {"Element_1", "Element_2", "Element_3"});
+    content.AddAtlasSprites("CommonIconAtlas", {"RarityFrame_R",
+                                                "RarityFrame_SR",
+                                                "RarityFrame_SSR",
+                                                "RarityAttributeFrame_R",
+                                                "RarityAttributeFrame_SR",
+                                                "RarityAttributeFrame_SSR",
+                                                "Battle_EHensei_Select",
+                                                "Battle_AttackSpeed_Guage_E",
+                                                "Battle_AttackSpeed_Guage_E1",
+                                                "Battle_AttackSpeed_Guage_E2",
+                                                "BattleText_75",
+                                                "BattleText_100",
+                                                "BattleText_150",
+                                                "Attribute_1_2",
+                                                "Attribute_2_2",
+                                                "Attribute_3_2",
+                                                "Attribute_4_2",
+                                                "Attribute_1_Crack",
+                                                "Attribute_2_Crack",
+                                                "Attribute_3_Crack",
+                                                "Attribute_4_Crack"});
 }
