@@ -171,8 +171,8 @@ void BattleContent::Register() {
     content.RegisterTemplate(FloatingText("DamageText"));
     content.RegisterTemplate(FloatingText("HealText"));
     content.RegisterTemplate(RouletteRoot());
-    content.RegisterAtlas("BattleUnitUIAtlas",
-                          {"Battle_UnitIcon_Select", "Battle_UnitIcon_OK", "Battle_UnitIcon_Wait"});
+    content.RegisterAtlas("BattleUnitUIAtlas", {"Battle_UnitIcon_Select", "Battle_UnitIcon_OK", "Battle_UnitIcon_Wait",
+                                                "Battle_UnitIcon_Dead"});
     for (const char* background :
          {"Battle_BG_Event", "Battle_BG_Forest", "Battle_BG_Grass", "Battle_BG_Sky", "Battle_BG_Valley"})
         content.RegisterSprite(background, 1080, 1920);

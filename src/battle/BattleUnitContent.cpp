@@ -80,6 +80,9 @@ plat::Template HenseiUnit() {
                     auto slot = Child(fmt::format("UnitBuffIcon{}", i), root);
                     auto icon = slot->AddComponent<UnitBuffIcon>();
                     icon->Icon = slot->AddComponent<plat::Image>();
+                    icon->Text = Widget<plat::Text>("Text", slot);
+                    icon->Icon->SetEnabled(false);
+                    icon->Text->SetEnabled(false);
                     unit->BuffIcons.push_back(icon);
                 }
             }};
@@ -167,7 +170,9 @@ void RegisterSprites(plat::assets::Content& content) {
     }
     for (const auto& name : Sprites("Attribute_{}", 1, 4, {"_2", "_Crack"})) common.push_back(name);
     for (const auto& name : Sprites("BattleUI_RecoveryFrame{}", 1, 3)) common.push_back(name);
+    for (const char* rate : {"BattleText_75", "BattleText_100", "BattleText_150"}) common.emplace_back(rate);
     content.AddAtlasSprites(std::string(ConstData::CommonIconAtlas), common);
+    content.AddAtlasSprites("BuffIconAtlas", Sprites("BuffIcon_{}", 1, 12));
     std::vector<std::string> elements;
     for (int element = 1; element <= 3; ++element) elements.emplace_back(ConstData::AttributeIcon(element));
     content.AddAtlasSprites(std::string(ConstData::AttributeAtlas), elements);

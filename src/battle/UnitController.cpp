@@ -47,7 +47,9 @@ plat::Task<> UnitController::ChangeAppear() {
     IsAppear = true;
 }
 
-void UnitController::ChangeStartCountDown() { StartCountDown().Forget(); }
+void UnitController::ChangeStartCountDown() {
+    StartCountDown().Forget();
+}
 
 plat::Task<> UnitController::StartCountDown() {
     co_await plat::NextFrame();
@@ -59,29 +61,6 @@ void UnitController::NonActiveChange(bool isFlag) {
     NonActiveImage->GetGameObject()->SetActive(isFlag);
 }
 
-void UnitController::StopAnimation(bool isStop) {
-    if (!UnitAnim) return;
-    if (isStop) {
-        UnitAnim->SetSpeed(0.0f);
-        tmpAnimName = "stopped";
-    } else if (!tmpAnimName.empty()) {
-        UnitAnim->SetSpeed(1.0f);
-        tmpAnimName.clear();
-    }
-}
-
-void UnitController::Recover(int value) {
-    Hp = std::min(Hp + value, HpMax);
-}
-
 plat::Task<> UnitController::PlayEffect(const ClientAbilityData::Data&, std::optional<plat::Vector3>) {
     co_return;
-}
-
-void UnitController::Damage(float, int, bool) {}
-
-void UnitController::Miss() {}
-
-void UnitController::DotDamage(int damage, plat::Ref<plat::Transform>) {
-    Hp = std::max(Hp - damage, 0);
 }
