@@ -18,6 +18,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/input/TapGesture.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ plat::Template Effect(std::string name) {
 // The footer icon of one party unit with its voices and three buff icon slots.
 plat::Template HenseiUnit() {
     return {std::string(ConstData::BattleUnit), [](Ref<GameObject> root) {
+                // Before the unit, which subscribes to it when enabled.
+                root->AddComponent<plat::TapGesture>();
                 auto unit = root->AddComponent<UnitController>();
                 unit->Sound = root->AddComponent<UnitSound>();
                 unit->FrameImage = Widget<plat::Image>("FrameImage", root);
@@ -129,7 +132,10 @@ plat::Template UnitParameter() {
 }
 
 plat::Template SkillInfo() {
-    return {"HenseiUnitSkillInfo", [](Ref<GameObject> root) { Widget<plat::Image>("SkillImage", root); }};
+    return {"HenseiUnitSkillInfo", [](Ref<GameObject> root) {
+                Widget<plat::Image>("SkillImage", root);
+                root->AddComponent<plat::TapGesture>();
+            }};
 }
 
 // A unit model: the animation player on the first child, its wait-attack clip with one event.
@@ -188,7 +194,7 @@ void BattleUnitContent::Register(plat::assets::Content& content) {
     content.RegisterTemplate(UnitParameter());
     content.RegisterTemplate(SkillInfo());
     for (const char* effect : {"Unit_Dying", "Heal", "UnitChange_Ready", "SkillCharge_Ready", "RecoveryFrame", "Shield",
-                               "UnitCritical_Gold", "UnitCritical_Red", "Battle_IconClashWave"})
+                               "UnitCritical_Gold", "UnitCritical_Red", "Battle_IconClashWave", "CharacterChange"})
         content.RegisterTemplate(Effect(effect));
     for (int id = kFirstSampleUnit; id <= kLastSampleUnit; ++id) {
         content.RegisterTemplate(Model(fmt::format("Unit_{}", id)));

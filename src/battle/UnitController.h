@@ -26,6 +26,9 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/input/FlickGesture.h"
+#include "platform/input/GestureArgs.h"
+#include "platform/input/TapGesture.h"
 #include "platform/reactive/Subscription.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -161,6 +164,19 @@ class UnitController : public Combatant {
     void ChangeStartCountDown();
     // Shows or hides a living unit's dimming overlay.
     void NonActiveChange(bool isFlag);
+    // Taps on the icon ("HenseiUnit(Clone)") call the unit in; taps on the skill button
+    // ("HenseiUnitSkillInfo(Clone)") fire a ready skill.
+    void TappedHandle(plat::Ref<plat::TapGesture> sender, const plat::GestureArgs& e);
+    // Up beyond 10 calls the unit in, down beyond 10 fires the skill; nothing subscribes it.
+    void FlickedHandle(plat::Ref<plat::FlickGesture> sender, const plat::GestureArgs& e);
+    // A switch request or a skill fire without the touch guards.
+    void Change();
+    // Keeps the attack timer and the panel's attack bar, and stops the model.
+    void SaveGuage();
+    plat::Task<> Wait();
+    // The switch effect's template and instance while a unit is called in.
+    std::shared_ptr<plat::Template> ballEffect;
+    plat::Ref<plat::GameObject> ballIns;
 
     void StopAnimation(bool isStop) override;
     void Recover(int value) override;
@@ -174,9 +190,16 @@ class UnitController : public Combatant {
 
   protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:
+    void RequestChange();
+    void FireSkill();
+    void UnsubscribeTaps();
+    float savedTime_ = 0.0f;
+    float savedSlider_ = 0.0f;
     plat::Task<> DamageSteps(float rate, int type, bool isSuperDeadly);
     plat::Task<> DotDamageSteps(int damage, plat::Ref<plat::Transform> target);
     plat::Task<> ShowDamage(std::string text, plat::Color color, float size);
