@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/BattleUnitUI.h"
+#include "battle/CharacterAnimSound.h"
 #include "battle/UnitBuffIcon.h"
 #include "battle/UnitController.h"
 #include "battle/UnitManager.h"
@@ -153,7 +154,9 @@ plat::Template Model(std::string name) {
         return std::shared_ptr<const plat::AnimatorController>(c);
     }();
     return {std::move(name), [](Ref<GameObject> root) {
-                Child("Model", root)->AddComponent<plat::Animator>()->SetController(controller);
+                auto model = Child("Model", root);
+                model->AddComponent<plat::Animator>()->SetController(controller);
+                model->AddComponent<CharacterAnimSound>();
             }};
 }
 
@@ -178,7 +181,13 @@ void RegisterSprites(plat::assets::Content& content) {
     for (const auto& name : Sprites("BattleUI_RecoveryFrame{}", 1, 3)) common.push_back(name);
     for (const char* rate : {"BattleText_75", "BattleText_100", "BattleText_150"}) common.emplace_back(rate);
     content.AddAtlasSprites(std::string(ConstData::CommonIconAtlas), common);
-    content.AddAtlasSprites("BuffIconAtlas", Sprites("BuffIcon_{}", 1, 12));
+    content.AddAtlasSprites(
+        "BuffIconAtlas",
+        {"Buff_AttackUp",    "Buff_AvoidUp",     "Buff_CostCut",      "Buff_CriticalUp",  "Buff_DamageCut",
+         "Buff_DebuffGuard", "Buff_Guts",        "Buff_Heal",         "Buff_HpUp",        "Buff_LifeSteal",
+         "Buff_RecoverUp",   "Buff_Regene",      "Buff_Roulette",     "Buff_SkillUp",     "Buff_SpeedUp",
+         "Buff_Weapon",      "Debuff_AccDown",   "Debuff_AttackDown", "Debuff_Bomb",      "Debuff_DefenceDown",
+         "Debuff_HpDown",    "Debuff_Paralysis", "Debuff_Poison",     "Debuff_SpeedDown", "Debuff_Stress"});
     std::vector<std::string> elements;
     for (int element = 1; element <= 3; ++element) elements.emplace_back(ConstData::AttributeIcon(element));
     content.AddAtlasSprites(std::string(ConstData::AttributeAtlas), elements);
@@ -196,6 +205,11 @@ void BattleUnitContent::Register(plat::assets::Content& content) {
     for (const char* effect : {"Unit_Dying", "Heal", "UnitChange_Ready", "SkillCharge_Ready", "RecoveryFrame", "Shield",
                                "UnitCritical_Gold", "UnitCritical_Red", "Battle_IconClashWave", "CharacterChange"})
         content.RegisterTemplate(Effect(effect));
+    // The effects the sample ability rows name: each plays for half a second.
+    for (const char* effect : {"Fx_Arashi", "Fx_Bomb", "Fx_BossBuff", "Fx_BossShot", "Fx_BossSkill", "Fx_Debuff",
+                               "Fx_Heal", "Fx_Poison", "Fx_Roulette"})
+        content.RegisterTemplate(
+            {effect, [](Ref<GameObject> root) { root->AddComponent<plat::ParticleSystem>()->SetDuration(0.5f); }});
     for (int id = kFirstSampleUnit; id <= kLastSampleUnit; ++id) {
         content.RegisterTemplate(Model(fmt::format("Unit_{}", id)));
         for (const char* clip : kClipNames) content.RegisterClip(fmt::format("Sound/Unit{}/{}", id, clip), 1.0f);

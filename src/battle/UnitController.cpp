@@ -243,7 +243,3 @@ void UnitController::UnsubscribeTaps() {
             while (tap->Tapped().Remove(self, &UnitController::TappedHandle)) {
             }
 }
-
-plat::Task<> UnitController::PlayEffect(const ClientAbilityData::Data&, std::optional<plat::Vector3>) {
-    co_return;
-}

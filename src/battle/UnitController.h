@@ -155,6 +155,8 @@ class UnitController : public Combatant {
     plat::Task<> BuffIconSet();
     void ActiveBuffTextSet();
     static std::string BuffCategoryName(const BuffData& buff);
+    // Plays the effect, waits its duration, then releases its object.
+    plat::Task<> WaitAndDestroy(plat::Ref<plat::ParticleSystem> ps);
 
     // The first active unit's entrance: the log line "いけっ！ " + name + "！", then IsAppear.
     plat::Task<> Appear() override;
