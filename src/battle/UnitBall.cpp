@@ -45,6 +45,7 @@ void UnitBall::Close() {
 plat::Task<> UnitBall::Play() {
     plat::Ref<UnitBall> self(this);
     GetTransform()->SetPosition(basePos);
+    t.Kill();
     t = Flight(path);
     Close();
     t.Play();
@@ -56,6 +57,7 @@ plat::Task<> UnitBall::Play() {
 }
 
 plat::Task<> UnitBall::Back() {
+    t.Kill();
     t = Flight(back);
     Close();
     t.Play();

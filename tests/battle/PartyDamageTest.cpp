@@ -98,6 +98,26 @@ TEST_F(PartyDamage, ALethalHitUsesThePartyGutsThenTheUnitsUnlessSuperDeadlyThenT
     }
 }
 
+TEST_F(PartyDamage, ABossHitAddsTheChargeBonusExceptOnItsOwnElementTable) {
+    Sortie(23, {9001, 9002});
+    Rand().PushInt(0);
+    Playing();
+    auto unit = units->ActiveUnit;
+    auto boss = bosses->ActiveBoss;
+    ASSERT_TRUE(boss);
+    boss->Attack = 300;
+    boss->netabareAttack = 25;
+    const int hp = unit->Hp;
+    const int base = DamageCalc::Boss2UnitPreview(1.0f, 0);
+    ASSERT_GT(base, 0);
+    unit->Damage(1.0f, 0, false);
+    EXPECT_EQ(unit->Hp, hp - base - 25);
+    unit->Hp = hp;
+    const int arashi = DamageCalc::Boss2UnitPreview(1.0f, 1);
+    unit->Damage(1.0f, 1, false);
+    EXPECT_EQ(unit->Hp, hp - arashi);
+}
+
 TEST_F(PartyDamage, AMissPlaysItsSoundAndARedMiss) {
     Fighting();
     const int hp = active->Hp;

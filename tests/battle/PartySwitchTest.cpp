@@ -141,6 +141,23 @@ TEST_F(PartySwitch, TwoRequestsQueuedInOneFrameAreServedInOrderAndTheLaterUnitEn
     EXPECT_LT(BattleLog().find("いけっ！ Kel！"), BattleLog().find("いけっ！ Quim！"));
 }
 
+TEST_F(PartySwitch, TheFirstEntranceWaitsForTheBallAndTheModelBeforeItCounts) {
+    Released();
+    battle->_State.SetValue(BattleState::Wait);  // as in the opening: no tick takes the model over
+    active->IsAppear = false;
+    auto appear = active->Appear();
+    EXPECT_EQ(SentOut("Tavi"), 2) << "once at the opening, once now";
+    AdvanceGameMs(50);
+    EXPECT_EQ(active->_ActiveUnitTransform->LocalScale().x, 1.0f) << "100 ms first";
+    AdvanceGameMs(1300);
+    EXPECT_FALSE(active->IsAppear) << "100 ms, the ball's 0.8 s, the model's 0.5 s";
+    AdvanceGameMs(150);
+    EXPECT_TRUE(appear.IsCompleted());
+    EXPECT_TRUE(active->IsAppear);
+    EXPECT_EQ(active->_ActiveUnitTransform->LocalPosition(), (Vector3{1.15f, 0.5f, 0.0f}));
+    EXPECT_TRUE(active->UnitAnim->GetCurrentStateInfo().IsName("Wait"));
+}
+
 TEST_F(PartySwitch, TheEntranceSetsIsAppearOnlyAfterTheModelAndBallHaveFlown) {
     Released();
     auto incoming = Slot(2);
