@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "battle/BattleUnitUI.h"
 #include "battle/UnitBuffIcon.h"
@@ -66,6 +67,63 @@ plat::Task<> UnitController::BuffIconSet() {
         const auto* row = Row(buffs[i]->AbilityID);
         if (!row || row->Icon.empty()) break;
         if (BuffIcons[i]) BuffIcons[i]->Set(buffs[i]).Forget();
+    }
+    ActiveBuffTextSet();
+    co_return;
+}
+
+// Nothing in the battle calls these two; the slots are redrawn from Buffs instead.
+plat::Task<> UnitController::BuffIconReplace(std::shared_ptr<BuffData> buff, bool isTime) {
+    plat::Ref<UnitController> self(this);
+    for (const auto& slot : BuffIcons) {
+        if (!slot || !slot->Data) break;
+        if (slot->Data->AbilityID != buff->AbilityID) continue;
+        const std::string time = fmt::format("{}", static_cast<long long>(buff->Time));
+        if (isTime) {
+            if (slot->Text) slot->Text->SetText(time);
+            break;
+        }
+        slot->IsRunning = true;
+        slot->Data = buff;
+        const auto* row = Row(buff->AbilityID);
+        if (row) {
+            auto sprite = co_await AtlasManager::Get(std::string(kBuffIconAtlas), row->Icon);
+            if (!self || !slot) co_return;
+            if (slot->Icon) slot->Icon->SetSprite(sprite);
+        }
+        if (slot->Text) slot->Text->SetText(time);
+        Show(*slot, true);
+        break;
+    }
+    ActiveBuffTextSet();
+}
+
+plat::Task<> UnitController::BuffIconDel(std::shared_ptr<BuffData> buff) {
+    for (int i = static_cast<int>(BuffIcons.size()) - 1; i >= 0; --i) {
+        auto& slot = BuffIcons[static_cast<size_t>(i)];
+        if (!slot || !slot->Data || slot->Data->AbilityID != buff->AbilityID) continue;
+        slot->Remove();
+        break;
+    }
+    struct Shown {
+        std::shared_ptr<BuffData> data;
+        std::shared_ptr<plat::Sprite> sprite;
+    };
+    std::vector<Shown> running;
+    for (const auto& slot : BuffIcons)
+        if (slot && slot->IsRunning) running.push_back({slot->Data, slot->Icon ? slot->Icon->GetSprite() : nullptr});
+    for (size_t i = 0; i < BuffIcons.size(); ++i) {
+        auto& slot = BuffIcons[i];
+        if (!slot) continue;
+        if (i >= running.size()) {
+            slot->Remove();
+            continue;
+        }
+        slot->IsRunning = true;
+        slot->Data = running[i].data;
+        if (slot->Icon) slot->Icon->SetSprite(running[i].sprite);
+        if (slot->Text) slot->Text->SetText(fmt::format("{}", static_cast<long long>(running[i].data->Time)));
+        Show(*slot, true);
     }
     ActiveBuffTextSet();
     co_return;

@@ -154,6 +154,9 @@ class UnitController : public Combatant {
     // Redraws the three icon slots from Buffs, then the panel's buff names.
     plat::Task<> BuffIconSet();
     void ActiveBuffTextSet();
+    // In-place update and removal of one slot.
+    plat::Task<> BuffIconReplace(std::shared_ptr<BuffData> buff, bool isTime);
+    plat::Task<> BuffIconDel(std::shared_ptr<BuffData> buff);
     static std::string BuffCategoryName(const BuffData& buff);
     // Plays the effect, waits its duration, then releases its object.
     plat::Task<> WaitAndDestroy(plat::Ref<plat::ParticleSystem> ps);

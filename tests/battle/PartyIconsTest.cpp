@@ -94,6 +94,26 @@ TEST_F(PartyIcons, ATimeThatRoundsToNothingShowsAnEmptyTextAndOtherUnitsLeaveThe
     EXPECT_EQ(UnitController::BuffCategoryName(other), "");
 }
 
+TEST_F(PartyIcons, ReplaceUpdatesTheMatchingSlotAndDelMovesTheOthersToTheFront) {
+    IconRows();
+    Fighting();
+    battle->_State.SetValue(BattleState::Wait);  // no tick redraws the slots meanwhile
+    auto first = Timed(1, 20.0f, 5.0f, 1), second = Timed(13, 10.0f, 4.0f, 2), third = Timed(1001, 5.0f, 3.0f, 3);
+    for (const auto& buff : {first, second, third}) active->Buffs.Add(buff);
+    Frame(2);
+    auto later = Timed(13, 10.0f, 9.7f, 2);
+    Await(active->BuffIconReplace(later, true));
+    EXPECT_EQ(active->BuffIcons[1]->Text->GetText(), "9") << "truncated";
+    EXPECT_EQ(active->BuffIcons[1]->Data, second) << "a time update keeps the slot's buff";
+    Await(active->BuffIconReplace(later, false));
+    EXPECT_EQ(active->BuffIcons[1]->Data, later);
+    Await(active->BuffIconDel(first));
+    EXPECT_EQ(IconIDs(active), (std::vector<int>{2, 3}));
+    EXPECT_EQ(active->BuffIcons[0]->Text->GetText(), "9");
+    EXPECT_EQ(active->BuffIcons[1]->Icon->GetSprite()->Name(), "Debuff_AttackDown");
+    EXPECT_FALSE(active->BuffIcons[2]->IsRunning);
+}
+
 TEST_F(PartyIcons, AnEffectOnABenchUnitTravelsToTheIconBurstsThereAndLeavesNothingBehind) {
     IconRows();
     Fighting();
