@@ -119,6 +119,17 @@ TEST_F(PartyCombat, TheAttackVoicePlaysOncePerCycle) {
     EXPECT_EQ(Plays("Attack"), before + 2);
 }
 
+TEST_F(PartyCombat, TheAttackVoiceWaitsForTheEventTimeStretchedByTheAnimationSpeed) {
+    Fighting();
+    ASSERT_TRUE(UntilAttack());
+    // Event at 0.5 of a 1 s clip played at 1 / 3: 0.5 + (0.5 - 0.5 / 3) = 0.83, reached on the 9th tick.
+    const int before = Plays("Attack");
+    Ticks(8);
+    EXPECT_EQ(Plays("Attack"), before);
+    Ticks(1);
+    EXPECT_EQ(Plays("Attack"), before + 1);
+}
+
 TEST_F(PartyCombat, TimedBuffsCountDownOnEveryLivingUnitOnlyWhileTheBattleRuns) {
     Fighting();
     auto bench = Slot(2);
