@@ -1,13 +1,15 @@
 // vandrelis-client: starts at the logo, walks the title's road against the configured game server
-// (taps from the input script) and prints the road and a summary of the player state.
+// (taps and the typed name from the input script) and prints the road and a summary of the player state.
 // `vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] [--identity-endpoint URL]
-// [--input FILE] [--content URL] [--assets DIR]`.
+// [--input FILE] [--content URL] [--assets DIR] [--pages URL]`. --name replaces the name the script types;
+// --pages is the base address of the legal pages.
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "foundation/LinkSettings.h"
 #include "net/ServerSettings.h"
 #include "platform/async/ExternalOp.h"
 #include "platform/async/MainThread.h"
@@ -27,11 +29,12 @@ struct Options {
     ServerSettings Server;
     bool Fast = false;
     std::string AppData = "run-data/client";
-    std::string Name = "ゲスト";
+    std::optional<std::string> Name;
     std::string IdentityEndpoint;
     std::string Input;
     std::string Content;
     std::string Assets = "assets";
+    std::string Pages;
 };
 
 std::optional<ServerSettings> ParseServer(std::string_view text) {
@@ -69,6 +72,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.Content = argv[++i];
         } else if (arg == "--assets" && hasValue) {
             o.Assets = argv[++i];
+        } else if (arg == "--pages" && hasValue) {
+            o.Pages = argv[++i];
         } else {
             return std::nullopt;
         }
@@ -97,7 +102,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fputs(
             "usage: vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] "
-            "[--identity-endpoint URL] [--input FILE] [--content URL] [--assets DIR]\n",
+            "[--identity-endpoint URL] [--input FILE] [--content URL] [--assets DIR] [--pages URL]\n",
             stderr);
         return 2;
     }
@@ -105,6 +110,14 @@ int main(int argc, char** argv) {
     if (!options->Input.empty()) {
         script = plat::InputScript::LoadFile(options->Input);
         if (!script) return 2;
+        if (options->Name) script->ReplaceTypedText(*options->Name);
+    }
+    if (!options->Pages.empty()) {
+        LinkSettings links = LinkSettings::Current();
+        links.TermsUrl = options->Pages + "/pages/terms.html";
+        links.PrivacyPolicyUrl = options->Pages + "/pages/privacy.html";
+        links.CopyrightUrl = options->Pages + "/pages/copyright.html";
+        LinkSettings::Set(std::move(links));
     }
 
     plat::EngineConfig config;
@@ -118,7 +131,7 @@ int main(int argc, char** argv) {
     config.firstScene = "Logo";
     config.beforeFirstScene = [&] {
         StartUpScene::RegisterContent();
-        MainRoad::Register(options->Name);
+        MainRoad::Register();
         StartUpScene::Build();
         RoadTrace::Begin();
     };

@@ -1,7 +1,11 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <simdjson.h>
 
+#include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/data_master/HeapUse.h"
@@ -9,6 +13,15 @@
 #include "tools/master-gen/MasterGen.h"
 
 namespace {
+
+// Every iteration runs on an allocator that neither trims nor moves its mmap threshold, so a load
+// is not charged, or spared, the page faults of the one before.
+const bool g_steadyHeap = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    return true;
+}();
 
 constexpr size_t kDataBytes = 12 * 1024 * 1024;
 
@@ -54,6 +67,69 @@ void Walk(simdjson::ondemand::value value, double& sink) {
             break;
         case json_type::null:
             break;
+    }
+}
+
+// A row read as the schema reads it: each key compared raw with the next field's name (unescaped
+// and searched only on a miss), each value read as its field's type, nothing kept.
+void WalkRow(simdjson::ondemand::object row, std::span<const FieldSlot> fields, double& sink) {
+    size_t next = 0;
+    for (auto member : row) {
+        simdjson::ondemand::field field;
+        if (std::move(member).get(field)) return;
+        size_t i = fields.size();
+        const char* raw = field.key().raw();
+        if (next < fields.size() && std::strncmp(raw, fields[next].Name.data(), fields[next].Name.size()) == 0 &&
+            raw[fields[next].Name.size()] == '"') {
+            i = next;
+        } else {
+            const std::string_view key = field.unescaped_key().value();
+            for (size_t k = 0; k < fields.size(); ++k)
+                if (fields[k].Name == key) i = k;
+        }
+        if (i == fields.size()) continue;
+        next = i + 1;
+        switch (fields[i].Kind) {
+            case FieldKind::Int:
+                sink += static_cast<double>(field.value().get_int64().value());
+                break;
+            case FieldKind::Float:
+                sink += field.value().get_double().value();
+                break;
+            case FieldKind::Bool:
+                sink += field.value().get_bool().value() ? 1 : 0;
+                break;
+            case FieldKind::Text:
+                sink += static_cast<double>(field.value().get_string().value().size());
+                break;
+            case FieldKind::DateTime:
+                break;
+        }
+    }
+}
+
+void WalkRows(simdjson::ondemand::array rows, std::span<const FieldSlot> fields, double& sink) {
+    for (auto row : rows) WalkRow(row.get_object().value(), fields, sink);
+}
+
+// The tables' rows through the same reader the way the schema reads them, for the load's fair
+// baseline: the lists of each table, typed fields, raw key compares, no rows built.
+void TypedWalkAll(simdjson::ondemand::parser& parser, double& sink) {
+    const auto tables = MasterTableInfos();
+    for (size_t t = 0; t < tables.size(); ++t) {
+        if (!tables[t].HasRows) continue;
+        const simdjson::padded_string padded(DataSet()[t].Json);
+        auto doc = parser.iterate(padded);
+        if (doc.type().value() == simdjson::ondemand::json_type::array) {
+            WalkRows(doc.get_array().value(), tables[t].Fields, sink);
+            continue;
+        }
+        for (auto member : doc.get_object()) {
+            simdjson::ondemand::field field;
+            if (std::move(member).get(field)) return;
+            const std::string_view key = field.unescaped_key().value();
+            if (key == "list" || key == "FreeList") WalkRows(field.value().get_array().value(), tables[t].Fields, sink);
+        }
     }
 }
 
@@ -114,6 +190,16 @@ void BM_ParseOnly(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * DataBytes());
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+// The load's fair baseline: the same bytes, the same typed reads, nothing kept.
+void BM_TypedWalk(benchmark::State& state) {
+    simdjson::ondemand::parser parser;
+    double sink = 0;
+    for (auto _ : state) TypedWalkAll(parser, sink);
+    benchmark::DoNotOptimize(sink);
+    state.SetBytesProcessed(state.iterations() * DataBytes());
+}
+BENCHMARK(BM_TypedWalk)->Unit(benchmark::kMillisecond);
 
 // The same bytes into the reader's document tree, for scale.
 void BM_ParseOnlyTree(benchmark::State& state) {

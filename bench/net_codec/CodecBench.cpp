@@ -2,6 +2,7 @@
 // with LZ4, side by side with hand-written msgpack-cxx code for the same values.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstring>
@@ -11,12 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "bench/net_codec/AllocationCount.h"
+#include "bench/support/AllocationCount.h"
 #include "net/MessageBody.h"
 #include "platform/base/Fields.h"
 #include "platform/device/DateTime.h"
 
 namespace {
+
+// Both sides run on an allocator that neither trims nor moves its mmap threshold, so neither gains
+// from pages the other left warm.
+const bool g_steadyHeap = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    return true;
+}();
 
 struct HeldWeapon {
     std::int64_t WeaponSN = 0;
@@ -123,10 +133,12 @@ msgpack::sbuffer HandPack(const UnitsEnvelope& e) {
     return buffer;
 }
 
-UnitsEnvelope HandUnpack(std::span<const std::uint8_t> document) {
-    const msgpack::object_handle handle =
-        msgpack::unpack(reinterpret_cast<const char*>(document.data()), document.size());
-    const msgpack::object& root = handle.get();
+// The zone is the caller's, kept across documents as the codec keeps its scratch.
+UnitsEnvelope HandUnpack(std::span<const std::uint8_t> document, msgpack::zone& zone) {
+    zone.clear();
+    std::size_t offset = 0;
+    const msgpack::object root =
+        msgpack::unpack(zone, reinterpret_cast<const char*>(document.data()), document.size(), offset);
     UnitsEnvelope e;
     e.Result = root.via.array.ptr[0].as<std::int16_t>();
     const msgpack::object_array& units = root.via.array.ptr[1].via.array;
@@ -220,10 +232,32 @@ void Decode_Codec(benchmark::State& state) {
 
 void Decode_HandWritten(benchmark::State& state) {
     const Bytes body = EncodeBody(MakeEnvelope());
+    Bytes scratch;
+    msgpack::zone zone;
     AllocationCounter count(state);
     for (auto _ : state) {
-        Bytes scratch;
-        UnitsEnvelope e = HandUnpack(UnframeBody(body, scratch));
+        UnitsEnvelope e = HandUnpack(UnframeBody(body, scratch), zone);
+        benchmark::DoNotOptimize(e.Units.data());
+    }
+}
+
+// A whole exchange: the body made, then read back.
+void EncodeDecode_Codec(benchmark::State& state) {
+    const UnitsEnvelope envelope = MakeEnvelope();
+    for (auto _ : state) {
+        UnitsEnvelope e = DecodeBody<UnitsEnvelope>(EncodeBody(envelope));
+        benchmark::DoNotOptimize(e.Units.data());
+    }
+}
+
+void EncodeDecode_HandWritten(benchmark::State& state) {
+    const UnitsEnvelope envelope = MakeEnvelope();
+    Bytes scratch;
+    msgpack::zone zone;
+    for (auto _ : state) {
+        msgpack::sbuffer buffer = HandPack(envelope);
+        Bytes body = FrameBody(Bytes(buffer.data(), buffer.data() + buffer.size()));
+        UnitsEnvelope e = HandUnpack(UnframeBody(body, scratch), zone);
         benchmark::DoNotOptimize(e.Units.data());
     }
 }
@@ -251,5 +285,7 @@ BENCHMARK(EncodeDocument_HandWritten);
 BENCHMARK(Decode_Codec);
 BENCHMARK(Decode_HandWritten);
 BENCHMARK(Decode_ResultRecordsOnly);
+BENCHMARK(EncodeDecode_Codec);
+BENCHMARK(EncodeDecode_HandWritten);
 
 }  // namespace

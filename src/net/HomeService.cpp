@@ -19,17 +19,17 @@ plat::Task<std::shared_ptr<PresentBoxGetRes>> PresentBoxGet() {
     return SendTyped<PresentBoxGetRes>(ProtocolID::PresentBoxGet, &NewRecord<PresentBoxGetReq>);
 }
 
-plat::Task<std::shared_ptr<PresentReceiveRes>> PresentReceive(std::int64_t mailSN) {
+plat::Task<RecordAndCode<PresentReceiveRes>> PresentReceive(std::int64_t mailSN) {
     auto build = [mailSN] {
         auto req = std::make_shared<PresentReceiveReq>();
         req->MailSN = mailSN;
         return req;
     };
-    return SendTyped<PresentReceiveRes>(ProtocolID::PresentReceive, std::move(build));
+    return SendForPair<PresentReceiveRes>(ProtocolID::PresentReceive, std::move(build));
 }
 
-plat::Task<std::shared_ptr<PresentAllReceiveRes>> PresentAllReceive() {
-    return SendTyped<PresentAllReceiveRes>(ProtocolID::PresentAllReceive, &NewRecord<PresentAllReceiveReq>);
+plat::Task<RecordAndCode<PresentAllReceiveRes>> PresentAllReceive() {
+    return SendForPair<PresentAllReceiveRes>(ProtocolID::PresentAllReceive, &NewRecord<PresentAllReceiveReq>);
 }
 
 plat::Task<std::shared_ptr<RankingGetRes>> RankingGet(int type) {

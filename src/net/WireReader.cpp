@@ -1,5 +1,6 @@
 #include "net/WireReader.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -40,9 +41,34 @@ std::span<const std::uint8_t> WireReader::Take(std::size_t size) {
     return taken;
 }
 
+// Whole words where the host is little-endian; sizes are 1, 2, 4 or 8.
 std::uint64_t WireReader::BigEndian(std::size_t size) {
+    const std::uint8_t* p = Take(size).data();
+    if constexpr (std::endian::native == std::endian::little) {
+        switch (size) {
+            case 1:
+                return *p;
+            case 2: {
+                std::uint16_t v;
+                std::memcpy(&v, p, 2);
+                return __builtin_bswap16(v);
+            }
+            case 4: {
+                std::uint32_t v;
+                std::memcpy(&v, p, 4);
+                return __builtin_bswap32(v);
+            }
+            case 8: {
+                std::uint64_t v;
+                std::memcpy(&v, p, 8);
+                return __builtin_bswap64(v);
+            }
+            default:
+                break;
+        }
+    }
     std::uint64_t value = 0;
-    for (std::uint8_t b : Take(size)) value = (value << 8) | b;
+    for (std::size_t i = 0; i < size; ++i) value = (value << 8) | p[i];
     return value;
 }
 

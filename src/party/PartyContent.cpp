@@ -138,7 +138,8 @@ void Atlases(plat::assets::Content& content) {
     std::vector<std::string> common = {"Icon_WeaponNone", "rare_star01", "rare_star02", "rare_star03"};
     for (int rarity : {3, 5, 7}) {
         for (auto name : {ConstData::UnitRarerityFrame(rarity), ConstData::AttributeRarerityFrame(rarity),
-                          ConstData::RarerityIcon(rarity), ConstData::WeaponRarerityFrame(rarity)})
+                          ConstData::RarerityIcon(rarity), ConstData::WeaponRarerityFrame(rarity),
+                          ConstData::ItemRarerityFrame(rarity)})
             common.emplace_back(name);
     }
     for (int element : {1, 2, 3}) common.emplace_back(ConstData::AttributeRarerityIcon(element));

@@ -1,13 +1,17 @@
 #include "startup/RoadTrace.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 
+#include "foundation/WebPagePopup.h"
 #include "net/ProtocolID.h"
 #include "net/Service.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "startup/PlayerNameChangePopup.h"
 #include "startup/Title.h"
 
 namespace {
@@ -38,8 +42,11 @@ void RoadTrace::OnDestroy() {
 }
 
 void RoadTrace::LateUpdate() {
-    PlacedUnder("Canvas");
-    PlacedUnder("TitleCanvas");
+    for (const char* canvas : {"Canvas", "TitleCanvas"}) PlacedUnder(plat::GameObject::Find(canvas), canvas, 0);
+    for (auto& placed : seen_) Watch(placed);
+    for (const auto& placed : seen_)
+        if (!placed.object) Line("closed " + placed.name);
+    std::erase_if(seen_, [](const Placed& p) { return !p.object; });
     if (auto title = plat::FindObjectOfType<Title>()) {
         if (title->_TapToStart && title->_TapToStart->GetText() != status_) {
             status_ = title->_TapToStart->GetText();
@@ -52,20 +59,37 @@ void RoadTrace::LateUpdate() {
     }
 }
 
-void RoadTrace::PlacedUnder(const char* canvas) {
-    auto root = plat::GameObject::Find(canvas);
-    if (!root) return;
-    auto transform = root->GetTransform();
+// The canvases' popups, and the popups those open on top of themselves.
+void RoadTrace::PlacedUnder(const plat::Ref<plat::GameObject>& parent, const std::string& parentName, int depth) {
+    if (!parent || depth > 1) return;
+    auto transform = parent->GetTransform();
     for (int i = 0; i < transform->ChildCount(); ++i) {
         auto child = transform->GetChild(i);
         if (!child) continue;
         auto object = child->GetGameObject();
         const std::string& name = object->Name();
-        if (!name.ends_with(kClone) || std::find(seen_.begin(), seen_.end(), object) != seen_.end()) continue;
-        seen_.push_back(object);
-        Line("placed " + name.substr(0, name.size() - kClone.size()) + " under " + canvas);
+        if (!name.ends_with(kClone)) continue;
+        const std::string shortName = name.substr(0, name.size() - kClone.size());
+        if (std::none_of(seen_.begin(), seen_.end(), [&](const Placed& p) { return p.object == object; })) {
+            seen_.push_back({object, shortName, 0, {}});
+            Line("placed " + shortName + " under " + parentName);
+        }
+        PlacedUnder(object, shortName, depth + 1);
     }
-    std::erase_if(seen_, [](const plat::Ref<plat::GameObject>& o) { return !o; });
+}
+
+void RoadTrace::Watch(Placed& placed) {
+    if (!placed.object) return;
+    if (auto page = placed.object->GetComponent<WebPagePopup>(); page && page->webView) {
+        const int status = page->webView->LastStatus();
+        if (status != 0 && status != placed.pageStatus) Line(fmt::format("page {} shown ({})", placed.name, status));
+        placed.pageStatus = status;
+    }
+    if (auto name = placed.object->GetComponent<PlayerNameChangePopup>(); name && name->T1) {
+        const std::string& text = name->T1->GetText();
+        if (text != placed.typed && !text.empty()) Line("typed " + text);
+        placed.typed = text;
+    }
 }
 
 void RoadTrace::Line(const std::string& text) {

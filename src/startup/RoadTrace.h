@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Event.h"
@@ -9,8 +10,9 @@
 #include "platform/core/Ref.h"
 
 // A console trace of the start-up road for the executable: each scene loaded, each template placed
-// under the title's canvases, each server call by name (heartbeats left out) and the title's status
-// and download texts as they change. Never a token, an id or a serial number.
+// under the title's canvases or under a popup there and its removal, a web page's load, the text typed
+// into a name field, each server call by name (heartbeats left out) and the title's status and download
+// texts as they change. Never a token, an id or a serial number.
 class RoadTrace : public plat::Component {
   public:
     // A kept object with the trace.
@@ -24,11 +26,19 @@ class RoadTrace : public plat::Component {
 
   private:
     void Line(const std::string& text);
-    void PlacedUnder(const char* canvas);
+    struct Placed {
+        plat::Ref<plat::GameObject> object;
+        std::string name;
+        int pageStatus = 0;
+        std::string typed;
+    };
+
+    void PlacedUnder(const plat::Ref<plat::GameObject>& parent, const std::string& parentName, int depth);
+    void Watch(Placed& placed);
 
     plat::HandlerId sceneLoaded_ = 0;
     plat::HandlerId sent_ = 0;
-    std::vector<plat::Ref<plat::GameObject>> seen_;
+    std::vector<Placed> seen_;
     std::string status_;
     std::string progress_;
 };

@@ -3,15 +3,23 @@
 #include "battle/BattleContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "gacha/GachaContent.h"
+#include "home/HomeContent.h"
 #include "inn/PassiveContent.h"
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
+#include "startup/AccountContent.h"
 #include "startup/AuthErrorPopup.h"
+#include "startup/ContactPopup.h"
+#include "startup/LegalPages.h"
 #include "startup/NewDataPopup.h"
+#include "startup/NoticeFirstViewPopup.h"
+#include "startup/PlayerNameChangePopup.h"
 #include "startup/TitleContent.h"
+#include "startup/TitleKiyakuPopUp.h"
 #include "startup/VersionAlertPopup.h"
 #include "startup/VersionErrorPopup.h"
 
@@ -20,10 +28,13 @@ namespace {
 // All content the client ships. A folder with content of its own adds its Register here, below the
 // folders it builds on.
 constexpr void (*kContent[])() = {
-    &FoundationContent::Register, &ScenarioContent::Register,   &UIManager::RegisterVersionPopUps,
-    &AuthErrorPopup::Register,    &VersionAlertPopup::Register, &VersionErrorPopup::Register,
-    &NewDataPopup::Register,      &TitleContent::Register,      &ShellContent::Register,
-    &BattleContent::Register,     &PassiveContent::Register,    &PartyContent::Register,
+    &FoundationContent::Register, &ScenarioContent::Register,      &UIManager::RegisterVersionPopUps,
+    &AuthErrorPopup::Register,    &VersionAlertPopup::Register,    &VersionErrorPopup::Register,
+    &NewDataPopup::Register,      &TitleContent::Register,         &ShellContent::Register,
+    &BattleContent::Register,     &PassiveContent::Register,       &PartyContent::Register,
+    &LegalPages::Register,        &TitleKiyakuPopUp::Register,     &PlayerNameChangePopup::Register,
+    &ContactPopup::Register,      &GachaContent::Register,         &HomeContent::Register,
+    &AccountContent::Register,    &NoticeFirstViewPopup::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

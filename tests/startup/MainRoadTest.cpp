@@ -10,26 +10,27 @@
 #include "platform/input/InputScript.h"
 #include "startup/MainRoad.h"
 #include "startup/RoadTrace.h"
-#include "tests/startup/TitleFixture.h"
+#include "tests/startup/FirstRunFixture.h"
 
 namespace {
 
-class MainRoadRun : public TitleFixture {
+class MainRoadRun : public FirstRunFixture {
   protected:
     MainRoadRun() { withMarkers_ = false; }
     void SetUp() override {
-        TitleFixture::SetUp();
+        FirstRunFixture::SetUp();
         ScriptServer(0, false);
         server.On<PlayerNameChangeReq>().Reply(0, PlayerNameChangeRes{});
         server.On<PlayerNameUpReq>().Reply(0, PlayerNameUpRes{});
     }
 };
 
-TEST_F(MainRoadRun, TheRepositorysScriptWalksAFreshDeviceFromTheLogoThroughTheStandInsToHome) {
-    MainRoad::Register("りん");
+TEST_F(MainRoadRun, TheRepositorysScriptWalksAFreshDeviceFromTheLogoThroughTheFirstRunPopupsToHome) {
+    MainRoad::Register();
     RoadTrace::Begin();
     auto script = plat::InputScript::LoadFile("tools/main-road.json");
     ASSERT_TRUE(script);
+    script->ReplaceTypedText("りん");
     plat::Input::SetScript(*script);
 
     plat::SceneManager::LoadScene("Logo");
@@ -46,6 +47,9 @@ TEST_F(MainRoadRun, TheRepositorysScriptWalksAFreshDeviceFromTheLogoThroughTheSt
                           id(ProtocolID::ServerTimeGet), id(ProtocolID::Start), id(ProtocolID::BalanceGet)}));
     EXPECT_EQ(server.RequestsOf<KiyakuUpReq>().at(0)->Flag, 1);
     EXPECT_EQ(server.RequestsOf<PlayerNameChangeReq>().at(0)->Name, "りん");
+    // The terms page was opened from the consent and closed again.
+    EXPECT_EQ(Pages().RequestCount("/terms.html"), 1);
+    EXPECT_FALSE(plat::GameObject::Find("WebViewObject"));
     EXPECT_FALSE(plat::Input::ScriptQuitDue());
     Log().ExpectNoSecrets({kToken, kUserID, "730000000042"});
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 // The demo run's content server: a content folder published over HTTP on 127.0.0.1 (an ephemeral port):
-// catalog.json, catalog.hash and bundles/<name>.bundle, as the client's content check reads them.
+// catalog.json, catalog.hash and bundles/<name>.bundle, as the client's content check reads them, and the
+// legal pages the client's web view shows (pages/terms.html, pages/privacy.html, pages/copyright.html).
 class ContentHost {
   public:
     // Publishes the folder and starts serving; throws when the folder cannot be read or no port is free.

@@ -11,9 +11,11 @@
 #include <span>
 #include <stdexcept>
 
+#include "DemoPresents.h"
 #include "NewPlayer.h"
 #include "net/AccountRecords.h"
 #include "net/FrameRecords.h"
+#include "net/HomeRecords.h"
 #include "net/MessageBody.h"
 #include "net/PartyUnitRecords.h"
 #include "net/QuestRecords.h"
@@ -27,6 +29,7 @@ constexpr std::int16_t kOK = 0;
 constexpr auto kError = static_cast<std::int16_t>(Result::Error);
 constexpr auto kVersionDiff = static_cast<std::int16_t>(Result::VersionDiff);
 constexpr auto kPlayerNotFound = static_cast<std::int16_t>(Result::PlayerNotFound);
+constexpr auto kPresentNotFound = static_cast<std::int16_t>(Result::PresentNotFound);
 constexpr auto kRejectedToken = static_cast<std::int16_t>(Result::AuthTokenMissMatch);
 constexpr std::int64_t kFirstUserSN = 100001;
 constexpr std::int32_t kWelcomeStones = 50;
@@ -54,8 +57,10 @@ std::shared_ptr<T> New() {
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
                                    Weapon3)
+// Fields an older accounts file lacks keep their defaults.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
-                                                IsName, RealCash, BonusCash, LastLoginTicks, Parties)
+                                                IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
+                                                BirthMonth, PresentsReceived)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -153,7 +158,8 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     }
     if (const auto partyUp = ProtocolCast<PartyUpReq>(req)) {
         // Only the account's own parties, and only units and weapons it holds (0 for an empty weapon slot).
-        const auto held = NewPlayer::Snapshot(account->UserSN, account->Name, false, plat::DateTime::UtcNow());
+        auto held = NewPlayer::Snapshot(account->UserSN, account->Name, false, plat::DateTime::UtcNow());
+        DemoPresents::Grant(held, account->UserSN, account->PresentsReceived);
         auto parties = account->Parties;
         if (parties.empty())
             for (const auto& p : held.Parties)
@@ -191,6 +197,41 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         res->TotalCash = account->RealCash + account->BonusCash;
         return Reply(kOK, res);
     }
+    if (ProtocolCast<ProductListGetReq>(req)) {
+        auto res = New<ProductListGetRes>();
+        res->Products.push_back(
+            std::make_shared<Product>(Product{"stone_120", "石120個", 120, 120, 100, 20, false, 0}));
+        res->Products.push_back(
+            std::make_shared<Product>(Product{"stone_610", "石610個", 610, 610, 500, 110, false, 0}));
+        res->IsBirthDay = account->BirthYear != 0;
+        return Reply(kOK, res);
+    }
+    if (const auto birth = ProtocolCast<BirthUpReq>(req)) {
+        account->BirthYear = birth->Year;
+        account->BirthMonth = birth->Month;
+        Save();
+        return Reply(kOK, New<BirthUpRes>());
+    }
+    if (ProtocolCast<PresentBoxGetReq>(req)) {
+        auto res = New<PresentBoxGetRes>();
+        res->Presents = DemoPresents::Box(account->PresentsReceived, plat::DateTime::UtcNow());
+        return Reply(kOK, res);
+    }
+    if (const auto one = ProtocolCast<PresentReceiveReq>(req)) {
+        const auto granted = DemoPresents::Receive(account->UserSN, account->PresentsReceived, one->MailSN);
+        if (!granted || one->MailSN < 0) return Reply(kPresentNotFound);
+        Save();
+        auto res = New<PresentReceiveRes>();
+        static_cast<ReceivedPresents&>(*res) = *granted;
+        return Reply(kOK, res);
+    }
+    if (ProtocolCast<PresentAllReceiveReq>(req)) {
+        const auto granted = DemoPresents::Receive(account->UserSN, account->PresentsReceived, -1);
+        Save();
+        auto res = New<PresentAllReceiveRes>();
+        if (granted) static_cast<ReceivedPresents&>(*res) = *granted;
+        return Reply(kOK, res);
+    }
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
@@ -200,6 +241,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
 
 StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {
     auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
+    DemoPresents::Grant(snapshot, account.UserSN, account.PresentsReceived);
     if (account.Parties.empty()) return snapshot;
     snapshot.Parties.clear();
     for (const auto& p : account.Parties)

@@ -13,9 +13,10 @@
 #include "platform/device/DateTime.h"
 #include "platform/testing/RpcTestServer.h"
 
-// The game server of the demo run: answers the sign-in calls, the login snapshot, the balance and the daily
-// quests and the party updates with the client's own codec, and keeps its accounts in a file so that a second run of
-// the client finds its account again. Every other call is answered with result 99. Thread-safe.
+// The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
+// quests, the party updates, the present box, the stone shop's product list (two sample products) and the birth date
+// with the client's own codec, and keeps its accounts in a file so that a second run of the client finds its account
+// again. Every other call is answered with result 99. Thread-safe.
 class DemoServer {
   public:
     // A party as the client last sent it.
@@ -38,6 +39,9 @@ class DemoServer {
         std::int32_t BonusCash = 0;
         std::int64_t LastLoginTicks = 0;  // 0: never started
         std::vector<Party> Parties;       // empty: the new player's parties
+        std::int32_t BirthYear = 0;       // 0: no birth date registered
+        std::int32_t BirthMonth = 0;
+        std::vector<std::int64_t> PresentsReceived;  // the mail numbers of the presents received
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client

@@ -8,19 +8,61 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "data/master/MasterError.h"
+#include "platform/time/Time.h"
+#include "platform/time/Timers.h"
 
 namespace od = simdjson::ondemand;
 
 namespace {
 
-// Main thread only, like every table load; reused so that its buffers are allocated once.
+// Main thread only, like every table load. One parser serves a burst of loads, so its buffers are
+// allocated once; they go once no table has loaded for a while (or at engine stop).
+constexpr int64_t kParserIdleFrames = 30;
+
+struct ParserHold {
+    std::unique_ptr<od::parser> parser;
+    int64_t lastUse = 0;
+    bool releaseQueued = false;
+};
+
+ParserHold& Hold() {
+    static ParserHold hold;
+    return hold;
+}
+
+void QueueRelease(int64_t frame);
+
+void ReleaseIfIdle(void*) {
+    auto& hold = Hold();
+    hold.releaseQueued = false;
+    if (plat::Time::FrameCount() - hold.lastUse >= kParserIdleFrames) {
+        hold.parser.reset();
+    } else {
+        QueueRelease(hold.lastUse + kParserIdleFrames);
+    }
+}
+
+void ReleaseNow(void*) {
+    Hold().releaseQueued = false;
+    Hold().parser.reset();
+}
+
+void QueueRelease(int64_t frame) {
+    Hold().releaseQueued = true;
+    plat::Timers::AtFrame(frame, plat::TimerTarget{nullptr, &ReleaseIfIdle, &ReleaseNow});
+}
+
 od::parser& Parser() {
-    static od::parser parser;
-    return parser;
+    auto& hold = Hold();
+    if (!hold.parser) hold.parser = std::make_unique<od::parser>();
+    hold.lastUse = plat::Time::FrameCount();
+    if (!hold.releaseQueued) QueueRelease(hold.lastUse + kParserIdleFrames);
+    return *hold.parser;
 }
 
 class AssetDecoder {
@@ -29,20 +71,15 @@ public:
         for (size_t i = 0; i < fields_.size(); ++i) {
             if (fields_[i].Kind == FieldKind::DateTime) continue;
             required_ |= uint64_t{1} << i;
-            minRowSize_ += fields_[i].Name.size() + 4;  // "Name":0,
         }
     }
 
-    // The rows the document's bytes could hold at most: a count alone would let a long list of small
-    // rows ask for far more memory than the rows themselves take.
-    size_t Reservable(size_t count, size_t documentSize) const { return std::min(count, documentSize / minRowSize_); }
-
-    void DecodeList(od::value value, const RowList& list, size_t documentSize) {
+    void DecodeList(od::value value, const RowList& list) {
         od::array rows;
         if (value.get_array().get(rows)) Fail(list, "expected an array of rows");
-        // Counting first costs one skip over the rows, less than growing the list row by row.
-        size_t count = 0;
-        if (!rows.count_elements().get(count)) list.Reserve(list.Rows, Reservable(count, documentSize));
+        // Growing the list row by row costs less than a counting pass over the rows first, and a list
+        // takes memory only for rows that have decoded (every one holds its required fields), so a
+        // long list of small rows cannot ask for more than its bytes carry.
         size_t index = 0;
         for (auto element : rows) {
             od::object object;
@@ -192,7 +229,6 @@ private:
     std::string_view table_;
     std::span<const FieldSlot> fields_;
     uint64_t required_ = 0;
-    size_t minRowSize_ = 3;  // {},
     std::string_view json_;
 };
 
@@ -224,7 +260,7 @@ void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<
     if (type == od::json_type::array) {
         od::value value;
         if (doc.get_value().get(value)) decoder.Fail(main, "not a JSON document");
-        decoder.DecodeList(value, main, json.size());
+        decoder.DecodeList(value, main);
     } else if (type == od::json_type::object && lists.size() > 1) {
         od::object object;
         if (doc.get_object().get(object)) decoder.Fail(main, "not a JSON document");
@@ -237,7 +273,7 @@ void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<
                 if (lists[i].Name != key) continue;
                 if (decoded & (uint64_t{1} << i)) decoder.Fail(lists[i], "repeated list");
                 decoded |= uint64_t{1} << i;
-                decoder.DecodeList(field.value(), lists[i], json.size());
+                decoder.DecodeList(field.value(), lists[i]);
                 break;
             }
         }

@@ -12,12 +12,10 @@ struct RowList {
     std::string_view Name;
     void* Rows = nullptr;
     void* (*Add)(void* rows) = nullptr;
-    void (*Reserve)(void* rows, size_t count) = nullptr;
 
     template <class Row>
     static RowList Of(std::string_view name, std::vector<Row>& rows) {
-        return {name, &rows, [](void* r) -> void* { return &static_cast<std::vector<Row>*>(r)->emplace_back(); },
-                [](void* r, size_t n) { static_cast<std::vector<Row>*>(r)->reserve(n); }};
+        return {name, &rows, [](void* r) -> void* { return &static_cast<std::vector<Row>*>(r)->emplace_back(); }};
     }
 };
 

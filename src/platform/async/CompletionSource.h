@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/async/Pool.h"
 #include "platform/async/Task.h"
 #include "platform/base/Error.h"
 
@@ -16,7 +17,7 @@ namespace plat {
 template <class T = void>
 class CompletionSource {
 public:
-    CompletionSource() : inner_(std::make_shared<Inner>()) {}
+    CompletionSource() : inner_(detail::MakePooled<Inner>()) {}
 
     Task<T> GetTask() const { return Task<T>(inner_->state); }
     bool IsCompleted() const { return inner_->state->IsDone(); }
@@ -57,7 +58,7 @@ public:
 
 private:
     struct Inner {
-        std::shared_ptr<detail::TaskState<T>> state = std::make_shared<detail::TaskState<T>>();
+        std::shared_ptr<detail::TaskState<T>> state = detail::MakePooled<detail::TaskState<T>>();
         Inner() = default;
         Inner(const Inner&) = delete;
         Inner& operator=(const Inner&) = delete;

@@ -9,23 +9,47 @@
 
 namespace plat {
 
+namespace {
+
+using VoidState = detail::TaskState<void>;
+
+// A wait's timer holds its task state alone: nothing to allocate per wait.
+void CompleteWait(void* p) {
+    auto* state = static_cast<VoidState*>(p);
+    if (state->IsDone()) return;
+    state->SetValue();
+    state->CompleteWaiters();
+}
+
+// A wait dropped unrun (engine stop) leaves its waiters waiting for ever.
+void AbandonWait(void* p) {
+    auto* state = static_cast<VoidState*>(p);
+    if (!state->IsDone()) state->Abandon();
+}
+
+TimerTarget WaitTarget(const std::shared_ptr<VoidState>& state) {
+    return TimerTarget{state, &CompleteWait, &AbandonWait};
+}
+
+}  // namespace
+
 Task<> Delay(int ms, TimeBase base) {
     assert(MainThread::IsCurrent() && "waits are made on the main thread");
-    CompletionSource<> done;
-    auto task = done.GetTask();
+    auto state = detail::MakePooled<VoidState>();
     int64_t due = Time::Micros(base) + std::max(ms, 0) * int64_t{1000};
-    Timers::At(base, due, [done]() mutable { done.TrySetResult(); });
-    return task;
+    Timers::At(base, due, WaitTarget(state));
+    return Task<>(std::move(state));
 }
 
 Task<> DelayFrame(int n) {
-    CompletionSource<> done;
-    auto task = done.GetTask();
-    Timers::AtFrame(Time::FrameCount() + std::max(n, 1), [done]() mutable { done.TrySetResult(); });
-    return task;
+    auto state = detail::MakePooled<VoidState>();
+    Timers::AtFrame(Time::FrameCount() + std::max(n, 1), WaitTarget(state));
+    return Task<>(std::move(state));
 }
 
-Task<> NextFrame() { return DelayFrame(1); }
+Task<> NextFrame() {
+    return DelayFrame(1);
+}
 
 Task<> WaitUntil(std::function<bool()> condition) {
     try {
@@ -47,10 +71,12 @@ Task<> WaitUntil(std::function<bool()> condition) {
     return task;
 }
 
-Task<> WorkerDelay(int ms) { return Delay(ms, TimeBase::Real); }
+Task<> WorkerDelay(int ms) {
+    return Delay(ms, TimeBase::Real);
+}
 
 Task<> CompletedTask() {
-    auto state = std::make_shared<detail::TaskState<void>>();
+    auto state = detail::MakePooled<VoidState>();
     state->SetValue();
     return Task<>(state);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <memory>
 #include <optional>
+
+#include "platform/async/Pool.h"
 
 namespace plat {
 
@@ -38,6 +41,10 @@ public:
     virtual ~FramePromise();
     FramePromise(const FramePromise&) = delete;
     FramePromise& operator=(const FramePromise&) = delete;
+
+    // Coroutine frames come from the pool.
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
 
     void BindOwner(const FrameOwner& owner);
     bool IsAbandoned() const { return abandoned_; }

@@ -54,6 +54,11 @@ void MainThread::BindCurrentThread() {
 
 int MainThread::Drain() {
     auto& q = Q();
+    {
+        // An empty queue costs no batch: a deque allocates as it is made.
+        std::lock_guard lock(q.mutex);
+        if (q.items.empty()) return 0;
+    }
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(q.mutex);
@@ -118,9 +123,13 @@ ExternalOp::ExternalOp(std::string what) {
     q.inFlight.emplace(id_, std::move(what));
 }
 
-ExternalOp::~ExternalOp() { Finish(); }
+ExternalOp::~ExternalOp() {
+    Finish();
+}
 
-ExternalOp::ExternalOp(ExternalOp&& other) noexcept : id_(other.id_) { other.id_ = 0; }
+ExternalOp::ExternalOp(ExternalOp&& other) noexcept : id_(other.id_) {
+    other.id_ = 0;
+}
 
 ExternalOp& ExternalOp::operator=(ExternalOp&& other) noexcept {
     if (this != &other) {

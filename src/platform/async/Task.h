@@ -27,7 +27,7 @@ std::shared_ptr<TaskState<T>> StateOf(const Task<T>& task);
 // Awaits a task: inline when it is done, otherwise the awaiting frame joins its waiters.
 template <class T>
 class TaskAwaiter final : public WaitNode {
-public:
+  public:
     explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
 
     bool await_ready() const noexcept { return !state_ || state_->IsDone(); }
@@ -42,17 +42,21 @@ public:
 
     T await_resume() {
         if (!state_) {
-            if constexpr (std::is_void_v<T>) return;
-            else throw InvalidOperationError("awaited an empty task");
+            if constexpr (std::is_void_v<T>)
+                return;
+            else
+                throw InvalidOperationError("awaited an empty task");
         }
-        if constexpr (std::is_void_v<T>) state_->Value();
-        else return state_->Value();
+        if constexpr (std::is_void_v<T>)
+            state_->Value();
+        else
+            return state_->Value();
     }
 
     void OnCompleted() override { handle_.resume(); }
     std::optional<OwnerRef> OnAbandoned() override { return Frames::Abandon(*waiter_); }
 
-private:
+  private:
     std::shared_ptr<TaskState<T>> state_;
     std::coroutine_handle<> handle_;
     FramePromise* waiter_ = nullptr;
@@ -63,7 +67,7 @@ struct TaskFinalAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) noexcept {
-        auto state = h.promise().State();
+        auto state = h.promise().TakeState();
         h.destroy();
         state->CompleteWaiters();
     }
@@ -73,20 +77,21 @@ struct TaskFinalAwaiter {
 // A lambda's closure is still incomplete inside its own coroutine body, so ownership is only looked
 // for in complete types.
 template <class S>
-concept CompleteFrameOwner = requires { sizeof(S); } && std::derived_from<S, FrameOwner>;
+concept CompleteFrameOwner = requires {
+    sizeof(S);
+}
+&&std::derived_from<S, FrameOwner>;
 
 template <class T>
 class TaskPromiseBase : public FramePromise {
-public:
+  public:
     TaskPromiseBase() = default;
     // A member coroutine of an owner (a Component) keeps the owner's memory while it runs.
     template <class Self, class... A>
-        requires CompleteFrameOwner<std::remove_cvref_t<Self>>
-    explicit TaskPromiseBase(Self& self, A&...) {
-        BindOwner(self);
-    }
+    requires CompleteFrameOwner<std::remove_cvref_t<Self>>
+    explicit TaskPromiseBase(Self& self, A&...) { BindOwner(self); }
     ~TaskPromiseBase() override {
-        if (!state_->IsDone()) state_->Abandon();
+        if (state_ && !state_->IsDone()) state_->Abandon();
     }
 
     Task<T> get_return_object();
@@ -94,15 +99,17 @@ public:
     TaskFinalAwaiter final_suspend() const noexcept { return {}; }
     void unhandled_exception() { state_->SetError(std::current_exception()); }
     const std::shared_ptr<TaskState<T>>& State() const { return state_; }
+    // At the end: the frame goes, its result stays with the handles.
+    std::shared_ptr<TaskState<T>> TakeState() { return std::move(state_); }
 
-protected:
-    std::optional<OwnerRef> AbandonWaiters() override { return state_->Abandon(); }
-    std::shared_ptr<TaskState<T>> state_ = std::make_shared<TaskState<T>>();
+  protected:
+    std::optional<OwnerRef> AbandonWaiters() override { return state_ ? state_->Abandon() : std::nullopt; }
+    std::shared_ptr<TaskState<T>> state_ = MakePooled<TaskState<T>>();
 };
 
 template <class T>
 class TaskPromise final : public TaskPromiseBase<T> {
-public:
+  public:
     using TaskPromiseBase<T>::TaskPromiseBase;
     template <class U>
     void return_value(U&& v) {
@@ -112,7 +119,7 @@ public:
 
 template <>
 class TaskPromise<void> final : public TaskPromiseBase<void> {
-public:
+  public:
     using TaskPromiseBase<void>::TaskPromiseBase;
     void return_void() { state_->SetValue(); }
 };
@@ -124,7 +131,7 @@ public:
 // cancels. A default-constructed Task<> counts as completed.
 template <class T>
 class [[nodiscard]] Task {
-public:
+  public:
     using promise_type = detail::TaskPromise<T>;
 
     Task() = default;
@@ -138,20 +145,26 @@ public:
     // Rethrows the failure; throws InvalidOperationError while pending.
     decltype(auto) Result() const {
         if (!state_) {
-            if constexpr (std::is_void_v<T>) return;
-            else throw InvalidOperationError("empty task");
+            if constexpr (std::is_void_v<T>)
+                return;
+            else
+                throw InvalidOperationError("empty task");
         }
-        if constexpr (std::is_void_v<T>) state_->Value();
-        else return static_cast<const T&>(state_->Value());
+        if constexpr (std::is_void_v<T>)
+            state_->Value();
+        else
+            return static_cast<const T&>(state_->Value());
     }
     std::exception_ptr Exception() const { return state_ ? state_->Exception() : nullptr; }
     // Starts without waiting; a failure nobody observes is logged.
     void Forget() const {}
     uint64_t Id() const { return state_ ? state_->Id() : 0; }
 
-    detail::TaskAwaiter<T> operator co_await() const { return detail::TaskAwaiter<T>(state_); }
+    detail::TaskAwaiter<T> operator co_await() const& { return detail::TaskAwaiter<T>(state_); }
+    // Awaiting a temporary (`co_await Delay(10)`) takes its handle over.
+    detail::TaskAwaiter<T> operator co_await() && { return detail::TaskAwaiter<T>(std::move(state_)); }
 
-private:
+  private:
     friend std::shared_ptr<detail::TaskState<T>> detail::StateOf<T>(const Task<T>&);
     std::shared_ptr<detail::TaskState<T>> state_;
 };

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/async/MainThread.h"
-
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
@@ -45,16 +44,19 @@ void GameObject::AddComponentInternal(std::shared_ptr<Component> c) {
     w.Wake(*c);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* g = this; g; g = detail::ParentObject(*g))
-        if (!g->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const GameObject* parent = detail::ParentObject(*this);
+    bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& child : transform_->children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (IsDestroyed() || activeSelf_ == active) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     bool now = ActiveInHierarchy();
     if (was && !now) World::Get().DeactivateTree(*this);
     if (!was && now) World::Get().ActivateTree(*this);
@@ -119,7 +121,9 @@ void Destroy(Ref<GameObject> object, float delaySeconds) {
     World::Get().QueueDestroy(std::move(g));
 }
 
-void Destroy(Ref<Component> component) { World::Get().QueueDestroy(component.Lock()); }
+void Destroy(Ref<Component> component) {
+    World::Get().QueueDestroy(component.Lock());
+}
 
 void KeepAcrossSceneLoads(Ref<GameObject> object) {
     auto g = object.Lock();
@@ -136,9 +140,13 @@ void KeepAcrossSceneLoads(Ref<GameObject> object) {
 
 namespace detail {
 
-GameObject* ParentObject(const GameObject& g) { return World::ParentOf(g); }
+GameObject* ParentObject(const GameObject& g) {
+    return World::ParentOf(g);
+}
 
-const std::vector<std::shared_ptr<Component>>& ComponentsOf(const GameObject& g) { return World::ComponentsOf(g); }
+const std::vector<std::shared_ptr<Component>>& ComponentsOf(const GameObject& g) {
+    return World::ComponentsOf(g);
+}
 
 namespace {
 bool VisitAll(GameObject& g, bool includeInactive, const std::function<bool(GameObject&)>& visit) {

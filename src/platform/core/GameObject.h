@@ -19,7 +19,7 @@ class Transform;
 struct Template;
 
 class GameObject final : public Object {
-public:
+  public:
     // Under parent, keeping local values, or at the root of the active scene.
     static Ref<GameObject> Create(std::string name, Ref<Transform> parent = {});
     // "A/B/C" walks from a root named A ("/" at either end ignored); a bare name finds the first
@@ -41,7 +41,7 @@ public:
 
     void SetActive(bool active);
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
 
     Ref<Transform> GetTransform() const;
     const std::string& Name() const { return name_; }
@@ -61,16 +61,20 @@ public:
     GameObject(Key, std::string name);
     ~GameObject() override;
 
-private:
+  private:
     friend class Transform;
     friend class detail::World;
 
     void AddComponentInternal(std::shared_ptr<Component> c);
     Transform& Tr() const { return *transform_; }
+    // Recomputes whether this object and its subtree are active in the hierarchy, after its own
+    // flag or its parent changed; hooks read the kept value instead of walking the parents.
+    void RefreshActiveInHierarchy();
 
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     int scene_ = 0;  // for roots
     std::vector<std::shared_ptr<Component>> components_;
     Transform* transform_ = nullptr;

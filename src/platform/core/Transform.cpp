@@ -15,12 +15,20 @@ Vector2 g_rootRect{1080, 1920};
 
 }  // namespace
 
-Transform::Transform() { isTransform_ = true; }
+Transform::Transform() {
+    isTransform_ = true;
+}
 
-void Transform::SetRootRectSize(Vector2 size) { g_rootRect = size; }
-Vector2 Transform::RootRectSize() { return g_rootRect; }
+void Transform::SetRootRectSize(Vector2 size) {
+    g_rootRect = size;
+}
+Vector2 Transform::RootRectSize() {
+    return g_rootRect;
+}
 
-bool Transform::Live() const { return !IsDestroyed() && Owner(); }
+bool Transform::Live() const {
+    return !IsDestroyed() && Owner();
+}
 
 Transform::ParentRect Transform::ParentRectangle() const {
     if (parent_) return {parent_->RectSize(), parent_->pivot_};
@@ -28,6 +36,8 @@ Transform::ParentRect Transform::ParentRectangle() const {
 }
 
 Vector2 Transform::RectSize() const {
+    // Unstretched: the parent's size plays no part, so the walk up stops here.
+    if (anchorMin_.x == anchorMax_.x && anchorMin_.y == anchorMax_.y) return Vector2{0, 0} + sizeDelta_;
     return Vector2::Scale(ParentRectangle().size, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
@@ -73,9 +83,13 @@ void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->WorldToLocalMatrix().MultiplyPoint3x4(p) : p);
 }
 
-Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
 
-void Transform::SetRotation(Quaternion q) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q); }
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q);
+}
 
 Vector3 Transform::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
@@ -95,6 +109,7 @@ std::vector<std::shared_ptr<GameObject>>& Transform::Siblings() const {
 
 void Transform::Attach(Transform* parent, std::shared_ptr<GameObject> self, int scene) {
     parent_ = parent;
+    self->RefreshActiveInHierarchy();
     if (parent) {
         parent->children_.push_back(std::move(self));
         return;
@@ -128,7 +143,9 @@ void Transform::SetParent(Ref<Transform> parentRef, bool worldPositionStays) {
     if (!wasActive && nowActive) World::Get().ActivateTree(*g);
 }
 
-Ref<Transform> Transform::Parent() const { return parent_ ? Ref<Transform>(parent_) : Ref<Transform>(); }
+Ref<Transform> Transform::Parent() const {
+    return parent_ ? Ref<Transform>(parent_) : Ref<Transform>();
+}
 
 Ref<Transform> Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount())
@@ -156,7 +173,9 @@ void Transform::SetSiblingIndex(int index) {
     s.insert(s.begin() + to, std::move(self));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()) - 1);
+}
 
 Ref<Transform> Transform::Find(std::string_view path) const {
     const Transform* cur = this;
@@ -219,7 +238,8 @@ Rect Transform::ScreenRect() const {
     auto m = LocalToWorldMatrix();
     Vector2 half = g_rootRect * 0.5f;
     float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    Vector3 corners[4] = {{r.XMin(), r.YMin(), 0}, {r.XMax(), r.YMin(), 0}, {r.XMin(), r.YMax(), 0}, {r.XMax(), r.YMax(), 0}};
+    Vector3 corners[4] = {
+        {r.XMin(), r.YMin(), 0}, {r.XMax(), r.YMin(), 0}, {r.XMin(), r.YMax(), 0}, {r.XMax(), r.YMax(), 0}};
     for (int i = 0; i < 4; ++i) {
         Vector3 w = m.MultiplyPoint3x4(corners[i]);
         float x = w.x + half.x, y = w.y + half.y;

@@ -9,7 +9,9 @@ namespace {
 
 std::unique_ptr<World> g_world;
 
-std::shared_ptr<Component> Shared(Component& c) { return std::static_pointer_cast<Component>(c.shared_from_this()); }
+std::shared_ptr<Component> Shared(Component& c) {
+    return std::static_pointer_cast<Component>(c.shared_from_this());
+}
 
 }  // namespace
 
@@ -234,6 +236,7 @@ void World::Detach(GameObject& g) {
     auto& siblings = t.parent_ ? t.parent_->children_ : RootsOf(g.scene_);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     t.parent_ = nullptr;
+    g.RefreshActiveInHierarchy();
 }
 
 void World::DestroyRootsNow(SceneData& scene) {

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
 
 namespace plat {
@@ -18,6 +19,7 @@ struct KindInfo {
     InputEvent::Kind kind;
     bool needsPath;
     bool quit = false;
+    bool type = false;
 };
 
 constexpr KindInfo kKinds[] = {
@@ -27,6 +29,7 @@ constexpr KindInfo kKinds[] = {
     {"click", InputEvent::Kind::Click, true},
     {"pointerDown", InputEvent::Kind::PointerDown, true},
     {"pointerUp", InputEvent::Kind::PointerUp, true},
+    {"type", InputEvent::Kind::Type, true, false, true},
     {"quit", InputEvent::Kind::Press, false, true},
 };
 
@@ -54,6 +57,11 @@ InputScript::Entry ReadEntry(const nlohmann::json& o) {
         if (!m->is_number_integer()) throw std::invalid_argument("\"ms\" is not an integer");
         e.ms = m->get<int64_t>();
     }
+    if (auto a = o.find("afterMs"); a != o.end()) {
+        if (!a->is_number_integer() || a->get<int64_t>() < 0)
+            throw std::invalid_argument("\"afterMs\" is not a whole number of milliseconds");
+        e.afterMs = a->get<int64_t>();
+    }
     if (auto w = o.find("wait"); w != o.end()) {
         if (!w->is_boolean()) throw std::invalid_argument("\"wait\" is not a boolean");
         e.wait = w->get<bool>();
@@ -63,7 +71,7 @@ InputScript::Entry ReadEntry(const nlohmann::json& o) {
     e.kind = kind->get<std::string>();
     auto* info = FindKind(e.kind);
     if (!info) throw std::invalid_argument("unknown kind \"" + e.kind + "\"");
-    const bool markOptional = (e.wait || info->quit) && !e.frame && !e.ms;
+    const bool markOptional = (e.wait || info->quit || e.afterMs) && !e.frame && !e.ms;
     if (e.frame.has_value() == e.ms.has_value() && !markOptional)
         throw std::invalid_argument("an event needs one of \"frame\" or \"ms\"");
     if (auto p = o.find("path"); p != o.end()) {
@@ -71,14 +79,14 @@ InputScript::Entry ReadEntry(const nlohmann::json& o) {
         e.path = p->get<std::string>();
     }
     if ((info->needsPath || e.wait) && e.path.empty()) throw std::invalid_argument("a " + e.kind + " needs a \"path\"");
+    if (auto t = o.find("text"); t != o.end()) {
+        if (!t->is_string()) throw std::invalid_argument("\"text\" is not a string");
+        e.text = t->get<std::string>();
+    }
+    if (info->type && o.find("text") == o.end()) throw std::invalid_argument("a type needs a \"text\"");
     e.point = {Number(o, "x"), Number(o, "y")};
     e.vector = {Number(o, "vx"), Number(o, "vy")};
     return e;
-}
-
-bool Due(const InputScript::Entry& e) {
-    if (e.frame) return Time::FrameCount() >= *e.frame;
-    return !e.ms || Time::RealMicros() >= *e.ms * 1000;
 }
 
 // Active, and interactable where the object is a control.
@@ -120,11 +128,30 @@ std::optional<InputScript> InputScript::LoadFile(const std::filesystem::path& fi
     return Parse(text.str());
 }
 
+bool InputScript::Due(const Entry& e) const {
+    if (e.afterMs && Time::RealMicros() < lastQueuedMicros_ + *e.afterMs * 1000) return false;
+    if (e.frame) return Time::FrameCount() >= *e.frame;
+    return !e.ms || Time::RealMicros() >= *e.ms * 1000;
+}
+
+void InputScript::ReplaceTypedText(const std::string& text) {
+    for (auto& e : entries_)
+        if (e.kind == "type") e.text = text;
+}
+
 bool InputScript::WaitOver(const Entry& e) {
     if (Ready(GameObject::Find(e.path))) {
-        waitSince_.reset();
-        return true;
+        // Ready since an earlier frame: the target's components have started and bound their controls.
+        if (!readySince_) readySince_ = Time::FrameCount();
+        if (Time::FrameCount() > *readySince_) {
+            waitSince_.reset();
+            readySince_.reset();
+            return true;
+        }
+        if (!waitSince_) waitSince_ = Time::RealMicros();
+        return false;
     }
+    readySince_.reset();
     if (!waitSince_) waitSince_ = Time::RealMicros();
     if (Time::RealMicros() - *waitSince_ < kWaitMicros) return false;
     log::Warning("Input script: dropped the " + e.kind + " on \"" + e.path + "\", not ready after 30 s");
@@ -141,6 +168,7 @@ void InputScript::QueueDue() {
         }
         const Entry& e = entries_[next_++];
         const KindInfo* info = FindKind(e.kind);
+        lastQueuedMicros_ = Time::RealMicros();
         if (info->quit) {
             quitDue_ = true;
             continue;
@@ -151,6 +179,13 @@ void InputScript::QueueDue() {
         }
         auto target = GameObject::Find(e.path);
         if (!target) log::Warning("Input script: no active object at \"" + e.path + "\"");
+        if (info->type) {
+            auto event = InputEvent::On(info->kind, {});
+            event.field = target ? target->GetComponent<InputField>() : Ref<InputField>();
+            event.text = e.text;
+            Input::Queue(std::move(event));
+            return;
+        }
         auto event = InputEvent::On(info->kind, target);
         event.position = e.point;
         event.flick = e.vector;

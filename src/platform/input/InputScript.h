@@ -18,21 +18,29 @@ namespace plat {
 //   {"ms": 5000, "kind": "flick", "path": "Battle/Unit1", "vx": 0, "vy": 40}
 //   {"frame": 12, "kind": "touch", "x": 540, "y": 960}
 //   {"kind": "click", "path": "Canvas/Popup/OK", "wait": true}
+//   {"kind": "type", "path": "Canvas/Popup/InputField", "text": "ゲスト", "wait": true}
+//   {"kind": "click", "path": "Canvas/Popup/Page/Close", "wait": true, "afterMs": 1000}
 //   {"ms": 90000, "kind": "quit"}
-// Kinds: touch, tap, flick, click, pointerDown, pointerUp, quit. Paths are resolved when the event is
+// Kinds: touch, tap, flick, click, pointerDown, pointerUp, type, quit. Paths are resolved when the event is
 // due; one that finds no active object is logged and the event still lands as a press. An event with
-// "wait" (its time mark may be left out) is due once its path is active and interactable; after 30 s
-// of real time it is dropped with a log line and the script goes on. A quit asks the application to
-// end (QuitDue), as the executable reads it.
+// "wait" (its time mark may be left out) is due once its path has been active and interactable since an
+// earlier frame (so the target has started and bound its controls); after 30 s
+// of real time it is dropped with a log line and the script goes on. "afterMs" makes an event due that
+// long in real time after the one before it was queued (its time mark may be left out). A type enters
+// its text into the input field at its path; the entries after it come due from the next frame on, so
+// the game has seen the text before the next tap. A quit asks the application to end (QuitDue), as the
+// executable reads it.
 class InputScript {
   public:
     struct Entry {
         std::optional<int64_t> frame;
         std::optional<int64_t> ms;
+        std::optional<int64_t> afterMs;
         std::string kind;
         std::string path;
         Vector2 point;
         Vector2 vector;
+        std::string text;
         bool wait = false;
     };
 
@@ -43,6 +51,8 @@ class InputScript {
     static std::optional<InputScript> LoadFile(const std::filesystem::path& file);
 
     const std::vector<Entry>& Entries() const { return entries_; }
+    // Every type entry enters this text instead of its own.
+    void ReplaceTypedText(const std::string& text);
     // Queues the entries that are due by the current frame and real time, in file order.
     void QueueDue();
     bool Finished() const { return next_ >= entries_.size(); }
@@ -52,10 +62,13 @@ class InputScript {
   private:
     // Whether the script goes on past a waiting entry now.
     bool WaitOver(const Entry& e);
+    bool Due(const Entry& e) const;
 
     std::vector<Entry> entries_;
     size_t next_ = 0;
     std::optional<int64_t> waitSince_;
+    std::optional<int64_t> readySince_;  // the frame the waited-for target was first ready
+    int64_t lastQueuedMicros_ = 0;
     bool quitDue_ = false;
 };
 

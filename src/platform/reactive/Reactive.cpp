@@ -34,7 +34,8 @@ struct Ticker : std::enable_shared_from_this<Ticker> {
     bool disposed = false;
 
     void Arm(int64_t due) {
-        timer = Timers::At(base, due, [self = shared_from_this()] { self->Fire(); });
+        timer =
+            Timers::At(base, due, TimerTarget{shared_from_this(), [](void* t) { static_cast<Ticker*>(t)->Fire(); }});
     }
     void Fire() {
         if (disposed) return;

@@ -15,7 +15,9 @@
 namespace plat::rpc {
 namespace {
 
-constexpr int kMonitorWaitMs = 200;
+// While waits are open, how often the monitor compares the live state with the one it reported;
+// also the longest a shutdown waits for the monitor.
+constexpr int kMonitorWaitMs = 10;
 
 ConnectivityState FromNative(grpc_connectivity_state state) {
     switch (state) {
@@ -50,22 +52,38 @@ Channel::~Channel() {
 void Channel::StartMonitor() {
     // The first state is read here, so no change after the caller's own reads goes unseen. The
     // thread reaches the channel only through posts, so a post that outlives the channel is dropped.
-    // It posts whenever the live state differs from the one it last reported, checked at each change
-    // and each timeout: a change too brief for gRPC's watch to report is still caught, and a quiet
-    // channel posts nothing (tests count every post as a reason to run a frame).
+    // While state waits are open it posts whenever the live state differs from the one it last
+    // reported, checked on waking, at each change and each timeout: a change too brief for gRPC's
+    // watch to report is still caught, and a quiet channel posts nothing (tests count every post as a
+    // reason to run a frame). With no waits open it sleeps until one opens or the channel shuts down.
     monitor_ = std::thread(
         [native = native_, shared = shared_, owner = weak_from_this(), last = native_->GetState(false)]() mutable {
             auto reported = last;
-            while (!shared->stop.load()) {
-                auto deadline =
-                    gpr_time_add(gpr_now(GPR_CLOCK_MONOTONIC), gpr_time_from_millis(kMonitorWaitMs, GPR_TIMESPAN));
-                native->WaitForStateChange(last, deadline);
-                last = native->GetState(false);
-                if (last == reported) continue;
+            auto post = [&] {
+                if (last == reported) return;
                 reported = last;
                 MainThread::Post([owner] {
                     if (auto channel = owner.lock()) channel->CheckWaiters();
                 });
+            };
+            std::unique_lock lock(shared->mutex);
+            while (!shared->stop) {
+                if (!shared->watching) {
+                    shared->wake.wait(lock, [&] { return shared->stop || shared->watching; });
+                    if (shared->stop) break;
+                    lock.unlock();
+                    last = native->GetState(false);
+                    post();
+                    lock.lock();
+                    continue;
+                }
+                lock.unlock();
+                auto deadline =
+                    gpr_time_add(gpr_now(GPR_CLOCK_MONOTONIC), gpr_time_from_millis(kMonitorWaitMs, GPR_TIMESPAN));
+                native->WaitForStateChange(last, deadline);
+                last = native->GetState(false);
+                post();
+                lock.lock();
             }
         });
 }
@@ -79,7 +97,9 @@ Task<ConnectivityState> Channel::WaitForStateChange(ConnectivityState last) {
     auto now = State(false);
     if (now != last) return FromResult(now);
     auto& waiter = waiters_.emplace_back(Waiter{last, {}});
-    return waiter.done.GetTask();
+    auto task = waiter.done.GetTask();
+    UpdateWatching();
+    return task;
 }
 
 Task<> Channel::Connect() {
@@ -96,7 +116,11 @@ Task<> Channel::Connect() {
 
 void Channel::Shutdown() {
     if (!native_) return;
-    shared_->stop.store(true);
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stop = true;
+    }
+    shared_->wake.notify_all();
     if (monitor_.joinable()) monitor_.join();
     native_.reset();
     CompleteWaiters(ConnectivityState::Shutdown);
@@ -121,6 +145,17 @@ void Channel::CompleteWaiters(ConnectivityState state) {
     std::move(keep, waiters_.end(), std::back_inserter(due));
     waiters_.erase(keep, waiters_.end());
     for (auto& waiter : due) waiter.done.TrySetResult(state);
+    UpdateWatching();
+}
+
+void Channel::UpdateWatching() {
+    bool watching = !waiters_.empty();
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->watching == watching) return;
+        shared_->watching = watching;
+    }
+    shared_->wake.notify_all();
 }
 
 std::shared_ptr<Channel> CreateInsecureChannel(std::string target, ChannelArgs args) {

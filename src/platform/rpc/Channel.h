@@ -1,7 +1,8 @@
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +23,11 @@ struct ChannelArgs {
     int minTimeBetweenPingsMs = 5000;
 };
 
-// A gRPC channel with a watcher. gRPC has no awaitable connect, so a monitor thread follows the
-// connectivity state in short waits and posts every change to the main thread, where state waits
-// complete against the state read then. Main thread only, except Native().
+// A gRPC channel with a watcher. gRPC has no awaitable connect, so while state waits are open a
+// monitor thread follows the connectivity state in short waits and posts every change to the main
+// thread, where state waits complete against the state read then. Otherwise it sleeps on a
+// condition. A shutdown ends it at once, or after the short wait in progress (a gRPC wait cannot be
+// cut short), well within a frame. Main thread only, except Native().
 class Channel : public std::enable_shared_from_this<Channel> {
     struct Key {};
 
@@ -65,12 +68,17 @@ class Channel : public std::enable_shared_from_this<Channel> {
 
     // What the monitor thread reads.
     struct MonitorShared {
-        std::atomic<bool> stop{false};
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool stop = false;
+        bool watching = false;  // state waits are open
     };
 
     void StartMonitor();
     void CheckWaiters();
     void CompleteWaiters(ConnectivityState state);
+    // Tells the monitor whether anyone waits for a change.
+    void UpdateWatching();
 
     std::string target_;
     std::shared_ptr<grpc::Channel> native_;

@@ -19,7 +19,7 @@ namespace plat::detail {
 // every write: a dead one kills the tween before anything touches it.
 template <class T>
 class PropertyTween final : public TweenCore {
-public:
+  public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
     // The value at eased progress e; exactly the end value at e = 1 and the start at e = 0.
@@ -34,16 +34,17 @@ public:
           set_(std::move(set)),
           build_(std::move(build)) {}
 
-protected:
+  protected:
     bool TargetAlive() const override { return !hasTarget_ || static_cast<bool>(target_); }
     void Startup() override { curve_ = build_(get_()); }
     void Apply(int loop, int64_t local, bool silent) override {
         (void)silent;
-        if (KilledForDeadTarget()) return;
+        if (KilledForDeadTargetSinceCheck()) return;
+        ForgetAliveChecks();
         set_(curve_(Progress(loop, local)));
     }
 
-private:
+  private:
     Ref<Object> target_;
     bool hasTarget_;
     Getter get_;
@@ -81,7 +82,8 @@ Tween PropertyOf(Ref<C> target, Get get, Set set, typename PropertyTween<T>::Cur
 // The same, straight from the start value to `to`.
 template <class T, class C, class Get, class Set>
 Tween LerpOf(Ref<C> target, Get get, Set set, T to, float seconds) {
-    return PropertyOf<T>(target, get, set, [to](const T& start) { return LerpCurve(start, to); }, seconds);
+    return PropertyOf<T>(
+        target, get, set, [to](const T& start) { return LerpCurve(start, to); }, seconds);
 }
 
 }  // namespace plat::detail

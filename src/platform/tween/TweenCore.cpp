@@ -14,7 +14,9 @@ int64_t TweenMicros(float seconds) {
     return std::llround(static_cast<double>(seconds) * 1e6);
 }
 
-TweenCore::~TweenCore() { waiters_.AbandonAll(); }
+TweenCore::~TweenCore() {
+    waiters_.AbandonAll();
+}
 
 void TweenCore::SetLoops(int loops, LoopType type) {
     loops_ = loops == 0 ? 1 : (loops < 0 ? -1 : loops);
@@ -56,6 +58,7 @@ void TweenCore::AddWaiter(WaitNode& node) {
 
 void TweenCore::MarkNested(TweenCore& parent) {
     nested_ = true;
+    ++s_left;
     parent_ = &parent;
     if (loops_ < 0) loops_ = 1;
     entered_ = true;
@@ -70,6 +73,7 @@ bool TweenCore::IsWithin(const TweenCore& other) const {
 }
 
 void TweenCore::Tick() {
+    ForgetAliveChecks();
     if (killed_ || nested_ || KilledForDeadTarget()) return;
     if (!playing_ || completed_) return;
     if (!entered_) {
@@ -82,7 +86,7 @@ void TweenCore::Tick() {
 }
 
 void TweenCore::Advance(int64_t position) {
-    if (Stopped() || KilledForDeadTarget()) return;
+    if (Stopped() || KilledForDeadTargetSinceCheck()) return;
     if (loops_ >= 0) position = std::min(position, FullMicros());
     if (position <= position_) return;
     position_ = position;
@@ -92,7 +96,10 @@ void TweenCore::Advance(int64_t position) {
 }
 
 bool TweenCore::KilledForDeadTarget() {
-    if (Alive()) return false;
+    if (Alive()) {
+        checkedAt_ = s_serial;
+        return false;
+    }
     Kill(false);
     return true;
 }
@@ -100,8 +107,9 @@ bool TweenCore::KilledForDeadTarget() {
 bool TweenCore::Begin() {
     if (KilledForDeadTarget()) return false;
     Startup();
+    ForgetAliveChecks();  // the getter was game code
     started_ = true;
-    Fire(onStart_, "OnStart");
+    FireOwn(onStart_, "OnStart");
     return !Stopped();
 }
 
@@ -113,15 +121,15 @@ void TweenCore::Run(int64_t active) {
         if (loop == 0) return;
     }
     Apply(loop_, active - loop_ * loop, false);
-    if (!Stopped()) Fire(onUpdate_, "OnUpdate");
+    if (!Stopped()) FireOwn(onUpdate_, "OnUpdate");
 }
 
 bool TweenCore::EndLoop() {
     Apply(loop_, LoopMicros(), false);
     if (Stopped()) return false;
-    Fire(onUpdate_, "OnUpdate");
+    FireOwn(onUpdate_, "OnUpdate");
     if (Stopped()) return false;
-    Fire(onStepComplete_, "OnStepComplete");
+    FireOwn(onStepComplete_, "OnStepComplete");
     if (Stopped()) return false;
     ++loop_;
     if (loops_ >= 0 && loop_ >= loops_) {
@@ -135,7 +143,7 @@ bool TweenCore::EndLoop() {
 void TweenCore::Finish() {
     auto keep = shared_from_this();
     completed_ = true;
-    Fire(onComplete_, "OnComplete");
+    FireOwn(onComplete_, "OnComplete");
     // Over a snapshot, so a listener may remove itself or another; removed ones do not run.
     auto snapshot = listeners_;
     for (auto& [id, fn] : snapshot) {
@@ -159,7 +167,7 @@ void TweenCore::Complete() {
     if (!started_ && !Begin()) return;
     Apply(loop_, LoopMicros(), false);
     if (Stopped()) return;
-    Fire(onStepComplete_, "OnStepComplete");
+    FireOwn(onStepComplete_, "OnStepComplete");
     if (!Stopped()) Finish();
 }
 
@@ -173,6 +181,7 @@ void TweenCore::Kill(bool complete) {
 void TweenCore::MarkKilled() {
     if (killed_) return;
     killed_ = true;
+    ++s_left;
     OnKilled();
     waiters_.AbandonAll();
 }
@@ -204,8 +213,24 @@ float TweenCore::Progress(int loop, int64_t local) const {
     return Evaluate(ease_, static_cast<float>(static_cast<double>(local) / static_cast<double>(length)));
 }
 
+void TweenCore::FireOwn(Callback& fn, const char* which) {
+    if (!fn) return;
+    ForgetAliveChecks();
+    // Moved out while it runs; it goes back unless the callback replaced one.
+    uint64_t epoch = callbackEpoch_;
+    Callback run = std::move(fn);
+    fn = nullptr;
+    try {
+        run();
+    } catch (...) {
+        log::Unhandled(std::string("Tween.") + which, std::current_exception());
+    }
+    if (callbackEpoch_ == epoch) fn = std::move(run);
+}
+
 void TweenCore::Fire(const Callback& fn, const char* which) {
     if (!fn) return;
+    ForgetAliveChecks();
     // A copy: the callback may replace itself while it runs.
     auto run = fn;
     try {

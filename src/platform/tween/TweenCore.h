@@ -24,7 +24,7 @@ int64_t TweenMicros(float seconds);
 // microseconds from the moment the tween entered the tween phase, its delay included. Kinds say
 // what a position shows (a property value, or the items of a sequence).
 class TweenCore : public std::enable_shared_from_this<TweenCore> {
-public:
+  public:
     using Callback = std::function<void()>;
     using ListenerId = uint64_t;
 
@@ -41,10 +41,10 @@ public:
     void SetUnscaled(bool unscaled) { unscaled_ = unscaled; }
     void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
     void SetLink(Ref<GameObject> link);
-    void SetOnStart(Callback fn) { onStart_ = std::move(fn); }
-    void SetOnUpdate(Callback fn) { onUpdate_ = std::move(fn); }
-    void SetOnStepComplete(Callback fn) { onStepComplete_ = std::move(fn); }
-    void SetOnComplete(Callback fn) { onComplete_ = std::move(fn); }
+    void SetOnStart(Callback fn) { SetCallback(onStart_, std::move(fn)); }
+    void SetOnUpdate(Callback fn) { SetCallback(onUpdate_, std::move(fn)); }
+    void SetOnStepComplete(Callback fn) { SetCallback(onStepComplete_, std::move(fn)); }
+    void SetOnComplete(Callback fn) { SetCallback(onComplete_, std::move(fn)); }
     ListenerId AddCompleteListener(Callback fn);
     void RemoveCompleteListener(ListenerId id);
 
@@ -58,6 +58,9 @@ public:
     bool IsPlaying() const { return !killed_ && playing_ && !completed_; }
     bool IsComplete() const { return completed_; }
     bool IsNested() const { return nested_; }
+    // Grows whenever a tween is killed or taken into a sequence: the runner's list needs no pass
+    // while it stands still.
+    static uint64_t LeftCount() { return s_left; }
     // One loop; a sequence's runs to the end of its last item.
     virtual int64_t LoopMicros() const { return loopMicros_; }
     // Delay and every loop; -1 for endless loops.
@@ -80,7 +83,7 @@ public:
     // Whether `other` is this tween or a sequence this one lies in.
     bool IsWithin(const TweenCore& other) const;
 
-protected:
+  protected:
     // Whether the object the tween writes to is alive; a dead target kills the tween.
     virtual bool TargetAlive() const { return true; }
     // Reads the start values.
@@ -100,15 +103,25 @@ protected:
     bool Alive() const { return (!hasLink_ || static_cast<bool>(link_)) && TargetAlive(); }
     // A dead target or link kills the tween, before anything touches the dead object.
     bool KilledForDeadTarget();
+    // The same, skipped when nothing has run since the last check found them alive.
+    bool KilledForDeadTargetSinceCheck() { return checkedAt_ != s_serial && KilledForDeadTarget(); }
+    // Game code is about to run (a setter or a callback): every later write checks its target again.
+    static void ForgetAliveChecks() { ++s_serial; }
     // Killed or completed, maybe by a callback that just ran.
     bool Stopped() const { return killed_ || completed_; }
 
-private:
+  private:
     bool Begin();
     void Run(int64_t active);
     bool EndLoop();
     void Finish();
     void MarkKilled();
+    void SetCallback(Callback& slot, Callback fn) {
+        slot = std::move(fn);
+        ++callbackEpoch_;
+    }
+    // Runs one of this tween's own callbacks without copying it.
+    void FireOwn(Callback& fn, const char* which);
 
     int64_t loopMicros_;
     int64_t delay_ = 0;
@@ -127,6 +140,10 @@ private:
     bool completed_ = false;
     bool killed_ = false;
     bool nested_ = false;
+    uint64_t checkedAt_ = 0;  // s_serial when the target was last found alive
+    uint64_t callbackEpoch_ = 0;
+    static inline uint64_t s_serial = 1;
+    static inline uint64_t s_left = 0;
     TweenCore* parent_ = nullptr;  // the sequence that owns this one
     Callback onStart_;
     Callback onUpdate_;

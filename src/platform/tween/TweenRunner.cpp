@@ -17,14 +17,18 @@ struct Registry {
     std::vector<std::shared_ptr<TweenCore>> active;
     std::vector<std::shared_ptr<TweenCore>> pending;
     uint32_t nextSeed = kFirstSeed;
+    uint64_t leftAtCompact = 0;
     bool running = false;
 };
 
 Registry g_tweens;
 
-bool Finished(const std::shared_ptr<TweenCore>& t) { return t->IsKilled() || t->IsNested(); }
+bool Finished(const std::shared_ptr<TweenCore>& t) {
+    return t->IsKilled() || t->IsNested();
+}
 
 void Compact() {
+    g_tweens.leftAtCompact = TweenCore::LeftCount();
     std::erase_if(g_tweens.active, Finished);
     std::erase_if(g_tweens.pending, Finished);
 }
@@ -44,7 +48,8 @@ void TweenRunner::RunPhase() {
     // By index: callbacks may add tweens (they go to pending) or kill any.
     size_t count = r.active.size();
     for (size_t i = 0; i < count; ++i) {
-        auto tween = r.active[i];
+        // Held by the list: it only changes after the loop.
+        TweenCore* tween = r.active[i].get();
         try {
             tween->Tick();
         } catch (...) {
@@ -53,7 +58,7 @@ void TweenRunner::RunPhase() {
         }
     }
     r.running = false;
-    Compact();
+    if (TweenCore::LeftCount() != r.leftAtCompact) Compact();
 }
 
 int TweenRunner::KillAll(bool complete) {
@@ -77,7 +82,9 @@ void TweenRunner::ClearCache() {
     g_tweens.pending.shrink_to_fit();
 }
 
-uint32_t TweenRunner::NextSeed() { return g_tweens.nextSeed++; }
+uint32_t TweenRunner::NextSeed() {
+    return g_tweens.nextSeed++;
+}
 
 void TweenRunner::Reset() {
     KillAll(false);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -114,6 +117,35 @@ TEST_F(Hierarchy, ReparentingUnderAnInactiveParentDisablesTheSubtree) {
     trace.clear();
     item->GetTransform()->SetParent(hidden->GetTransform());
     EXPECT_EQ(trace, (Trace{"item.OnDisable"}));
+}
+
+TEST_F(Hierarchy, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
+    auto root = GameObject::Create("Root");
+    auto middle = GameObject::Create("Middle", root->GetTransform());
+    auto leaf = GameObject::Create("Leaf", middle->GetTransform());
+    auto other = GameObject::Create("Other");
+    auto state = [&] {
+        return std::vector<bool>{root->ActiveInHierarchy(), middle->ActiveInHierarchy(), leaf->ActiveInHierarchy()};
+    };
+    using Steps = std::vector<std::pair<std::function<void()>, std::vector<bool>>>;
+    const Steps steps = {
+        {[&] { root->SetActive(false); }, {false, false, false}},
+        {[&] { leaf->SetActive(false); }, {false, false, false}},
+        {[&] { root->SetActive(true); }, {true, true, false}},
+        {[&] { leaf->SetActive(true); }, {true, true, true}},
+        {[&] { other->SetActive(false); }, {true, true, true}},
+        {[&] { middle->GetTransform()->SetParent(other->GetTransform()); }, {true, false, false}},
+        {[&] { other->SetActive(true); }, {true, true, true}},
+        {[&] { middle->SetActive(false); }, {true, false, false}},
+        {[&] { leaf->GetTransform()->SetParent(root->GetTransform()); }, {true, false, true}},
+        {[&] { leaf->GetTransform()->SetParent(middle->GetTransform()); }, {true, false, false}},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].first();
+        EXPECT_EQ(state(), steps[i].second) << "step " << i;
+    }
+    auto child = GameObject::Create("Child", leaf->GetTransform());
+    EXPECT_FALSE(child->ActiveInHierarchy());
 }
 
 TEST_F(Hierarchy, RectanglesFollowAnchorsPivotAndSize) {

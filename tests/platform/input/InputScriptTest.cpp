@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace plat;
@@ -39,7 +41,7 @@ TEST_F(Scripted, EventsLandAtTheirFrameOrTime) {
     EXPECT_TRUE(Log().Contains(log::Level::Warning, "\"Nowhere\""));
 }
 
-TEST_F(Scripted, AWaitingClickLandsOnceItsControlIsActiveAndInteractableAndIsDroppedAfterThirtySeconds) {
+TEST_F(Scripted, AWaitingClickLandsTheFrameAfterItsControlIsReadyAndIsDroppedAfterThirtySeconds) {
     EventSystem::CreateDefault();
     std::vector<std::string> trace;
     auto start = GameObject::Create("Start")->AddComponent<Button>();
@@ -60,7 +62,8 @@ TEST_F(Scripted, AWaitingClickLandsOnceItsControlIsActiveAndInteractableAndIsDro
     EXPECT_TRUE(trace.empty());
     start->SetInteractable(true);
     Frame(2);
-    EXPECT_EQ(trace, (std::vector<std::string>{"start@2010"}));
+    // Ready at 2010; the click comes a frame later, once a control placed that frame has started.
+    EXPECT_EQ(trace, (std::vector<std::string>{"start@2020"}));
 
     EXPECT_FALSE(Input::ScriptQuitDue());
     AdvanceMs(29900);
@@ -69,6 +72,43 @@ TEST_F(Scripted, AWaitingClickLandsOnceItsControlIsActiveAndInteractableAndIsDro
     EXPECT_TRUE(Log().Contains(log::Level::Warning, "dropped the click on \"Confirm\""));
     EXPECT_TRUE(Input::ScriptQuitDue());
     EXPECT_EQ(trace.size(), 1u);
+}
+
+// A popup that binds its button when it starts, as the game's popups do.
+class BindsOnStart : public Component {
+  public:
+    std::function<void()> onClick;
+    Ref<Button> button;
+
+  protected:
+    void Start() override { button->Clicked().AddListener(onClick); }
+};
+
+TEST_F(Scripted, ATypedTextLandsInItsFieldAndTheNextClickReachesAPopupPlacedAfterIt) {
+    EventSystem::CreateDefault();
+    auto field = GameObject::Create("Name")->AddComponent<InputField>();
+    auto script = InputScript::Parse(R"([
+        {"kind": "type", "path": "Name", "text": "ゲスト", "wait": true},
+        {"kind": "click", "path": "Popup/OK", "wait": true},
+        {"kind": "click", "path": "Popup/OK", "afterMs": 500}
+    ])");
+    ASSERT_TRUE(script);
+    script->ReplaceTypedText("りんご");
+    Input::SetScript(*script);
+    Frame(3);
+    EXPECT_EQ(field->GetText(), "りんご");
+
+    std::vector<int64_t> clicks;
+    auto popup = GameObject::Create("Popup")->AddComponent<BindsOnStart>();
+    popup->button = GameObject::Create("OK", popup->GetTransform())->AddComponent<Button>();
+    popup->onClick = [&] { clicks.push_back(Time::RealMicros() / 1000); };
+    Frame(3);
+    ASSERT_EQ(clicks.size(), 1u);
+    AdvanceMs(480);
+    EXPECT_EQ(clicks.size(), 1u);
+    AdvanceMs(40);
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_GE(clicks[1] - clicks[0], 500);
 }
 
 TEST_F(Scripted, AMalformedScriptIsRejectedWithTheReason) {
@@ -82,7 +122,9 @@ TEST_F(Scripted, AMalformedScriptIsRejectedWithTheReason) {
                    Case{R"([{"frame": 1, "kind": "click"}])", "needs a \"path\""},
                    Case{R"([{"kind": "touch", "wait": true}])", "needs a \"path\""},
                    Case{R"([{"kind": "click", "path": "A", "wait": 1}])", "\"wait\" is not a boolean"},
-                   Case{R"([{"frame": 1, "kind": "touch", "x": "left"}])", "\"x\" is not a number"}}) {
+                   Case{R"([{"frame": 1, "kind": "touch", "x": "left"}])", "\"x\" is not a number"},
+                   Case{R"([{"frame": 1, "kind": "type", "path": "A"}])", "needs a \"text\""},
+                   Case{R"([{"afterMs": -5, "kind": "touch"}])", "\"afterMs\""}}) {
         Log().Clear();
         EXPECT_FALSE(InputScript::Parse(c.json)) << c.json;
         EXPECT_TRUE(Log().Contains(log::Level::Warning, c.reason)) << c.json;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,69 @@ TEST_F(Loop, TimersRunInDueThenRegistrationOrderAndNeverInTheFrameThatAddedThem)
     EXPECT_EQ(ran, (std::vector<std::string>{"game 10", "real 0", "frame 1", "added in the phase", "game 20 first",
                                              "game 20 second"}));
     EXPECT_EQ(Timers::Pending(), 0u);
+}
+
+TEST_F(Loop, FarAndNearWaitsAndWaitsAddedWhileTheQueueRunsKeepDueThenRegistrationOrder) {
+    std::vector<std::string> ran;
+    auto note = [&](std::string what) { return [&ran, what] { ran.push_back(what); }; };
+    Timers::At(TimeBase::Game, 5'000'000, note("far 5 s"));
+    Timers::At(TimeBase::Game, 50'000, note("50 ms"));
+    Timers::At(TimeBase::Game, 5'000'000, note("far 5 s second"));
+    Timers::At(TimeBase::Game, 20'000, [&] {
+        ran.push_back("20 ms");
+        Timers::At(TimeBase::Game, 40'000, note("40 ms, added at 20"));
+        Timers::At(TimeBase::Game, 30'000, note("30 ms, added at 20"));
+        Timers::At(TimeBase::Game, 20'000, note("already due, added at 20"));
+    });
+    for (int frame = 1; frame <= 5; ++frame) FrameLoop::RunFrame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"20 ms", "already due, added at 20", "30 ms, added at 20",
+                                             "40 ms, added at 20", "50 ms"}));
+    while (Time::GameMicros() < 4'990'000) FrameLoop::RunFrame();
+    EXPECT_EQ(ran.size(), 5u);
+    FrameLoop::RunFrame();
+    EXPECT_EQ(ran.back(), "far 5 s second");
+    EXPECT_EQ(ran[ran.size() - 2], "far 5 s");
+    EXPECT_EQ(Timers::Pending(), 0u);
+}
+
+TEST_F(Loop, ACancelledTimerLetsGoOfWhatItHoldsAtOnceAndAnOldIdCancelsNothing) {
+    auto held = std::make_shared<int>(0);
+    auto id = Timers::At(TimeBase::Game, 1'000'000'000, [held] { ++*held; });
+    EXPECT_EQ(held.use_count(), 2);
+    EXPECT_TRUE(Timers::Cancel(id));
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_FALSE(Timers::Cancel(id));
+
+    // A later entry may reuse the cancelled one's place; the old id still does not reach it.
+    int ran = 0;
+    Timers::At(TimeBase::Game, 0, [&] { ++ran; });
+    EXPECT_FALSE(Timers::Cancel(id));
+    FrameLoop::RunFrame();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(*held, 0);
+}
+
+TEST_F(Loop, ATargetRunsOnceWhenDueAndIsToldWhenItGoesUnrun) {
+    struct Counts {
+        int run = 0;
+        int dropped = 0;
+    };
+    auto counts = std::make_shared<Counts>();
+    auto target = [&] {
+        return TimerTarget{counts, [](void* c) { ++static_cast<Counts*>(c)->run; },
+                           [](void* c) { ++static_cast<Counts*>(c)->dropped; }};
+    };
+    Timers::AtFrame(1, target());
+    auto cancelled = Timers::At(TimeBase::Real, 0, target());
+    Timers::At(TimeBase::Game, 1'000'000, target());
+    EXPECT_TRUE(Timers::Cancel(cancelled));
+    EXPECT_EQ(counts->dropped, 1);
+    FrameLoop::RunFrame();
+    EXPECT_EQ(counts->run, 1);
+    Timers::Clear();
+    EXPECT_EQ(counts->run, 1);
+    EXPECT_EQ(counts->dropped, 2);
+    EXPECT_EQ(counts.use_count(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "AllocationCount.h"
+#include "bench/support/AllocationCount.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,0 +1,7 @@
+#include "startup/BrowserOpen.h"
+
+#include "foundation/WebLink.h"
+
+void BrowserOpen::Open() {
+    WebLink::Open(Url);
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "net/AccountRecords.h"
+#include "net/FrameRecords.h"
+#include "net/HomeRecords.h"
+#include "net/MessageBody.h"
+#include "net/StartRes.h"
+#include "tools/test-server/DemoServer.h"
+#include "tools/test-server/NewPlayer.h"
+
+namespace {
+
+// The demo server answering in-process for one fresh account, its state in a fresh folder.
+class DemoPresentBox : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { NewPlayer::LoadTables("assets/master"); }
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("demo-presents-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        server = std::make_unique<DemoServer>(0, folder, "1.0.0");
+        auto regist = std::make_shared<UserRegist1Req>();
+        regist->UserID = "demo-user";
+        regist->Token = "device-token";
+        userSN = std::static_pointer_cast<UserRegist1Res>(Send(regist, 0).Res)->UserSN;
+    }
+    void TearDown() override {
+        server.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    ProtocolRes Send(std::shared_ptr<IProtocol> req, std::int64_t sn = -1) const {
+        ProtocolReq env;
+        env.UserSN = sn < 0 ? userSN : sn;
+        env.Req = std::move(req);
+        const Bytes body = EncodeBody(env);
+        const std::string out = server->Answer(std::string(body.begin(), body.end()));
+        return DecodeBody<ProtocolRes>(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
+    }
+    RecordList<PresentBoxData> Box() const {
+        const auto res = Send(std::make_shared<PresentBoxGetReq>());
+        return *std::static_pointer_cast<PresentBoxGetRes>(res.Res)->Presents;
+    }
+    StartRes Start() const { return *std::static_pointer_cast<StartRes>(Send(std::make_shared<StartReq>()).Res); }
+    static int Held(const StartRes& s, std::int32_t itemID) {
+        for (const auto& item : s.Items)
+            if (item->ItemID == itemID) return item->Count;
+        return 0;
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<DemoServer> server;
+    std::int64_t userSN = 0;
+};
+
+TEST_F(DemoPresentBox, AFreshAccountHoldsThreePresentsAndReceiveAllGrantsThemOnce) {
+    const auto fresh = Box();
+    ASSERT_EQ(fresh.size(), 3u);
+    EXPECT_EQ(fresh[0]->ItemID, 200001);
+    EXPECT_EQ(fresh[0]->ObjectType, 11);
+    EXPECT_EQ(fresh[1]->ObjectType, 3);
+    EXPECT_EQ(fresh[2]->ObjectType, 21);
+    for (const auto& p : fresh) EXPECT_FALSE(p->State);
+    const auto before = Start();
+
+    const auto all = Send(std::make_shared<PresentAllReceiveReq>());
+    ASSERT_EQ(all.Result, 0);
+    const auto& granted = *std::static_pointer_cast<PresentAllReceiveRes>(all.Res);
+    ASSERT_TRUE(granted.Items && granted.Weapons);
+    EXPECT_EQ(granted.Items->size(), 2u);
+    ASSERT_EQ(granted.Weapons->size(), 1u);
+    EXPECT_EQ((*granted.Weapons)[0]->WeaponID, 5010);
+
+    // The next box lists them under history, and a new run of the server still knows.
+    server = std::make_unique<DemoServer>(0, folder, "1.0.0");
+    for (const auto& p : Box()) EXPECT_TRUE(p->State) << p->MailSN;
+    const auto after = Start();
+    EXPECT_EQ(Held(after, 200001), Held(before, 200001) + 1);
+    EXPECT_EQ(Held(after, 200002), Held(before, 200002) + 1);
+    EXPECT_EQ(after.Weapons.size(), before.Weapons.size() + 1);
+
+    const auto again = Send(std::make_shared<PresentAllReceiveReq>());
+    EXPECT_EQ(again.Result, 0);
+    const auto& none = *std::static_pointer_cast<PresentAllReceiveRes>(again.Res);
+    EXPECT_FALSE(none.Items || none.Weapons);
+    EXPECT_EQ(Start().Weapons.size(), after.Weapons.size());
+}
+
+TEST_F(DemoPresentBox, ASingleReceiptGrantsItsPresentAndASecondIsRefused) {
+    auto one = std::make_shared<PresentReceiveReq>();
+    one->MailSN = 3;
+    const auto first = Send(one);
+    ASSERT_EQ(first.Result, 0);
+    EXPECT_EQ((*std::static_pointer_cast<PresentReceiveRes>(first.Res)->Weapons)[0]->WeaponID, 5010);
+    EXPECT_EQ(Send(one).Result, -1032);
+    const auto box = Box();
+    EXPECT_FALSE(box[0]->State);
+    EXPECT_TRUE(box[2]->State);
+}
+
+}  // namespace

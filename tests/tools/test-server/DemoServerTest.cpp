@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "net/AccountRecords.h"
+#include "net/MessageBody.h"
+#include "net/ProtocolReq.h"
+#include "net/ProtocolRes.h"
+#include "net/StoreRecords.h"
+#include "tools/test-server/DemoServer.h"
+
+namespace {
+
+// The demo server over a state folder holding one account, asked as the client asks.
+class DemoShop : public ::testing::Test {
+  protected:
+    static constexpr std::int64_t kUserSN = 100001;
+
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("demo-shop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        // An accounts file written before the birth date was kept.
+        ReplaceFileText(folder_ / "accounts.json",
+                        R"([{"UserID": "u1", "Token": "t", "UserSN": 100001, "Identity": 1, "Kiyaku": 1, )"
+                        R"("Name": "ゲスト", "IsName": true, "RealCash": 50, "BonusCash": 0, "LastLoginTicks": 0}])");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    template <class Res>
+    static std::shared_ptr<Res> Ask(DemoServer& server, std::shared_ptr<IProtocol> req) {
+        const ProtocolReq env(kUserSN, std::move(req), 0, 1, std::nullopt, std::nullopt);
+        const auto body = EncodeBody(env);
+        const auto answer = server.Answer(std::string(body.begin(), body.end()));
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());
+        const auto res = DecodeBody<ProtocolRes>(bytes);
+        EXPECT_EQ(res.Result, 0);
+        return ProtocolCast<Res>(res.Res);
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(DemoShop, OffersTwoProductsAndKnowsTheBirthDateOnceSentAcrossARestart) {
+    {
+        DemoServer server(0, folder_, "1.0.0");
+        auto list = Ask<ProductListGetRes>(server, std::make_shared<ProductListGetReq>());
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->Products.size(), 2u);
+        EXPECT_FALSE(list->Products[0]->ProductID.empty());
+        EXPECT_FALSE(list->IsBirthDay);
+        auto birth = std::make_shared<BirthUpReq>();
+        birth->Year = 1990;
+        birth->Month = 4;
+        EXPECT_TRUE(Ask<BirthUpRes>(server, birth));
+        EXPECT_TRUE(Ask<ProductListGetRes>(server, std::make_shared<ProductListGetReq>())->IsBirthDay);
+    }
+    DemoServer again(0, folder_, "1.0.0");
+    EXPECT_TRUE(Ask<ProductListGetRes>(again, std::make_shared<ProductListGetReq>())->IsBirthDay);
+}
+
+}  // namespace
