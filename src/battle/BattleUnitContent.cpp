@@ -229,5 +229,6 @@ void BattleUnitContent::BuildScene(UnitManager& units, Ref<Transform> canvas) {
     units.PinchOlbrin = GameObject::Create("PinchOlbrin", canvas)->GetTransform();
     units.ParalysisAnimation = GameObject::Create("ParalysisAnimation", canvas)->AddComponent<plat::Animation>();
     units.ParalysisAnimation->SetPlayAutomatically(false);
+    units.ParalysisAnimation->AddClip(plat::AnimationClip::Make("Paralysis", 1.0f, plat::WrapMode::Loop), "Paralysis");
     GameObject::Create("PassiveManager")->AddComponent<PassiveManager>();
 }

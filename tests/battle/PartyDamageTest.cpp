@@ -232,6 +232,7 @@ TEST_F(PartyDamage, ParalysisFreezesTheModelWhereItIsAndADeathClearsItFirst) {
     auto paralysis = Permanent(1010, 0.0f);
     active->Buffs.Add(paralysis);
     EXPECT_TRUE(active->IsParalysis);
+    EXPECT_TRUE(units->ParalysisAnimation->IsPlaying("Paralysis"));
     const auto frozen = active->UnitAnim->GetCurrentStateInfo();
     const float timer = active->time;
     Ticks(10);
@@ -239,6 +240,7 @@ TEST_F(PartyDamage, ParalysisFreezesTheModelWhereItIsAndADeathClearsItFirst) {
     EXPECT_EQ(active->time, timer) << "the attack timer stands";
     active->Buffs.Remove(paralysis);
     EXPECT_FALSE(active->IsParalysis);
+    EXPECT_FALSE(units->ParalysisAnimation->IsPlaying());
     EXPECT_EQ(active->UnitAnim->GetCurrentStateInfo().Name, frozen.Name);
     EXPECT_GT(active->UnitAnim->Speed(), 0.0f);
 
