@@ -17,9 +17,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/TextMesh.h"
 
 namespace {
@@ -127,7 +129,13 @@ void BuildBattleScene(plat::Scene) {
 
     GameObject::Create("ObjectPool");
     battle->BackGroundImage = Widget<plat::SpriteRenderer>("BackGround", {});
-    GameObject::Create("UnitBall")->AddComponent<UnitBall>();
+    auto ball = GameObject::Create("UnitBall")->AddComponent<UnitBall>();
+    ball->BallOpen = Widget<plat::SpriteRenderer>("BallOpen", ball->GetTransform());
+    ball->BallClose = Widget<plat::SpriteRenderer>("BallClose", ball->GetTransform());
+    ball->basePos = {-3.0f, -2.0f, 0.0f};
+    ball->path = {{-1.0f, 3.0f, 0.0f}, {1.5f, 5.0f, 0.0f}, {2.8f, 5.0f, 0.0f}};
+    ball->back = {{1.0f, 6.0f, 0.0f}, {-3.0f, -2.0f, 0.0f}};
+    ball->ease = plat::Ease::OutQuad;
     GameObject::Create("TrainerBall")->AddComponent<TrainerBall>();
     auto timer = GameObject::Create("TimerAnimation");
     battle->TimerAnimation = timer->AddComponent<plat::Animation>();
@@ -169,10 +177,13 @@ void RegisterSampleResources(plat::assets::Content& content) {
 void BattleContent::Register() {
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(FloatingText("DamageText"));
+    content.RegisterTemplate({std::string(UnitBall::kEffect), [](Ref<GameObject> root) {
+                                  root->AddComponent<plat::ParticleSystem>()->SetDuration(0.5f);
+                              }});
     content.RegisterTemplate(FloatingText("HealText"));
     content.RegisterTemplate(RouletteRoot());
-    content.RegisterAtlas("BattleUnitUIAtlas",
-                          {"Battle_UnitIcon_Select", "Battle_UnitIcon_OK", "Battle_UnitIcon_Wait"});
+    content.RegisterAtlas("BattleUnitUIAtlas", {"Battle_UnitIcon_Select", "Battle_UnitIcon_OK", "Battle_UnitIcon_Wait",
+                                                "Battle_UnitIcon_Dead"});
     for (const char* background :
          {"Battle_BG_Event", "Battle_BG_Forest", "Battle_BG_Grass", "Battle_BG_Sky", "Battle_BG_Valley"})
         content.RegisterSprite(background, 1080, 1920);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/BattleUnitUI.h"
+#include "battle/CharacterAnimSound.h"
 #include "battle/UnitBuffIcon.h"
 #include "battle/UnitController.h"
 #include "battle/UnitManager.h"
@@ -18,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/input/TapGesture.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ plat::Template Effect(std::string name) {
 // The footer icon of one party unit with its voices and three buff icon slots.
 plat::Template HenseiUnit() {
     return {std::string(ConstData::BattleUnit), [](Ref<GameObject> root) {
+                // Before the unit, which subscribes to it when enabled.
+                root->AddComponent<plat::TapGesture>();
                 auto unit = root->AddComponent<UnitController>();
                 unit->Sound = root->AddComponent<UnitSound>();
                 unit->FrameImage = Widget<plat::Image>("FrameImage", root);
@@ -80,6 +84,9 @@ plat::Template HenseiUnit() {
                     auto slot = Child(fmt::format("UnitBuffIcon{}", i), root);
                     auto icon = slot->AddComponent<UnitBuffIcon>();
                     icon->Icon = slot->AddComponent<plat::Image>();
+                    icon->Text = Widget<plat::Text>("Text", slot);
+                    icon->Icon->SetEnabled(false);
+                    icon->Text->SetEnabled(false);
                     unit->BuffIcons.push_back(icon);
                 }
             }};
@@ -126,7 +133,10 @@ plat::Template UnitParameter() {
 }
 
 plat::Template SkillInfo() {
-    return {"HenseiUnitSkillInfo", [](Ref<GameObject> root) { Widget<plat::Image>("SkillImage", root); }};
+    return {"HenseiUnitSkillInfo", [](Ref<GameObject> root) {
+                Widget<plat::Image>("SkillImage", root);
+                root->AddComponent<plat::TapGesture>();
+            }};
 }
 
 // A unit model: the animation player on the first child, its wait-attack clip with one event.
@@ -144,7 +154,9 @@ plat::Template Model(std::string name) {
         return std::shared_ptr<const plat::AnimatorController>(c);
     }();
     return {std::move(name), [](Ref<GameObject> root) {
-                Child("Model", root)->AddComponent<plat::Animator>()->SetController(controller);
+                auto model = Child("Model", root);
+                model->AddComponent<plat::Animator>()->SetController(controller);
+                model->AddComponent<CharacterAnimSound>();
             }};
 }
 
@@ -167,7 +179,15 @@ void RegisterSprites(plat::assets::Content& content) {
     }
     for (const auto& name : Sprites("Attribute_{}", 1, 4, {"_2", "_Crack"})) common.push_back(name);
     for (const auto& name : Sprites("BattleUI_RecoveryFrame{}", 1, 3)) common.push_back(name);
+    for (const char* rate : {"BattleText_75", "BattleText_100", "BattleText_150"}) common.emplace_back(rate);
     content.AddAtlasSprites(std::string(ConstData::CommonIconAtlas), common);
+    content.AddAtlasSprites(
+        "BuffIconAtlas",
+        {"Buff_AttackUp",    "Buff_AvoidUp",     "Buff_CostCut",      "Buff_CriticalUp",  "Buff_DamageCut",
+         "Buff_DebuffGuard", "Buff_Guts",        "Buff_Heal",         "Buff_HpUp",        "Buff_LifeSteal",
+         "Buff_RecoverUp",   "Buff_Regene",      "Buff_Roulette",     "Buff_SkillUp",     "Buff_SpeedUp",
+         "Buff_Weapon",      "Debuff_AccDown",   "Debuff_AttackDown", "Debuff_Bomb",      "Debuff_DefenceDown",
+         "Debuff_HpDown",    "Debuff_Paralysis", "Debuff_Poison",     "Debuff_SpeedDown", "Debuff_Stress"});
     std::vector<std::string> elements;
     for (int element = 1; element <= 3; ++element) elements.emplace_back(ConstData::AttributeIcon(element));
     content.AddAtlasSprites(std::string(ConstData::AttributeAtlas), elements);
@@ -183,8 +203,13 @@ void BattleUnitContent::Register(plat::assets::Content& content) {
     content.RegisterTemplate(UnitParameter());
     content.RegisterTemplate(SkillInfo());
     for (const char* effect : {"Unit_Dying", "Heal", "UnitChange_Ready", "SkillCharge_Ready", "RecoveryFrame", "Shield",
-                               "UnitCritical_Gold", "UnitCritical_Red", "Battle_IconClashWave"})
+                               "UnitCritical_Gold", "UnitCritical_Red", "Battle_IconClashWave", "CharacterChange"})
         content.RegisterTemplate(Effect(effect));
+    // The effects the sample ability rows name: each plays for half a second.
+    for (const char* effect : {"Fx_Arashi", "Fx_Bomb", "Fx_BossBuff", "Fx_BossShot", "Fx_BossSkill", "Fx_Debuff",
+                               "Fx_Heal", "Fx_Poison", "Fx_Roulette"})
+        content.RegisterTemplate(
+            {effect, [](Ref<GameObject> root) { root->AddComponent<plat::ParticleSystem>()->SetDuration(0.5f); }});
     for (int id = kFirstSampleUnit; id <= kLastSampleUnit; ++id) {
         content.RegisterTemplate(Model(fmt::format("Unit_{}", id)));
         for (const char* clip : kClipNames) content.RegisterClip(fmt::format("Sound/Unit{}/{}", id, clip), 1.0f);
@@ -204,5 +229,6 @@ void BattleUnitContent::BuildScene(UnitManager& units, Ref<Transform> canvas) {
     units.PinchOlbrin = GameObject::Create("PinchOlbrin", canvas)->GetTransform();
     units.ParalysisAnimation = GameObject::Create("ParalysisAnimation", canvas)->AddComponent<plat::Animation>();
     units.ParalysisAnimation->SetPlayAutomatically(false);
+    units.ParalysisAnimation->AddClip(plat::AnimationClip::Make("Paralysis", 1.0f, plat::WrapMode::Loop), "Paralysis");
     GameObject::Create("PassiveManager")->AddComponent<PassiveManager>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "battle/Combatant.h"
 #include "battle/IUnitSkill.h"
 #include "battle/UnitBuffIcon.h"
+#include "battle/WeaknessState.h"
 #include "data/master/ClientUnitBaseStatusData.h"
 #include "data/master/ClientUnitBreakThroughStatusData.h"
 #include "data/master/ClientUnitBreakThroughStatusData_1.h"
@@ -24,6 +26,10 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/input/FlickGesture.h"
+#include "platform/input/GestureArgs.h"
+#include "platform/input/TapGesture.h"
+#include "platform/reactive/Subscription.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -106,6 +112,18 @@ class UnitController : public Combatant {
     bool IsAttacked = false;
     // The hit being dealt now is critical.
     bool IsCriticalHit = false;
+    float currentSpeed = 1.0f;
+    float animationSpeed = 1.0f;
+    // The last preview of the unit's hit on the active enemy and its matchup.
+    int32_t targetTempDamage = 0;
+    WeaknessState weaknessState = WeaknessState::None;
+    // Seconds towards the regeneration heal and the stress damage.
+    float Regenerate3SecTime = 0.0f;
+    float Stress1SecTime = 0.0f;
+    // The unit's 100 ms tick while the battle runs and the unit lives.
+    plat::Subscription loop;
+    plat::Subscription Regenerate3SecDispose;
+    plat::Subscription Stress1SecDispose;
 
     float CurrentHpRate() const { return HpMax == 0 ? 0.0f : static_cast<float>(Hp) / static_cast<float>(HpMax); }
 
@@ -116,8 +134,32 @@ class UnitController : public Combatant {
     plat::Task<> ChangeCountDown();
     // The bench heal: floor(recovery passive x (1 + RecoverRateUp / 100) x (Recovery x HpMax)), capped.
     void Recover();
-    // The active unit's fall as the party manager awaits it: the unit is dead and says so.
+    // The active unit's fall as the party manager awaits it.
     plat::Task<> Dead();
+    // A bench unit's fall to damage over time: no animation and no death check.
+    plat::Task<> StandbyDead();
+    // Paralyses the unit for 2 s.
+    plat::Task<> CO_Paralys();
+
+    // One 100 ms tick: the attack timer of the active unit, the damage preview, the buff timers, the icons.
+    plat::Task<> Count1();
+    // The rate label of the active unit against the enemy.
+    plat::Task<> TargetRateCheck();
+    void Regeneration3Sec(int value);
+    void Stress1Sec(int value);
+    // Pinch: HP / HpMax in double precision below the single-precision 0.3, so exactly 30 % counts.
+    bool IsPinch() const;
+    // The unit is UnitManager's ActiveUnit.
+    bool IsActive() const;
+    // Redraws the three icon slots from Buffs, then the panel's buff names.
+    plat::Task<> BuffIconSet();
+    void ActiveBuffTextSet();
+    // In-place update and removal of one slot.
+    plat::Task<> BuffIconReplace(std::shared_ptr<BuffData> buff, bool isTime);
+    plat::Task<> BuffIconDel(std::shared_ptr<BuffData> buff);
+    static std::string BuffCategoryName(const BuffData& buff);
+    // Plays the effect, waits its duration, then releases its object.
+    plat::Task<> WaitAndDestroy(plat::Ref<plat::ParticleSystem> ps);
 
     // The first active unit's entrance: the log line "いけっ！ " + name + "！", then IsAppear.
     plat::Task<> Appear() override;
@@ -127,6 +169,19 @@ class UnitController : public Combatant {
     void ChangeStartCountDown();
     // Shows or hides a living unit's dimming overlay.
     void NonActiveChange(bool isFlag);
+    // Taps on the icon ("HenseiUnit(Clone)") call the unit in; taps on the skill button
+    // ("HenseiUnitSkillInfo(Clone)") fire a ready skill.
+    void TappedHandle(plat::Ref<plat::TapGesture> sender, const plat::GestureArgs& e);
+    // Up beyond 10 calls the unit in, down beyond 10 fires the skill; nothing subscribes it.
+    void FlickedHandle(plat::Ref<plat::FlickGesture> sender, const plat::GestureArgs& e);
+    // A switch request or a skill fire without the touch guards.
+    void Change();
+    // Keeps the attack timer and the panel's attack bar, and stops the model.
+    void SaveGuage();
+    plat::Task<> Wait();
+    // The switch effect's template and instance while a unit is called in.
+    std::shared_ptr<plat::Template> ballEffect;
+    plat::Ref<plat::GameObject> ballIns;
 
     void StopAnimation(bool isStop) override;
     void Recover(int value) override;
@@ -139,9 +194,28 @@ class UnitController : public Combatant {
     void DotDamage(int damage, plat::Ref<plat::Transform> target);
 
   protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:
+    void RequestChange();
+    void FireSkill();
+    void UnsubscribeTaps();
+    float savedTime_ = 0.0f;
+    float savedSlider_ = 0.0f;
+    plat::Task<> DamageSteps(float rate, int type, bool isSuperDeadly);
+    plat::Task<> DotDamageSteps(int damage, plat::Ref<plat::Transform> target);
+    plat::Task<> ShowDamage(std::string text, plat::Color color, float size);
+    plat::Task<> ShowBenchDamage(std::string text, plat::Ref<plat::Transform> target);
+    plat::Task<> ShowHeal(int value);
+    void RefreshHp(bool panel);
+    void StartPinch();
+    void EndPinch();
+    void OnBuffAdded(const Buff& buff);
+    void OnBuffRemoved(const Buff& buff);
+    plat::Subscription TickWith(std::function<void()> step);
     void AddWeaponAbilities();
     void ApplyStats();
     plat::Task<> SetUpSkill(int no);

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "data/player/WeaponData.h"
-#include "data/player/PlayerData.h"
 #include "battle/AbilityManager.h"
 #include "battle/BuffManager.h"
 #include "battle/PassiveValues.h"
@@ -16,7 +14,9 @@
 #include "data/master/ClientWeaponData.h"
 #include "data/master/ClientWeaponSetBuffData.h"
 #include "data/master/ConstData.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserManager.h"
+#include "data/player/WeaponData.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"
 #include "platform/base/Error.h"
@@ -227,6 +227,8 @@ plat::Task<> UnitController::SetUpSkill(int no) {
     auto parent = plat::GameObject::Find(kSkillButtonParent);
     _skill_button = plat::Instantiate(*button, parent ? parent->GetTransform() : plat::Ref<plat::Transform>());
     _skill_button->GetTransform()->SetLocalPosition({x + 0.0f, kSkillButtonY, 0.0f});
+    if (auto tap = _skill_button->GetComponent<plat::TapGesture>())
+        tap->Tapped().Add(plat::Ref<UnitController>(this), &UnitController::TappedHandle);
     auto buttonRoot = _skill_button->GetTransform();
     if (buttonRoot->ChildCount() > 0)
         SkillImage = buttonRoot->GetChild(0)->GetGameObject()->GetComponent<plat::Image>();
@@ -284,6 +286,7 @@ plat::Task<> UnitController::SetUpModel() {
 }
 
 void UnitController::OnDestroy() {
+    UnsubscribeTaps();
     auto* loader = AssetLoader::Instance().Get();
     if (abmGo && loader) loader->Release(abmGo);
     abmGo.reset();

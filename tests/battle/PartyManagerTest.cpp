@@ -227,13 +227,13 @@ TEST_F(PartyManager, DeadCheckQueuesTheFirstLivingUnitBySlotOrLosesWithAllThree)
     Running();
     Slot(1)->IsDead = true;
     trainers->calls.clear();
-    Await(units->DeadCheck());
+    auto falls = units->DeadCheck();
     EXPECT_EQ(battle->CurrentState(), BattleState::PlayerDead);
     EXPECT_EQ(trainers->calls, (std::vector<std::string>{"Freeze Lumo"}));
-    ASSERT_EQ(battle->actionQueue.size(), 1u);
-    EXPECT_EQ(battle->actionQueue.front().first, Slot(2));
-    EXPECT_EQ(battle->actionQueue.front().second, ActionState::Change);
+    EXPECT_TRUE(battle->actionQueue.empty()) << "queued only once the fall has played";
+    Await(falls);
     EXPECT_TRUE(Slot(2)->IsChangeWait);
+    ASSERT_TRUE(RunUntil([&] { return units->ActiveUnit == Slot(2); })) << "the loop serves the queued switch";
     battle->actionQueue.clear();
 
     units->ActiveUnit = Slot(2);

@@ -77,6 +77,8 @@ plat::Task<> FakeTrainerController::Damage() {
     if (IsDead) ADD_FAILURE() << "A hit on " << EnemyName() << ", who is dead";
     const int hit = nextHit;
     hitsTaken.push_back(hit);
+    auto units = UnitManager::Instance();
+    critsSeen.push_back(units && units->ActiveUnit && units->ActiveUnit->IsCriticalHit);
     co_await plat::Delay(100);
     TakeHit(*this, hit);
     if (IsDead && manager) co_await manager->DeadCheck();

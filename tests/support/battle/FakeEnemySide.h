@@ -21,6 +21,8 @@ class FakeTrainerController : public ITrainerController {
     int appearMs = 100;
     int nextHit = 0;
     std::vector<int> hitsTaken;  // as taken at the first step of each Damage
+    // The active unit's IsCriticalHit at the first step of each Damage, as the damage rule reads it.
+    std::vector<bool> critsSeen;
     bool isFrozen = false;
 
     const std::string& EnemyName() const { return TrainerData->Name; }
