@@ -29,8 +29,10 @@ void BM_Frame(benchmark::State& state) {
     Engine::Start(config);
     for (int i = 0; i < 10'000; ++i) {
         auto go = GameObject::Create("Unit");
-        if (state.range(0)) go->AddComponent<Ticking>();
-        else go->AddComponent<Idle>();
+        if (state.range(0))
+            go->AddComponent<Ticking>();
+        else
+            go->AddComponent<Idle>();
     }
     std::vector<Task<>> delays;
     delays.reserve(10'000);

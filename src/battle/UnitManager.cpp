@@ -1,4 +1,3 @@
-#include "data/player/PlayerData.h"
 #include "battle/UnitManager.h"
 
 #include <fmt/format.h>
@@ -13,6 +12,7 @@
 #include "battle/PassiveValues.h"
 #include "data/master/ClientPlayerExpData.h"
 #include "data/master/ConstData.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"

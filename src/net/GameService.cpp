@@ -40,8 +40,8 @@ void GameService::Start() {
         .Subscribe([](std::int64_t) { Service::Alive().Forget(); })
         .AddTo(this);
 
-    const plat::rpc::ChannelArgs args{.keepaliveTimeMs = 2000, .keepaliveTimeoutMs = 3000,
-                                      .minTimeBetweenPingsMs = 5000};
+    const plat::rpc::ChannelArgs args{
+        .keepaliveTimeMs = 2000, .keepaliveTimeoutMs = 3000, .minTimeBetweenPingsMs = 5000};
     channel = plat::rpc::CreateInsecureChannel(ServerSettings::Current().Target(), args);
     client = std::make_shared<IGameServiceClient>(channel);
     Monitor(channel).Forget();

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "net/IProtocol.h"
 #include "net/CompileTimeTypeName.h"
+#include "net/IProtocol.h"
 #include "net/WireFormat.h"
 
 // The formatter of one of the game's own wire types. One object per type serves every read and write;

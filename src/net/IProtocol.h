@@ -3,9 +3,9 @@
 #include <memory>
 #include <string_view>
 
+#include "net/CompileTimeTypeName.h"
 #include "net/ProtocolID.h"
 #include "net/ProtocolUnion.h"
-#include "net/CompileTimeTypeName.h"
 #include "net/WireFormat.h"
 
 // Every request and response record: its class answers one ProtocolID.

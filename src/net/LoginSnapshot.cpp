@@ -47,8 +47,8 @@ std::vector<bool> Library(const std::optional<Bytes>& blob, std::string_view par
         if (auto flags = DecodeLibraryBlob(*blob)) return std::move(*flags);
         plat::log::Error(fmt::format("StartRes.{} holds no list; the picture book shows none of its entries", part));
     } catch (const WireError& e) {
-        plat::log::Error(fmt::format("StartRes.{} cannot be read ({}); the picture book shows none of its entries",
-                                     part, e.what()));
+        plat::log::Error(
+            fmt::format("StartRes.{} cannot be read ({}); the picture book shows none of its entries", part, e.what()));
     }
     return {};
 }

@@ -60,6 +60,6 @@ struct StartRes final : Protocol<StartRes> {
     bool IsFirstLogin = false;
     plat::DateTime LastLogin;  // UTC
     VD_FIELDS(StartRes, Player, Units, Parties, Weapons, Items, Life, MainStage, DailyMission, Achievement, Houses,
-              Training, TrainingRent, LibraryUnit, LibraryEnemy, LibraryWeapon, SkillTreeProperty, SkillTree,
-              HouseBuff, PlayerBuff, PlayerProperty, MainWorld, MainQuest, House, IsFirstLogin, LastLogin)
+              Training, TrainingRent, LibraryUnit, LibraryEnemy, LibraryWeapon, SkillTreeProperty, SkillTree, HouseBuff,
+              PlayerBuff, PlayerProperty, MainWorld, MainQuest, House, IsFirstLogin, LastLogin)
 };

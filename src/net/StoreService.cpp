@@ -21,15 +21,15 @@ plat::Task<std::shared_ptr<ProductCheckRes>> ProductCheck(std::string productID)
 }
 
 plat::Task<std::shared_ptr<ProductChargeRes>> ProductCharge(std::string receipt, std::string transactionID) {
-    return SendTyped<ProductChargeRes>(
-        ProtocolID::ProductCharge, [receipt = std::move(receipt), transactionID = std::move(transactionID)] {
-            auto req = DeviceRequest<ProductChargeReq>();
-            req->UserID = UserManager::UserID;
-            req->UserType = UserManager::UserType;
-            req->Receipt = receipt;
-            req->TransactionID = transactionID;
-            return req;
-        });
+    return SendTyped<ProductChargeRes>(ProtocolID::ProductCharge,
+                                       [receipt = std::move(receipt), transactionID = std::move(transactionID)] {
+                                           auto req = DeviceRequest<ProductChargeReq>();
+                                           req->UserID = UserManager::UserID;
+                                           req->UserType = UserManager::UserType;
+                                           req->Receipt = receipt;
+                                           req->TransactionID = transactionID;
+                                           return req;
+                                       });
 }
 
 plat::Task<std::shared_ptr<BalanceGetRes>> BalanceGet() {

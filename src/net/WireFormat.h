@@ -33,8 +33,8 @@
 #include <utility>
 #include <vector>
 
-#include "net/DateTimeWire.h"
 #include "net/CompileTimeTypeName.h"
+#include "net/DateTimeWire.h"
 #include "net/WireError.h"
 #include "net/WireReader.h"
 #include "net/WireWriter.h"

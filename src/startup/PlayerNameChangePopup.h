@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/ForbiddenWords.h"
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
-#include "foundation/ForbiddenWords.h"
 
 // The player name entry: the first run's on the title ("PlayerNameChange", its OK bound to OK) and
 // the home screen's rename ("PlayerNameChange_InGame", bound to InGameOk). A name is checked here

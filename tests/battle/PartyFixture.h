@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "data/player/PlayerData.h"
 #include "battle/BattleUnitUI.h"
 #include "battle/PassiveValues.h"
 #include "battle/UnitSound.h"
 #include "data/master/ClientPassiveData.h"
 #include "data/master/ClientSkillTreeData.h"
+#include "data/player/PlayerData.h"
 #include "data/player/SkillTreeData.h"
 #include "data/player/WeaponData.h"
 #include "inn/passives/PassiveManager.h"

@@ -154,8 +154,8 @@ TEST_F(Loading, TheSpriteChangerShowsItsSpritesWhenTheAnimationAsks) {
 
 TEST_F(Loading, InitializeFetchesTheRemoteCatalogOnceAndLaterLoadsUseIt) {
     auto& server = Extension<plat::testing::ContentServer>();
-    const auto content = plat::assets::Publish(
-        "vandrelis-test", {{plat::assets::Bundle("news").Text("Notice", "[]"), {"default"}}});
+    const auto content =
+        plat::assets::Publish("vandrelis-test", {{plat::assets::Bundle("news").Text("Notice", "[]"), {"default"}}});
     plat::testing::PublishCatalog(server, content);
     Content().SetRemoteUrl(server.BaseUrl());
 

@@ -3,8 +3,8 @@
 #include "platform/base/Vector2.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputEvent.h"
-#include "tests/support/ManagerFixture.h"
 #include "tests/support/InputDriver.h"
+#include "tests/support/ManagerFixture.h"
 
 using namespace plat;
 

@@ -11,8 +11,8 @@
 #include "net/StoreService.h"
 #include "net/WireCodec.h"
 #include "platform/storage/SaveStore.h"
-#include "tests/support/RawSaveFile.h"
 #include "tests/support/HexBytes.h"
+#include "tests/support/RawSaveFile.h"
 #include "tests/support/game/GameServerFixture.h"
 
 namespace {
@@ -152,14 +152,17 @@ const EnvelopeFlags kMaintenance{.IsMaintenance = true};
 TEST_F(AccountCalls, EachCallTakesItsOwnVariantOfTheFrame) {
     const auto startUp = [] { return GotRecord(Service::StartUp()); };
     const std::vector<Variant> cases = {
-        {"StartUp succeeds on 0", [](auto& s) { s.template On<StartUpReq>().Reply(0, StartUpRes{}).Flags(kMaintenance); },
-         startUp, true, "", true},
-        {"StartUp succeeds on 1", [](auto& s) { s.template On<StartUpReq>().Reply(1, StartUpRes{}).Flags(kMaintenance); },
-         startUp, true, "", true},
+        {"StartUp succeeds on 0",
+         [](auto& s) { s.template On<StartUpReq>().Reply(0, StartUpRes{}).Flags(kMaintenance); }, startUp, true, "",
+         true},
+        {"StartUp succeeds on 1",
+         [](auto& s) { s.template On<StartUpReq>().Reply(1, StartUpRes{}).Flags(kMaintenance); }, startUp, true, "",
+         true},
         {"StartUp fails on 2", [](auto& s) { s.template On<StartUpReq>().Reply(2, StartUpRes{}).Flags(kMaintenance); },
          startUp, false, "StartUp", true},
-        {"StartUp fails on 99", [](auto& s) { s.template On<StartUpReq>().Reply(99, StartUpRes{}).Flags(kMaintenance); },
-         startUp, false, "StartUp", true},
+        {"StartUp fails on 99",
+         [](auto& s) { s.template On<StartUpReq>().Reply(99, StartUpRes{}).Flags(kMaintenance); }, startUp, false,
+         "StartUp", true},
         {"StartUp fails on -1001",
          [](auto& s) { s.template On<StartUpReq>().Reply(-1001, StartUpRes{}).Flags(kMaintenance); }, startUp, false,
          "StartUp", true},
@@ -169,7 +172,8 @@ TEST_F(AccountCalls, EachCallTakesItsOwnVariantOfTheFrame) {
          [] { return Auth1Gives(99, false); }, false, "Auth1", false},
         {"Auth1 on 0 with another call's record", [](auto& s) { s.template On<Auth1Req>().Reply(0, AuthRes{}); },
          [] { return Auth1Gives(0, false); }, false, "", false},
-        {"Auth1 on 0 with its record", [](auto& s) { s.template On<Auth1Req>().Reply(0, Auth1Res{}).Flags(kMaintenance); },
+        {"Auth1 on 0 with its record",
+         [](auto& s) { s.template On<Auth1Req>().Reply(0, Auth1Res{}).Flags(kMaintenance); },
          [] { return Auth1Gives(0, true); }, true, "", true},
         {"BirthUp on -1043 asks to sign in again",
          [](auto& s) { s.template On<BirthUpReq>().Reply(-1043, BirthUpRes{}).Flags(kMaintenance); },
@@ -204,8 +208,8 @@ TEST_F(AccountCalls, EachCallTakesItsOwnVariantOfTheFrame) {
         c.Script(server);
         auto call = c.Call();
         EXPECT_EQ(Await(call), c.ResolvesToRecord);
-        EXPECT_EQ(Log().Lines(Level::Error), c.Logged.empty() ? std::vector<std::string>{}
-                                                              : std::vector<std::string>{c.Logged});
+        EXPECT_EQ(Log().Lines(Level::Error),
+                  c.Logged.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Logged});
         EXPECT_EQ(UserManager::IsMaintenance, c.FlagsCopied);
         EXPECT_EQ(loading->IsAuth(), c.SignInAgain);
     }
@@ -215,10 +219,10 @@ TEST_F(AccountCalls, EachCallTakesItsOwnVariantOfTheFrame) {
 TEST_F(AccountCalls, AReAuthAnswerIsStoredForTheNextStartWithUserTypeZeroAndTheTokenSealed) {
     SignedUp();
     server.On<ReAuthReq>().Reply(0, Record<ReAuthRes>([](auto& r) {
-        r.Identity = 77;
-        r.Token = "takeover-token-55";
-        r.UserSN = 4401;
-    }));
+                                     r.Identity = 77;
+                                     r.Token = "takeover-token-55";
+                                     r.UserSN = 4401;
+                                 }));
     auto call = Service::ReAuth("linked-uid", kIdToken);
     const auto res = Await(call);
     ASSERT_NE(res, nullptr);

@@ -31,8 +31,9 @@ struct Player {
         UserManager::Token = Token;
         plat::Application::SetVersion(Version);
         if (Patch) {
-            ClientVersionData::LoadText(R"([{"OS": 1, "PatchVersion": 9, "StoreUrl": ""}, {"OS": 11, "PatchVersion": )" +
-                                        std::to_string(*Patch) + R"(, "StoreUrl": ""}])");
+            ClientVersionData::LoadText(
+                R"([{"OS": 1, "PatchVersion": 9, "StoreUrl": ""}, {"OS": 11, "PatchVersion": )" +
+                std::to_string(*Patch) + R"(, "StoreUrl": ""}])");
         } else {
             ClientVersionData::Unload();
         }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <grpcpp/channel.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>

@@ -51,10 +51,12 @@ TEST_F(ServerClockTest, AFailedReadFailsInitAndLeavesTheClock) {
         std::vector<std::string> errors;
     };
     const std::vector<Case> cases = {
-        {"a failing result", [](auto& s) { s.Reply(99, At(DateTime(2030, 1, 1, 0, 0, 0, DateTimeKind::Utc))); },
+        {"a failing result",
+         [](auto& s) { s.Reply(99, At(DateTime(2030, 1, 1, 0, 0, 0, DateTimeKind::Utc))); },
          {"ServerTimeGet"}},
         {"another call's record", [](auto& s) { s.Reply(0, AliveRes{}); }, {}},
-        {"a transport failure", [](auto& s) { s.Status(plat::rpc::StatusCode::Unavailable, "down"); },
+        {"a transport failure",
+         [](auto& s) { s.Status(plat::rpc::StatusCode::Unavailable, "down"); },
          {"ServerTimeGet: /IGameService/Request failed: Unavailable"}},
     };
     server.On<ServerTimeGetReq>().Reply(0, At(DateTime(2025, 3, 1, 12, 0, 0, DateTimeKind::Utc)));

@@ -11,8 +11,8 @@
 #include "net/InnRecords.h"
 #include "net/PartyUnitRecords.h"
 #include "net/WireCodec.h"
-#include "tests/support/HexBytes.h"
 #include "tests/net/WireCases.h"
+#include "tests/support/HexBytes.h"
 
 namespace {
 

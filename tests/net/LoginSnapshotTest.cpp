@@ -149,7 +149,8 @@ TEST_F(LoginSnapshotFill, PutsEveryPartIntoThePlayerStateAndTheStoreOwnsTheSnaps
              EXPECT_EQ(UserManager::LastLogin.UtcTicks(), kLastLogin.Ticks());
              EXPECT_EQ(UserManager::LastLogin.OffsetMinutes(), 0);
          }},
-        {"the store holds the received objects", [&] {
+        {"the store holds the received objects",
+         [&] {
              EXPECT_EQ(UserManager::Units.at(0), firstUnit);
              EXPECT_EQ(UserManager::Player, player);
          }},
@@ -171,7 +172,9 @@ struct BrokenPart {
 TEST_F(LoginSnapshotFill, ABrokenPartIsLoggedOnceAndTheSignInFillGoesOn) {
     const std::vector<BrokenPart> cases = {
         {"a progress flag named twice keeps its first value",
-         [](StartRes& s) { s.PlayerProperty.push_back(Make(PlayerPropertyData{"Prologue1", 1})); },
+         [](StartRes& s) {
+             s.PlayerProperty.push_back(Make(PlayerPropertyData{"Prologue1", 1}));
+         },
          [] { EXPECT_EQ(UserManager::PlayerProperty.at("Prologue1")->Value, 200); }, "Prologue1"},
         {"a nil picture-book blob gives no entries", [](StartRes& s) { s.LibraryUnit.reset(); },
          [] { EXPECT_TRUE(UserManager::LibraryUnit.empty()); }, "StartRes.LibraryUnit is nil"},

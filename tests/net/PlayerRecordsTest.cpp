@@ -14,8 +14,8 @@
 #include "data/player/WeaponData.h"
 #include "net/StoreRecords.h"
 #include "net/WireCodec.h"
-#include "tests/support/HexBytes.h"
 #include "tests/net/WireCases.h"
+#include "tests/support/HexBytes.h"
 
 namespace {
 
@@ -30,11 +30,12 @@ TEST(PlayerRecordWire, RecordsReadBackFieldForFieldAndTolerateOtherLengths) {
          [](const Bytes& doc) {
              EXPECT_EQ(ToHex(ToWire(UnitData{1, 2, 3, 4, 5, 6, 7})), ToHex(doc));
              const auto unit = FromWire<UnitData>(doc);
-             EXPECT_EQ(std::tie(unit.UnitSN, unit.UnitID, unit.Level, unit.Exp, unit.Awakening, unit.Limit,
-                                unit.WeaponSN),
-                       std::make_tuple(1, 2, 3, 4, 5, 6, 7));
+             EXPECT_EQ(
+                 std::tie(unit.UnitSN, unit.UnitID, unit.Level, unit.Exp, unit.Awakening, unit.Limit, unit.WeaponSN),
+                 std::make_tuple(1, 2, 3, 4, 5, 6, 7));
          }},
-        {"an eighth UnitData element is skipped whatever it holds", "98 01 02 03 04 05 06 07 81 01 92 01 93 02 03 A1 61 C0",
+        {"an eighth UnitData element is skipped whatever it holds",
+         "98 01 02 03 04 05 06 07 81 01 92 01 93 02 03 A1 61 C0",
          [](const Bytes& doc) {
              WireReader r(doc);
              UnitData unit;

@@ -8,8 +8,8 @@
 
 #include "net/QuestRecords.h"
 #include "net/WireCodec.h"
-#include "tests/support/HexBytes.h"
 #include "tests/net/WireCases.h"
+#include "tests/support/HexBytes.h"
 
 namespace {
 

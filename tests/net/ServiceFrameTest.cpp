@@ -153,8 +153,7 @@ TEST_F(ServiceFrame, EveryCallResolvesLogsShowsAndCopiesAsItsVariantWordsSay) {
         for (std::size_t a = 0; a < kAnswers.size(); ++a) {
             const auto& answer = kAnswers[a];
             const bool raises = call.Overlay == OverlayMode::Full || call.Overlay == OverlayMode::OnAnswer;
-            const std::string_view cell =
-                answer.Transport ? std::string_view(raises ? "Xh" : "XS") : CellOf(name, a);
+            const std::string_view cell = answer.Transport ? std::string_view(raises ? "Xh" : "XS") : CellOf(name, a);
             SCOPED_TRACE(std::string(name) + " answered with " + answer.Name + ": " + std::string(cell));
             ResetForCall();
             answer.Script(server.On<FavoriteUnitChangeReq>());
@@ -191,8 +190,8 @@ TEST_F(ServiceFrame, EveryCallResolvesLogsShowsAndCopiesAsItsVariantWordsSay) {
             EXPECT_EQ(loading->IsAuth(), Has(cell, 'A'));
             EXPECT_EQ(Log().Lines(Level::Error), answer.Transport ? std::vector<std::string>{answer.Failure}
                                                                   : ExpectedErrors(cell, answer.Result));
-            const auto infos = Has(cell, 'C') ? std::vector<std::string>{std::to_string(answer.Result)}
-                                              : std::vector<std::string>{};
+            const auto infos =
+                Has(cell, 'C') ? std::vector<std::string>{std::to_string(answer.Result)} : std::vector<std::string>{};
             EXPECT_EQ(Log().Lines(Level::Info), infos);
             EXPECT_EQ(UserManager::IsMaintenance, Has(cell, 'F') || Has(cell, 'M'));
             EXPECT_EQ(UserManager::IsNewPatch, Has(cell, 'F'));

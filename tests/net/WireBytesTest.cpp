@@ -15,9 +15,9 @@
 #include "net/ProtocolRes.h"
 #include "net/WireCodec.h"
 #include "platform/device/Device.h"
+#include "tests/net/WireCases.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/SampleRecords.h"
-#include "tests/net/WireCases.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "startup/AuthErrorPopup.h"
-#include "tests/support/ManagerFixture.h"
 #include "tests/support/IdentityDouble.h"
+#include "tests/support/ManagerFixture.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ TEST_F(RejectedSignIn, ThePopupsButtonSignsOutEmptiesTheSaveFileAndQuits) {
 
     const auto prefab = plat::assets::Resources::Load<plat::Template>(AuthErrorPopup::kResourcePath);
     ASSERT_TRUE(prefab);
-    auto popup = plat::Instantiate(*prefab, plat::GameObject::Find("Canvas")->GetTransform())
-                     ->GetComponent<AuthErrorPopup>();
+    auto popup =
+        plat::Instantiate(*prefab, plat::GameObject::Find("Canvas")->GetTransform())->GetComponent<AuthErrorPopup>();
     ASSERT_TRUE(popup);
     auto open = popup->Init({});
     Await(open);

@@ -31,7 +31,7 @@ inline auto StepsAndScales() {
 
 // The engine fixture set to the row's step and scale, one frame in.
 class ClockTableFixture : public EngineFixture, public ::testing::WithParamInterface<ClockCase> {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         SetFrameStep(GetParam().stepMicros);

@@ -77,8 +77,8 @@ void EngineFixture::AdvanceMs(int64_t realMs) {
 void EngineFixture::AdvanceGameMs(int64_t gameMs, int maxFrames) {
     int64_t target = Time::GameMicros() + gameMs * 1000;
     for (int i = 0; i < maxFrames && Time::GameMicros() < target; ++i) Frame();
-    EXPECT_GE(Time::GameMicros(), target) << "game time did not reach +" << gameMs << " ms (time scale "
-                                          << Time::TimeScale() << ")";
+    EXPECT_GE(Time::GameMicros(), target)
+        << "game time did not reach +" << gameMs << " ms (time scale " << Time::TimeScale() << ")";
 }
 
 bool EngineFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -89,8 +89,12 @@ bool EngineFixture::RunUntil(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-void EngineFixture::SetFrameStep(int64_t micros) { FrameLoop::SetStep(micros); }
+void EngineFixture::SetFrameStep(int64_t micros) {
+    FrameLoop::SetStep(micros);
+}
 
-void EngineFixture::SetWallClock(DateTime utc) { Engine::SetWallClockUtcTicks(utc.ToUniversalTime().Ticks()); }
+void EngineFixture::SetWallClock(DateTime utc) {
+    Engine::SetWallClockUtcTicks(utc.ToUniversalTime().Ticks());
+}
 
 }  // namespace plat::testing

@@ -44,7 +44,7 @@ class StoreLedger;
 // A piece that a later area adds to the fixture (an input driver, a content registry, a test
 // server): made on first use by Extension<T>(), told before and after the engine stops.
 class FixtureExtension {
-public:
+  public:
     virtual ~FixtureExtension() = default;
     virtual void BeforeStop() {}
     virtual void AfterStop() {}
@@ -54,13 +54,13 @@ public:
 // a temporary app-data folder and the captured log. Tear-down stops the engine and checks that
 // no coroutine frames remain.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Adjusts the configuration before the engine starts.
     virtual void ConfigureEngine(EngineConfig& config) { (void)config; }
 
-public:
+  public:
     // Pumping. Before each frame, while external operations are in flight and nothing has been
     // posted, the fixture waits for their completions (virtual time stands still meanwhile).
     void Frame(int n = 1);
@@ -72,8 +72,10 @@ public:
     T Await(const Task<T>& task, int maxFrames = 100'000) {
         if (!RunUntil([&] { return task.IsCompleted(); }, maxFrames))
             throw std::runtime_error("the task did not complete within " + std::to_string(maxFrames) + " frames");
-        if constexpr (std::is_void_v<T>) task.Result();
-        else return task.Result();
+        if constexpr (std::is_void_v<T>)
+            task.Result();
+        else
+            return task.Result();
     }
 
     // Clock.
@@ -122,14 +124,16 @@ public:
         for (auto& e : extensions_)
             if (auto* found = dynamic_cast<E*>(e.get())) return *found;
         std::unique_ptr<E> made;
-        if constexpr (std::is_constructible_v<E, EngineFixture&>) made = std::make_unique<E>(*this);
-        else made = std::make_unique<E>();
+        if constexpr (std::is_constructible_v<E, EngineFixture&>)
+            made = std::make_unique<E>(*this);
+        else
+            made = std::make_unique<E>();
         E& ref = *made;
         extensions_.push_back(std::move(made));
         return ref;
     }
 
-private:
+  private:
     void Settle();
 
     std::unique_ptr<TestLog> log_;

@@ -15,9 +15,13 @@ using Kind = InputEvent::Kind;
 
 }  // namespace
 
-InputDriver& EngineFixture::Input() { return Extension<InputDriver>(); }
+InputDriver& EngineFixture::Input() {
+    return Extension<InputDriver>();
+}
 
-bool EngineFixture::Tap(std::string_view path) { return Tap(GameObject::Find(path)); }
+bool EngineFixture::Tap(std::string_view path) {
+    return Tap(GameObject::Find(path));
+}
 
 bool EngineFixture::Tap(Ref<GameObject> target) {
     return Input().Deliver(InputEvent::On(Kind::Tap, std::move(target)))->gesturesRaised > 0;
@@ -37,9 +41,13 @@ ClickResult EngineFixture::Click(Ref<GameObject> target) {
     return Input().Deliver(InputEvent::On(Kind::Click, std::move(target)))->click;
 }
 
-ClickResult EngineFixture::Click(std::string_view path) { return Click(GameObject::Find(path)); }
+ClickResult EngineFixture::Click(std::string_view path) {
+    return Click(GameObject::Find(path));
+}
 
-void EngineFixture::Touch(Vector2 position) { Input().Deliver(InputEvent::PressAt(position)); }
+void EngineFixture::Touch(Vector2 position) {
+    Input().Deliver(InputEvent::PressAt(position));
+}
 
 ClickResult EngineFixture::PointerDown(Ref<GameObject> target) {
     return Input().Deliver(InputEvent::On(Kind::PointerDown, std::move(target)))->click;

@@ -5,13 +5,21 @@
 
 namespace plat::testing {
 
-IdentityDouble& EngineFixture::Identity() { return Extension<IdentityDouble>(); }
+IdentityDouble& EngineFixture::Identity() {
+    return Extension<IdentityDouble>();
+}
 
-IdentityDouble::IdentityDouble() { StartEmulator(); }
+IdentityDouble::IdentityDouble() {
+    StartEmulator();
+}
 
-IdentityDouble::~IdentityDouble() { auth::AuthRuntime::Configure({}); }
+IdentityDouble::~IdentityDouble() {
+    auth::AuthRuntime::Configure({});
+}
 
-auth::AuthService& IdentityDouble::Service() { return auth::AuthService::DefaultInstance(); }
+auth::AuthService& IdentityDouble::Service() {
+    return auth::AuthService::DefaultInstance();
+}
 
 void IdentityDouble::StartEmulator() {
     emulator_.reset();
@@ -27,7 +35,9 @@ void IdentityDouble::Restart() {
 }
 
 // Held replies are let go so that workers waiting on them can be joined.
-void IdentityDouble::BeforeStop() { emulator_->Release(); }
+void IdentityDouble::BeforeStop() {
+    emulator_->Release();
+}
 
 void IdentityDouble::AfterStop() {
     auth::AuthRuntime::Configure({});

@@ -15,7 +15,7 @@ namespace plat::testing {
 // The identity emulator of one test (data under <appdata>/identity-emulator), with the default authentication
 // service and the Google sign-in client pointed at it. Made by the fixture's Identity().
 class IdentityDouble : public FixtureExtension {
-public:
+  public:
     IdentityDouble();
     ~IdentityDouble() override;
 
@@ -42,7 +42,7 @@ public:
     void BeforeStop() override;
     void AfterStop() override;
 
-private:
+  private:
     void StartEmulator();
 
     std::unique_ptr<auth::IdentityEmulator> emulator_;

@@ -6,7 +6,9 @@
 
 namespace plat::testing {
 
-std::shared_ptr<InputOutcome> InputDriver::Queue(InputEvent e) { return Input::Queue(std::move(e)); }
+std::shared_ptr<InputOutcome> InputDriver::Queue(InputEvent e) {
+    return Input::Queue(std::move(e));
+}
 
 std::shared_ptr<InputOutcome> InputDriver::Deliver(InputEvent e) {
     auto outcome = Queue(std::move(e));

@@ -10,7 +10,7 @@ namespace plat::testing {
 // The fixture's input injection (EngineFixture::Tap, Click, ...): events go to the platform's
 // input queue and arrive in the next frame's Input phase.
 class InputDriver : public FixtureExtension {
-public:
+  public:
     explicit InputDriver(EngineFixture& fixture) : fixture_(fixture) {}
 
     // Queues without running a frame, so that several events share one frame.
@@ -18,7 +18,7 @@ public:
     // Queues and runs one frame: the event has been delivered on return.
     std::shared_ptr<InputOutcome> Deliver(InputEvent e);
 
-private:
+  private:
     EngineFixture& fixture_;
 };
 

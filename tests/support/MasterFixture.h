@@ -61,7 +61,7 @@ inline void UnloadAllMasterTables() {
 
 // Every test starts and ends with no table loaded, and with the log captured.
 class MasterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { UnloadAllMasterTables(); }
     void TearDown() override { UnloadAllMasterTables(); }
 

@@ -9,11 +9,11 @@
 
 // A component that writes each hook it receives, as "<label>.<Hook>", into a shared trace.
 class Recorder : public plat::Component {
-public:
+  public:
     Recorder(std::vector<std::string>& trace, std::string label) : trace_(trace), label_(std::move(label)) {}
     bool throwInUpdate = false;
 
-protected:
+  protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -27,7 +27,7 @@ protected:
     void OnApplicationQuit() override { Note("OnApplicationQuit"); }
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
 
-private:
+  private:
     void Note(const char* hook) { trace_.push_back(label_ + "." + hook); }
     std::vector<std::string>& trace_;
     std::string label_;

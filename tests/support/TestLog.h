@@ -9,7 +9,7 @@ namespace plat::testing {
 
 // The captured log of one test.
 class TestLog : public log::LogCapture {
-public:
+  public:
     // Fails the test when a line holds any of the values (tokens, account ids, serial numbers).
     void ExpectNoSecrets(std::initializer_list<std::string_view> values) const;
 };

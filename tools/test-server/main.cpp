@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
-#include <memory>
 #include <string>
 #include <string_view>
 

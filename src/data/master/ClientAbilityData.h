@@ -10,7 +10,7 @@
 
 // Battle effects: every innate, weapon, skill, boss and roulette ability, by AbilityID.
 class ClientAbilityData : public MasterTable<ClientAbilityData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientAbilityData";
 
     struct Data {

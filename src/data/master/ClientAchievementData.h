@@ -11,7 +11,7 @@
 
 // Achievements: texts, goals and reward items of the mission screen's achievement rows.
 class ClientAchievementData : public MasterTable<ClientAchievementData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientAchievementData";
 
     struct Data {

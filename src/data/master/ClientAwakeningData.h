@@ -12,7 +12,7 @@
 
 // The item cost of each awakening step of each unit.
 class ClientAwakeningData : public MasterTable<ClientAwakeningData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientAwakeningData";
 
     struct Data {

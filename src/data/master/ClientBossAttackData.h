@@ -10,7 +10,7 @@
 
 // A boss's six normal attack patterns and the extra actions of some routines.
 class ClientBossAttackData : public MasterTable<ClientBossAttackData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientBossAttackData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // A boss's special skill: its trigger row, six hits and the cut-in wait.
 class ClientBossSpecialSkillData : public MasterTable<ClientBossSpecialSkillData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientBossSpecialSkillData";
 
     struct Data {

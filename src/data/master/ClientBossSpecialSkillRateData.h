@@ -10,7 +10,7 @@
 
 // The hit-point thresholds at which a boss fires its special skill.
 class ClientBossSpecialSkillRateData : public MasterTable<ClientBossSpecialSkillRateData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientBossSpecialSkillRateData";
 
     struct Data {

@@ -14,7 +14,7 @@
 
 // The time-windowed quest categories of the event list.
 class ClientDailyCategoryData : public MasterTable<ClientDailyCategoryData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientDailyCategoryData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // Daily missions: texts, goal and reward item.
 class ClientDailyMissionData : public MasterTable<ClientDailyMissionData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientDailyMissionData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // The quests of the daily and event categories.
 class ClientDailyQuestData : public MasterTable<ClientDailyQuestData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientDailyQuestData";
 
     struct Data {

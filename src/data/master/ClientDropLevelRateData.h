@@ -11,7 +11,7 @@
 
 // Bonus rates by the level gap between a stage and the party, from -10 to 10.
 class ClientDropLevelRateData : public MasterTable<ClientDropLevelRateData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientDropLevelRateData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // The weights of an enemy's two skill attacks.
 class ClientEnemyAttackAIData : public MasterTable<ClientEnemyAttackAIData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyAttackAIData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // Enemy stats at level 1.
 class ClientEnemyBaseStatusData : public MasterTable<ClientEnemyBaseStatusData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyBaseStatusData";
 
     struct Data {

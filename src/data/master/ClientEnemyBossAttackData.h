@@ -12,7 +12,7 @@
 
 // A boss's escalating buff sequence: one ability per step.
 class ClientEnemyBossAttackData : public MasterTable<ClientEnemyBossAttackData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyBossAttackData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // Switch rules of enemy trainers: the timer's limit and ten (count, chance) pairs.
 class ClientEnemyChangeAIData : public MasterTable<ClientEnemyChangeAIData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyChangeAIData";
 
     struct Data {

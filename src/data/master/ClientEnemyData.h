@@ -10,7 +10,7 @@
 
 // Enemies: trainer monsters and bosses, with their stat, AI, skill and art rows.
 class ClientEnemyData : public MasterTable<ClientEnemyData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyData";
 
     struct Data {

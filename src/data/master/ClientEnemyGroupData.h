@@ -10,7 +10,7 @@
 
 // Enemy groups of the picture book.
 class ClientEnemyGroupData : public MasterTable<ClientEnemyGroupData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyGroupData";
 
     struct Data {

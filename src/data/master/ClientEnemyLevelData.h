@@ -11,7 +11,7 @@
 
 // Enemy values by parameter type and level; the asset carries no rows, so the lookup always gives zeros.
 class ClientEnemyLevelData : public MasterTable<ClientEnemyLevelData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyLevelData";
 
     struct Data {

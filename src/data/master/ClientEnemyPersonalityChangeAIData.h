@@ -10,7 +10,7 @@
 
 // A boss's chances of changing its personality at its first ten checks.
 class ClientEnemyPersonalityChangeAIData : public MasterTable<ClientEnemyPersonalityChangeAIData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyPersonalityChangeAIData";
 
     struct Data {

@@ -12,7 +12,7 @@
 
 // A boss's personalities, each with its weights by remaining hit points.
 class ClientEnemyPersonalityData : public MasterTable<ClientEnemyPersonalityData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyPersonalityData";
 
     struct Data {

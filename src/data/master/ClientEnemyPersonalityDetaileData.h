@@ -12,7 +12,7 @@
 
 // The attack and defence weights of each personality value.
 class ClientEnemyPersonalityDetaileData : public MasterTable<ClientEnemyPersonalityDetaileData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientEnemyPersonalityDetaileData";
 
     struct Data {

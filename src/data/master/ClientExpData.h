@@ -10,7 +10,7 @@
 
 // The unit experience curve.
 class ClientExpData : public MasterTable<ClientExpData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientExpData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // Which banner and kind of draw a free-draw entitlement belongs to.
 class ClientGachaFreeSettingData : public MasterTable<ClientGachaFreeSettingData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientGachaFreeSettingData";
 
     struct Data {

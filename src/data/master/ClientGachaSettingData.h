@@ -13,7 +13,7 @@
 
 // The gacha banners with their period, prices, art and information pages.
 class ClientGachaSettingData : public MasterTable<ClientGachaSettingData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientGachaSettingData";
 
     struct Data {

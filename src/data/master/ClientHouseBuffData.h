@@ -10,7 +10,7 @@
 
 // The daily buffs that the inn's host Olbrin grants.
 class ClientHouseBuffData : public MasterTable<ClientHouseBuffData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientHouseBuffData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // The inn's rooms.
 class ClientHouseData : public MasterTable<ClientHouseData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientHouseData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // The inn's levels: the rank each needs, its slots, name, art and rent-slot price.
 class ClientHouseData_1 : public MasterTable<ClientHouseData_1> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientHouseData_1";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // The level rows of the inn's rooms and the bonus each level adds.
 class ClientHouseLevelData : public MasterTable<ClientHouseLevelData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientHouseLevelData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // The catalogue of items: names, kinds, rarities, categories and icons.
 class ClientItemData : public MasterTable<ClientItemData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientItemData";
 
     struct Data {

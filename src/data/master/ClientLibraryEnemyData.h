@@ -11,7 +11,7 @@
 
 // The picture book's enemy groups, by entry number (a position in the collection flags, from 1).
 class ClientLibraryEnemyData : public MasterTable<ClientLibraryEnemyData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientLibraryEnemyData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // The picture book's units, by entry number (a position in the collection flags, from 1).
 class ClientLibraryUnitData : public MasterTable<ClientLibraryUnitData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientLibraryUnitData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // The picture book's weapons, by entry number (a position in the collection flags, from 1).
 class ClientLibraryWeaponData : public MasterTable<ClientLibraryWeaponData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientLibraryWeaponData";
 
     struct Data {

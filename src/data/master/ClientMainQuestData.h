@@ -11,7 +11,7 @@
 
 // The main quests of every world-map area, with everything a quest battle needs.
 class ClientMainQuestData : public MasterTable<ClientMainQuestData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientMainQuestData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // The areas of the world map.
 class ClientMainWorldData : public MasterTable<ClientMainWorldData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientMainWorldData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // Stage missions of the older stage road.
 class ClientMissionData : public MasterTable<ClientMissionData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientMissionData";
 
     struct Data {

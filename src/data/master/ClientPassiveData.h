@@ -10,7 +10,7 @@
 
 // The passives of the skill tree: texts, point cost, effect category and amounts, icon.
 class ClientPassiveData : public MasterTable<ClientPassiveData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientPassiveData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // Ranks of the passive tree: coin price, granted points and reset prices.
 class ClientPassiveLevelData : public MasterTable<ClientPassiveLevelData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientPassiveLevelData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // The player rank curve with the rank's attack, hit-point and skill-gauge bonuses.
 class ClientPlayerExpData : public MasterTable<ClientPlayerExpData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientPlayerExpData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // Nodes of the passive tree, one row per node and level.
 class ClientSkillTreeData : public MasterTable<ClientSkillTreeData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientSkillTreeData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // Stage rows of the older stage road; only the mission ids are read.
 class ClientStageData : public MasterTable<ClientStageData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientStageData";
 
     struct Data {

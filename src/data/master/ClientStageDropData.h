@@ -10,7 +10,7 @@
 
 // Money and drop slots of a stage (loaded, not read).
 class ClientStageDropData : public MasterTable<ClientStageDropData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientStageDropData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // The item and weapon drop slots of a stage with their chances and limits.
 class ClientStageDropItemData : public MasterTable<ClientStageDropItemData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientStageDropItemData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // The fifteen weapon slots of a stage and the stage groups that share their flags.
 class ClientStageDropWeaponData : public MasterTable<ClientStageDropWeaponData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientStageDropWeaponData";
 
     struct Data {

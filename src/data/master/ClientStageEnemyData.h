@@ -11,7 +11,7 @@
 
 // The enemies of a stage.
 class ClientStageEnemyData : public MasterTable<ClientStageEnemyData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientStageEnemyData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // The enemy trainer of a stage: its name, lines and switching checks.
 class ClientTrainerData : public MasterTable<ClientTrainerData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientTrainerData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // Resident training slots of the inn (loaded, not read).
 class ClientTrainingData : public MasterTable<ClientTrainingData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientTrainingData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // Rent training slots of the inn (loaded, not read).
 class ClientTrainingRentData : public MasterTable<ClientTrainingRentData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientTrainingRentData";
 
     struct Data {

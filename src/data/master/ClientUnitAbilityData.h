@@ -11,7 +11,7 @@
 
 // The innate abilities of each unit.
 class ClientUnitAbilityData : public MasterTable<ClientUnitAbilityData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientUnitAbilityData";
 
     struct Data {

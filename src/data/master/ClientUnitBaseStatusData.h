@@ -10,7 +10,7 @@
 
 // Unit stats at level 1.
 class ClientUnitBaseStatusData : public MasterTable<ClientUnitBaseStatusData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientUnitBaseStatusData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // Awakening specialization of a unit: the stat it raises and the detail panel's rates.
 class ClientUnitBreakThroughStatusData : public MasterTable<ClientUnitBreakThroughStatusData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientUnitBreakThroughStatusData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // Awakened stat rates by rarity, awakening count and specialization row.
 class ClientUnitBreakThroughStatusData_1 : public MasterTable<ClientUnitBreakThroughStatusData_1> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientUnitBreakThroughStatusData_1";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // The playable units: who a unit is and which art, voice, skill and stat rows it uses.
 class ClientUnitData : public MasterTable<ClientUnitData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientUnitData";
 
     struct Data {

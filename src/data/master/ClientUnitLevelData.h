@@ -12,7 +12,7 @@
 
 // Per-level increments of units by parameter type, summed into cumulative values at load.
 class ClientUnitLevelData : public MasterTable<ClientUnitLevelData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientUnitLevelData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // Unit growth rates per level.
 class ClientUnitLevelStatusData : public MasterTable<ClientUnitLevelStatusData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientUnitLevelStatusData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // The units' special skills.
 class ClientUnitSkillData : public MasterTable<ClientUnitSkillData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientUnitSkillData";
 
     struct Data {

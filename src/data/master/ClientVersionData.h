@@ -10,7 +10,7 @@
 
 // Per operating system, the content patch version and the store link.
 class ClientVersionData : public MasterTable<ClientVersionData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientVersionData";
 
     struct Data {

@@ -10,7 +10,7 @@
 
 // Weapons: world, rarity, star badge, ability and icon.
 class ClientWeaponData : public MasterTable<ClientWeaponData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientWeaponData";
 
     struct Data {

@@ -11,7 +11,7 @@
 
 // Set links: weapons that act on an equipped weapon while the player holds them.
 class ClientWeaponSetBuffData : public MasterTable<ClientWeaponSetBuffData> {
-public:
+  public:
     static constexpr std::string_view ClassName = "ClientWeaponSetBuffData";
 
     struct Data {

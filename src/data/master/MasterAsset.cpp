@@ -6,4 +6,6 @@ plat::Task<std::shared_ptr<plat::TextAsset>> LoadMasterAsset(std::string assetNa
     co_return co_await AssetLoader::Instance()->Load<plat::TextAsset>(std::move(assetName));
 }
 
-void ReleaseMasterAsset(const std::shared_ptr<plat::TextAsset>& asset) { plat::assets::AssetSystem::Release(asset); }
+void ReleaseMasterAsset(const std::shared_ptr<plat::TextAsset>& asset) {
+    plat::assets::AssetSystem::Release(asset);
+}

@@ -14,4 +14,6 @@ plat::Task<> MasterDataManager::Initialize() {
     co_await plat::WhenAll(std::move(loads));
 }
 
-void MasterDataManager::Start() { plat::KeepAcrossSceneLoads(GetGameObject()); }
+void MasterDataManager::Start() {
+    plat::KeepAcrossSceneLoads(GetGameObject());
+}

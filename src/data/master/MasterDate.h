@@ -8,7 +8,7 @@
 // The one date-time format of table texts (gacha periods, daily category windows):
 // "yyyy/MM/dd HH:mm:ss", local time, nothing around it.
 class MasterDate {
-public:
+  public:
     static constexpr std::string_view Format = "yyyy/MM/dd HH:mm:ss";
 
     // Absent for any other shape or for a field out of range.

@@ -66,7 +66,7 @@ od::parser& Parser() {
 }
 
 class AssetDecoder {
-public:
+  public:
     AssetDecoder(std::string_view table, std::span<const FieldSlot> fields) : table_(table), fields_(fields) {
         for (size_t i = 0; i < fields_.size(); ++i) {
             if (fields_[i].Kind == FieldKind::DateTime) continue;
@@ -103,7 +103,7 @@ public:
 
     void SetDocument(std::string_view json) { json_ = json; }
 
-private:
+  private:
     // A text that ends inside a string, or with arrays or objects still open. Only read on a failure.
     static bool IsTruncated(std::string_view json) {
         size_t depth = 0;
@@ -211,13 +211,13 @@ private:
         if (value.get_double().get(d)) return "expected a number";
         if (std::fabs(d) <= std::numeric_limits<float>::max()) {
             out = static_cast<float>(d);
-            const float other = std::nextafter(out, d > out ? std::numeric_limits<float>::infinity()
-                                                             : -std::numeric_limits<float>::infinity());
+            const float other = std::nextafter(
+                out, d > out ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
             if (static_cast<double>(out) == d || (static_cast<double>(out) + other) / 2 != d) return nullptr;
         }
         std::string_view token = value.raw_json_token();
-        while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
-                                  token.back() == '\r')) {
+        while (!token.empty() &&
+               (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r')) {
             token.remove_suffix(1);
         }
         const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
@@ -237,8 +237,8 @@ private:
 void DecodeMasterAsset(std::string_view json, std::string_view table, std::span<const FieldSlot> fields,
                        std::span<const RowList> lists) {
     if (fields.size() > master_detail::kMaxRowFields)
-        throw MasterDataError(
-            fmt::format("Master table \"{}\": a row of {} fields is more than the decoder tracks", table, fields.size()));
+        throw MasterDataError(fmt::format("Master table \"{}\": a row of {} fields is more than the decoder tracks",
+                                          table, fields.size()));
     AssetDecoder decoder(table, fields);
     decoder.SetDocument(json);
     const RowList& main = lists.front();

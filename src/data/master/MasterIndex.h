@@ -40,13 +40,13 @@ struct IndexName {
 
 template <class Key, class V>
 class KeyedIndex {
-public:
+  public:
     explicit KeyedIndex(IndexName name) : name_(name) {}
 
     bool Contains(const Key& key) const { return map_.contains(key); }
     size_t Count() const { return map_.size(); }
 
-protected:
+  protected:
     const V* Lookup(const Key& key) const {
         auto it = map_.find(key);
         return it == map_.end() ? nullptr : &it->second;
@@ -63,7 +63,7 @@ protected:
 // Key to the list of all rows with that key, in asset order.
 template <class Key, class Row>
 class GroupIndex : public KeyedIndex<Key, std::vector<const Row*>> {
-public:
+  public:
     using List = std::vector<const Row*>;
     using KeyedIndex<Key, List>::KeyedIndex;
 
@@ -89,7 +89,7 @@ public:
 // Key to one row. A key that occurs twice fails the build with MasterDataError.
 template <class Key, class Row>
 class UniqueIndex : public KeyedIndex<Key, const Row*> {
-public:
+  public:
     using KeyedIndex<Key, const Row*>::KeyedIndex;
 
     template <class KeyOf>
@@ -113,7 +113,7 @@ public:
 // Key to the first row with that key; later rows with the same key are skipped.
 template <class Key, class Row>
 class FirstWinsIndex : public KeyedIndex<Key, const Row*> {
-public:
+  public:
     using KeyedIndex<Key, const Row*>::KeyedIndex;
 
     template <class KeyOf>

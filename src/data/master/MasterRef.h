@@ -11,7 +11,7 @@
 // missing row at once ends its operation with a defined error instead of reading through null.
 template <class T>
 class MasterRef {
-public:
+  public:
     MasterRef() = default;
     MasterRef(std::nullptr_t) {}  // NOLINT: `return nullptr;` reads as in the lookups
     MasterRef(const T* p, std::string_view table, std::string_view what = "row") : p_(p), table_(table), what_(what) {}
@@ -30,7 +30,7 @@ public:
     }
     const T& operator*() const { return *operator->(); }
 
-private:
+  private:
     const T* p_ = nullptr;
     std::string_view table_;
     std::string_view what_;

@@ -22,7 +22,7 @@
 // struct Data (fields through VD_FIELDS) and `std::vector<Data> list`, and may add BuildIndex().
 template <class Derived>
 class MasterTable {
-public:
+  public:
     MasterTable() = default;
     // Indices point into `list`, so a table never moves.
     MasterTable(const MasterTable&) = delete;
@@ -79,7 +79,7 @@ public:
 
     void BuildIndex() {}
 
-protected:
+  protected:
     template <class Row>
     static MasterRef<Row> RowRef(const Row* row) {
         return {row, Derived::ClassName};
@@ -115,7 +115,7 @@ protected:
         return *last;
     }
 
-private:
+  private:
     const Derived& Self() const { return static_cast<const Derived&>(*this); }
 
     void Decode(std::string_view json) {

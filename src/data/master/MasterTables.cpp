@@ -63,19 +63,15 @@
 namespace {
 
 template <class T>
-concept HasRows = requires(T& table) { table.list; };
+concept HasRows = requires(T& table) {
+    table.list;
+};
 
 template <class T>
 constexpr MasterTableInfo Info() {
-    return {T::ClassName,
-            T::AssetName(),
-            FieldsOf<typename T::Data>(),
-            HasRows<T>,
-            &T::Initialize,
-            &T::LoadText,
-            &T::Unload,
-            &T::ReleaseRetired,
-            [] { return static_cast<bool>(T::Instance()); }};
+    return {T::ClassName, T::AssetName(),     FieldsOf<typename T::Data>(),
+            HasRows<T>,   &T::Initialize,     &T::LoadText,
+            &T::Unload,   &T::ReleaseRetired, [] { return static_cast<bool>(T::Instance()); }};
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 // network layer, which keeps the server clock, sets the source; until then the device clock stands
 // in. Main thread only.
 class ServerClock {
-public:
+  public:
     static void SetSource(std::function<plat::DateTime()> now);
     static plat::DateTime Now();
 };

@@ -20,16 +20,21 @@ std::shared_ptr<void> MakeOwnKind(const AssetEntry& spec, std::string_view addre
             }
             return std::make_shared<Template>(it->second);
         }
-        case AssetKind::Sprite: return Sprite::Create(name, spec.width, spec.height);
+        case AssetKind::Sprite:
+            return Sprite::Create(name, spec.width, spec.height);
         case AssetKind::Atlas: {
             std::vector<std::shared_ptr<Sprite>> sprites;
             for (const auto& s : spec.sprites) sprites.push_back(Sprite::Create(s.name, s.width, s.height));
             return std::make_shared<SpriteAtlas>(name, std::move(sprites));
         }
-        case AssetKind::Texture: return Texture2D::Create(name, spec.width, spec.height);
-        case AssetKind::Clip: return AudioClip::Make(name, spec.length);
-        case AssetKind::Animation: return AnimationClip::Make(name, spec.length, spec.wrap, spec.events);
-        case AssetKind::Text: return TextAsset::Make(name, spec.payload);
+        case AssetKind::Texture:
+            return Texture2D::Create(name, spec.width, spec.height);
+        case AssetKind::Clip:
+            return AudioClip::Make(name, spec.length);
+        case AssetKind::Animation:
+            return AnimationClip::Make(name, spec.length, spec.wrap, spec.events);
+        case AssetKind::Text:
+            return TextAsset::Make(name, spec.payload);
     }
     problem = "unknown kind";
     return nullptr;
@@ -37,7 +42,9 @@ std::shared_ptr<void> MakeOwnKind(const AssetEntry& spec, std::string_view addre
 
 }  // namespace
 
-std::string_view LastSegment(std::string_view address) { return address.substr(address.rfind('/') + 1); }
+std::string_view LastSegment(std::string_view address) {
+    return address.substr(address.rfind('/') + 1);
+}
 
 std::shared_ptr<void> MakeAsset(const AssetEntry& spec, AssetKind wanted, std::string_view address,
                                 const TemplateBuilders& builders, std::string& problem) {
@@ -59,8 +66,8 @@ std::shared_ptr<void> MakeAsset(const AssetEntry& spec, AssetKind wanted, std::s
     }
     if (!spriteOfTexture) return made;
     auto texture = std::static_pointer_cast<Texture2D>(made);
-    auto sprite = Sprite::Create(texture, Rect{0, 0, static_cast<float>(texture->Width()),
-                                               static_cast<float>(texture->Height())});
+    auto sprite = Sprite::Create(
+        texture, Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())});
     sprite->SetName(texture->Name());
     return sprite;
 }

@@ -24,14 +24,14 @@ struct SpriteSpec {
 struct AssetEntry {
     AssetKind kind = AssetKind::Text;
     std::string payload{};  // text: the text or the bytes
-    bool binary = false;  // bytes rather than text (kept in bundles as base64)
-    float length = 0;     // clip, animation
+    bool binary = false;    // bytes rather than text (kept in bundles as base64)
+    float length = 0;       // clip, animation
     WrapMode wrap = WrapMode::Once;
     std::vector<AnimationEvent> events{};
     int width = 0;  // sprite, texture
     int height = 0;
-    std::vector<SpriteSpec> sprites{};  // atlas
-    std::string builder{};              // template: the name of a registered builder
+    std::vector<SpriteSpec> sprites{};                 // atlas
+    std::string builder{};                             // template: the name of a registered builder
     std::function<std::shared_ptr<void>()> factory{};  // a code registration's own maker
 };
 

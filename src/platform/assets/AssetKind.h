@@ -39,7 +39,8 @@ template <>
 inline constexpr std::optional<AssetKind> kKindOf<TextAsset> = AssetKind::Text;
 
 template <class T>
-concept Asset = kKindOf<T>.has_value();
+concept Asset = kKindOf<T>
+.has_value();
 
 template <Asset T>
 struct AssetTraits {

@@ -25,7 +25,9 @@ struct Resolved {
     std::string problem;
 };
 
-LoadRecord& RecordOf(uint64_t requestIndex) { return R().requests[requestIndex]; }
+LoadRecord& RecordOf(uint64_t requestIndex) {
+    return R().requests[requestIndex];
+}
 
 Task<> WaitLatency(const std::string& address) {
     auto latency = R().defaultLatency;
@@ -137,8 +139,8 @@ Task<> FailInvalid(std::shared_ptr<HandleCore> core, size_t record, std::string 
     Complete(core, record, {nullptr, "invalid address: " + problem});
 }
 
-Task<> RunInstantiate(std::shared_ptr<detail::HandleState<GameObject>> h, Handle<Template> load,
-                      Ref<Transform> parent, bool hasParent, bool worldSpace) {
+Task<> RunInstantiate(std::shared_ptr<detail::HandleState<GameObject>> h, Handle<Template> load, Ref<Transform> parent,
+                      bool hasParent, bool worldSpace) {
     try {
         co_await load;
     } catch (...) {
@@ -200,11 +202,14 @@ Handle<GameObject> AssetSystem::InstantiateAsync(std::string_view address, Ref<T
     return Handle<GameObject>(h);
 }
 
-void AssetSystem::ReleaseCore(std::shared_ptr<HandleCore> core) { detail::ReleaseCore(core); }
+void AssetSystem::ReleaseCore(std::shared_ptr<HandleCore> core) {
+    detail::ReleaseCore(core);
+}
 
 void AssetSystem::ReleaseObject(const void* asset) {
     auto& live = R().live;
-    auto it = std::find_if(live.begin(), live.end(), [&](const auto& e) { return asset && e.second.object.get() == asset; });
+    auto it =
+        std::find_if(live.begin(), live.end(), [&](const auto& e) { return asset && e.second.object.get() == asset; });
     if (it == live.end()) {
         log::Warning("assets: release of an asset that holds no reference ignored");
         return;

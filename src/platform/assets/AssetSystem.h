@@ -73,7 +73,7 @@ struct AssetSystem {
     // <appdata>/asset-cache/catalogs/
     static std::filesystem::path CatalogCacheFolder();
 
-private:
+  private:
     static void StartLoad(std::shared_ptr<detail::HandleCore> core, std::string_view address, AssetKind kind);
     static void ReleaseCore(std::shared_ptr<detail::HandleCore> core);
     static void ReleaseObject(const void* asset);

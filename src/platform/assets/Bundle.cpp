@@ -24,11 +24,13 @@ Bundle Bundle::Parse(std::string_view text) {
         if (auto problem = AddressProblem(address))
             throw ContentFormatError("bundle " + bundle.name_ + ": refused address (" + *problem + ")");
         AssetKind kind;
-        std::string kindName = entry.contains("kind") && entry["kind"].is_string() ? entry["kind"].get<std::string>() : "";
+        std::string kindName =
+            entry.contains("kind") && entry["kind"].is_string() ? entry["kind"].get<std::string>() : "";
         if (!KindFromName(kindName, kind))
-            throw ContentFormatError("bundle " + bundle.name_ + ": " + address + " has unknown kind \"" + kindName + "\"");
-        bundle.assets_.emplace_back(address, detail::SpecFromJson(kind, kindName == "bytes", entry,
-                                                                  "bundle " + bundle.name_ + ": " + address));
+            throw ContentFormatError("bundle " + bundle.name_ + ": " + address + " has unknown kind \"" + kindName +
+                                     "\"");
+        bundle.assets_.emplace_back(
+            address, detail::SpecFromJson(kind, kindName == "bytes", entry, "bundle " + bundle.name_ + ": " + address));
     }
     return bundle;
 }
@@ -57,8 +59,10 @@ std::vector<std::string> Bundle::Addresses() const {
 
 Bundle& Bundle::Add(std::string address, AssetEntry spec) {
     auto it = std::find_if(assets_.begin(), assets_.end(), [&](const auto& e) { return e.first == address; });
-    if (it != assets_.end()) it->second = std::move(spec);
-    else assets_.emplace_back(std::move(address), std::move(spec));
+    if (it != assets_.end())
+        it->second = std::move(spec);
+    else
+        assets_.emplace_back(std::move(address), std::move(spec));
     return *this;
 }
 

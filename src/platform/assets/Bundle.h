@@ -13,7 +13,7 @@ namespace plat::assets {
 // A bundle file: {"name", "assets": [{"address", "kind", ...the kind's fields}]}, the unit of
 // download. Fixtures build one with the adders; the content folder packs one per folder.
 class Bundle {
-public:
+  public:
     explicit Bundle(std::string name) : name_(std::move(name)) {}
 
     // Throws ContentFormatError: bad JSON, an unknown kind, a refused address, a field of the wrong type.
@@ -35,7 +35,7 @@ public:
     Bundle& Texture(std::string address, int width, int height);
     Bundle& Template(std::string address, std::string builder);
 
-private:
+  private:
     std::string name_;
     std::vector<std::pair<std::string, AssetEntry>> assets_;
 };

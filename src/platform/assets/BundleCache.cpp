@@ -1,12 +1,12 @@
 #include "platform/assets/BundleCache.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <span>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "platform/http/HttpClient.h"
 #include "platform/storage/AppData.h"
@@ -24,15 +24,23 @@ fs::path PartFile(const fs::path& file) {
     return file.string() + fmt::format(".{}.part", next.fetch_add(1));
 }
 
-fs::path BundleFile(const fs::path& dir, const BundleInfo& info) { return dir / (info.name + ".bundle"); }
+fs::path BundleFile(const fs::path& dir, const BundleInfo& info) {
+    return dir / (info.name + ".bundle");
+}
 
 std::atomic<uint64_t> g_cancelled{0};
 
 }  // namespace
 
-fs::path BundleCache::Root() { return storage::AppData::Root() / "asset-cache"; }
-fs::path BundleCache::CatalogsDir() { return Root() / "catalogs"; }
-fs::path BundleCache::BundlesDir() { return Root() / "bundles"; }
+fs::path BundleCache::Root() {
+    return storage::AppData::Root() / "asset-cache";
+}
+fs::path BundleCache::CatalogsDir() {
+    return Root() / "catalogs";
+}
+fs::path BundleCache::BundlesDir() {
+    return Root() / "bundles";
+}
 
 std::optional<std::string> BundleCache::ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -52,9 +60,13 @@ std::optional<std::string> BundleCache::ReadValid(const fs::path& dir, const Bun
     return bytes;
 }
 
-bool BundleCache::IsValid(const fs::path& dir, const BundleInfo& info) { return ReadValid(dir, info).has_value(); }
+bool BundleCache::IsValid(const fs::path& dir, const BundleInfo& info) {
+    return ReadValid(dir, info).has_value();
+}
 
-void BundleCache::CancelDownloads() { ++g_cancelled; }
+void BundleCache::CancelDownloads() {
+    ++g_cancelled;
+}
 
 bool BundleCache::WriteAtomically(const fs::path& file, std::string_view bytes) {
     std::error_code ec;
@@ -89,10 +101,14 @@ std::string BundleCache::Download(const std::string& baseUrl, const BundleInfo& 
         request.url = baseUrl + "/bundles/" + info.name + ".bundle";
         auto response = http::Fetch(request, options);
         out.flush();
-        if (!response.error.empty() || response.status != 200) error = response.Problem();
-        else if (!out) error = "cannot write " + part.filename().string();
-        else if (written != info.size) error = fmt::format("{} of {} bytes", written, info.size);
-        else if (hash.HexDigest() != info.sha256) error = "SHA-256 mismatch";
+        if (!response.error.empty() || response.status != 200)
+            error = response.Problem();
+        else if (!out)
+            error = "cannot write " + part.filename().string();
+        else if (written != info.size)
+            error = fmt::format("{} of {} bytes", written, info.size);
+        else if (hash.HexDigest() != info.sha256)
+            error = "SHA-256 mismatch";
     }
     if (error.empty()) {
         fs::rename(part, file, ec);

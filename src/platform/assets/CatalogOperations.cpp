@@ -178,6 +178,8 @@ Handle<void> AssetSystem::DownloadDependencies(std::string key, bool autoRelease
     return Handle<void>(h);
 }
 
-std::filesystem::path AssetSystem::CatalogCacheFolder() { return BundleCache::CatalogsDir(); }
+std::filesystem::path AssetSystem::CatalogCacheFolder() {
+    return BundleCache::CatalogsDir();
+}
 
 }  // namespace plat::assets

@@ -4,7 +4,6 @@
 #include <array>
 #include <fstream>
 #include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Address.h"
@@ -49,7 +48,8 @@ constexpr std::array<Suffix, 14> kSuffixes = {{
 const Suffix* SuffixOf(std::string_view name) {
     const Suffix* best = nullptr;
     for (const auto& s : kSuffixes)
-        if (name.size() > s.suffix.size() && name.ends_with(s.suffix) && (!best || s.suffix.size() > best->suffix.size()))
+        if (name.size() > s.suffix.size() && name.ends_with(s.suffix) &&
+            (!best || s.suffix.size() > best->suffix.size()))
             best = &s;
     return best;
 }
@@ -104,7 +104,8 @@ ContentFolder::Group ReadGroup(const fs::path& dir, const json& g) {
 }  // namespace
 
 std::string AddressOfFile(std::string_view relativePath) {
-    if (const auto* s = SuffixOf(relativePath)) return std::string(relativePath.substr(0, relativePath.size() - s->suffix.size()));
+    if (const auto* s = SuffixOf(relativePath))
+        return std::string(relativePath.substr(0, relativePath.size() - s->suffix.size()));
     auto slash = relativePath.rfind('/');
     auto dot = relativePath.rfind('.');
     if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1))
@@ -127,8 +128,10 @@ AssetEntry SpecFromFile(std::string_view fileName, std::string bytes) {
             if (!size) throw ContentFormatError(std::string(fileName) + ": not a readable PNG or JPEG");
             return {.kind = AssetKind::Texture, .width = size->width, .height = size->height};
         }
-        case Body::Text: return {.kind = AssetKind::Text, .payload = std::move(bytes)};
-        case Body::Bytes: return {.kind = AssetKind::Text, .payload = std::move(bytes), .binary = true};
+        case Body::Text:
+            return {.kind = AssetKind::Text, .payload = std::move(bytes)};
+        case Body::Bytes:
+            return {.kind = AssetKind::Text, .payload = std::move(bytes), .binary = true};
     }
     return spec;
 }

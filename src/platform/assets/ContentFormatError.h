@@ -6,7 +6,7 @@ namespace plat::assets {
 
 // A catalog, bundle or content file that does not follow its format.
 class ContentFormatError : public Error {
-public:
+  public:
     using Error::Error;
 };
 

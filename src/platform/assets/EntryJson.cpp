@@ -88,7 +88,9 @@ AssetEntry SpecFromJson(AssetKind kind, bool binary, const json& j, std::string_
                 spec.payload.assign(bytes->begin(), bytes->end());
             }
             break;
-        case AssetKind::Clip: spec.length = Length(j, where); break;
+        case AssetKind::Clip:
+            spec.length = Length(j, where);
+            break;
         case AssetKind::Animation: {
             spec.length = Length(j, where);
             auto wrap = Str(j, "wrap", where, false);
@@ -97,13 +99,17 @@ AssetEntry SpecFromJson(AssetKind kind, bool binary, const json& j, std::string_
             spec.events = Events(j, where);
             break;
         }
-        case AssetKind::Atlas: spec.sprites = Sprites(j, where); break;
+        case AssetKind::Atlas:
+            spec.sprites = Sprites(j, where);
+            break;
         case AssetKind::Sprite:
         case AssetKind::Texture:
             spec.width = Size(j, "width", 0, where);
             spec.height = Size(j, "height", 0, where);
             break;
-        case AssetKind::Template: spec.builder = Str(j, "builder", where); break;
+        case AssetKind::Template:
+            spec.builder = Str(j, "builder", where);
+            break;
     }
     return spec;
 }
@@ -120,7 +126,9 @@ json SpecToJson(const AssetEntry& spec) {
                 j["text"] = spec.payload;
             }
             break;
-        case AssetKind::Clip: j["length"] = spec.length; break;
+        case AssetKind::Clip:
+            j["length"] = spec.length;
+            break;
         case AssetKind::Animation: {
             j["length"] = spec.length;
             j["wrap"] = spec.wrap == WrapMode::Loop ? "loop" : "once";
@@ -146,7 +154,9 @@ json SpecToJson(const AssetEntry& spec) {
             j["width"] = spec.width;
             j["height"] = spec.height;
             break;
-        case AssetKind::Template: j["builder"] = spec.builder; break;
+        case AssetKind::Template:
+            j["builder"] = spec.builder;
+            break;
     }
     return j;
 }

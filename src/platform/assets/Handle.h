@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assets/AssetKind.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
-#include "platform/assets/AssetKind.h"
 #include "platform/base/Error.h"
 #include "platform/base/Event.h"
 #include "platform/core/GameObject.h"
@@ -47,7 +47,7 @@ namespace detail {
 
 // The untyped part of an operation's state, which the asset system drives.
 class HandleCore {
-public:
+  public:
     virtual ~HandleCore() = default;
 
     uint64_t id = 0;
@@ -71,13 +71,13 @@ public:
     // Copies `asset` into the typed result of an asset handle.
     virtual void AdoptAsset() {}
 
-protected:
+  protected:
     virtual void RaiseCompleted() = 0;
 };
 
 template <class T>
 class HandleState final : public HandleCore, public std::enable_shared_from_this<HandleState<T>> {
-public:
+  public:
     using Value = typename HandleResult<T>::type;
     Value value{};
     Event<const Handle<T>&> completed;
@@ -86,16 +86,16 @@ public:
         if constexpr (Asset<T>) value = std::static_pointer_cast<T>(asset);
     }
 
-protected:
+  protected:
     void RaiseCompleted() override;
 };
 
 template <>
 class HandleState<void> final : public HandleCore, public std::enable_shared_from_this<HandleState<void>> {
-public:
+  public:
     Event<const Handle<void>&> completed;
 
-protected:
+  protected:
     void RaiseCompleted() override;
 };
 
@@ -104,7 +104,7 @@ protected:
 // The Completed event of a handle: a handler added after completion runs at once.
 template <class T>
 class CompletedEvent {
-public:
+  public:
     explicit CompletedEvent(std::shared_ptr<detail::HandleState<T>> state) : state_(std::move(state)) {}
 
     template <class F>
@@ -117,7 +117,7 @@ public:
     }
     bool Remove(HandlerId id) { return state_->completed.Remove(id); }
 
-private:
+  private:
     std::shared_ptr<detail::HandleState<T>> state_;
 };
 
@@ -125,7 +125,7 @@ private:
 // result or throws the failure (an AssetLoadError for loads).
 template <class T>
 class Handle {
-public:
+  public:
     using Value = typename HandleResult<T>::type;
 
     Handle() = default;
@@ -141,10 +141,8 @@ public:
 
     // The result (empty until success).
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    Value Result() const {
-        return state_ ? state_->value : Value{};
-    }
+    requires(!std::is_void_v<U>) Value Result()
+    const { return state_ ? state_->value : Value{}; }
 
     CompletedEvent<T> Completed() const { return CompletedEvent<T>(state_); }
 
@@ -154,9 +152,9 @@ public:
 
     const std::shared_ptr<detail::HandleState<T>>& State() const { return state_; }
 
-private:
+  private:
     class Awaiter {
-    public:
+      public:
         explicit Awaiter(const Handle& h) : handle_(h), inner_(plat::detail::StateOf(Done(h))) {}
         bool await_ready() const noexcept { return inner_.await_ready(); }
         template <class P>
@@ -170,7 +168,7 @@ private:
             if constexpr (!std::is_void_v<T>) return handle_.state_->value;
         }
 
-    private:
+      private:
         static Task<> Done(const Handle& h) { return h.state_ ? h.state_->done.GetTask() : Task<>(); }
         Handle handle_;
         plat::detail::TaskAwaiter<void> inner_;
@@ -186,7 +184,9 @@ void HandleState<T>::RaiseCompleted() {
     completed.Invoke(Handle<T>(this->shared_from_this()));
 }
 
-inline void HandleState<void>::RaiseCompleted() { completed.Invoke(Handle<void>(this->shared_from_this())); }
+inline void HandleState<void>::RaiseCompleted() {
+    completed.Invoke(Handle<void>(this->shared_from_this()));
+}
 
 }  // namespace detail
 }  // namespace plat::assets

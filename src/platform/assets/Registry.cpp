@@ -20,7 +20,9 @@ void ResetRegistry() {
     R() = Registry{};
 }
 
-uint64_t NextHandleId() { return ++R().nextHandle; }
+uint64_t NextHandleId() {
+    return ++R().nextHandle;
+}
 
 int LiveHandleCount() {
     int n = 0;
@@ -31,8 +33,8 @@ int LiveHandleCount() {
 void ReleaseCore(const std::shared_ptr<HandleCore>& core) {
     if (!core) return;
     if (core->released) {
-        log::Warning("assets: extra release of " + (core->address.empty() ? std::string("an operation") : core->address) +
-                     " ignored");
+        log::Warning("assets: extra release of " +
+                     (core->address.empty() ? std::string("an operation") : core->address) + " ignored");
         return;
     }
     core->released = true;

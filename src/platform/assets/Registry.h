@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/async/Task.h"
 #include "platform/assets/AssetEntry.h"
 #include "platform/assets/Bundle.h"
 #include "platform/assets/Catalog.h"
 #include "platform/assets/Content.h"
 #include "platform/assets/Handle.h"
 #include "platform/assets/RemoteContent.h"
+#include "platform/async/Task.h"
 
 // The state behind Content, AssetSystem and Resources (internal to the assets library). Main
 // thread only; reset when the engine stops.
@@ -39,8 +39,8 @@ struct LiveAsset {
 
 struct ResourceEntry {
     AssetEntry spec{};
-    std::filesystem::path file{};                        // a content-folder resource, read on first use
-    bool fixed = false;                                // a registered object: `made` holds it for good
+    std::filesystem::path file{};                       // a content-folder resource, read on first use
+    bool fixed = false;                                 // a registered object: `made` holds it for good
     std::map<AssetKind, std::shared_ptr<void>> made{};  // what loads hand out, by kind
 };
 

@@ -149,6 +149,8 @@ Task<BundleFetch> FetchBundle(BundleInfo info) {
     co_return co_await shared;
 }
 
-void ForgetBundle(const std::string& name) { R().remote.bundles.erase(name); }
+void ForgetBundle(const std::string& name) {
+    R().remote.bundles.erase(name);
+}
 
 }  // namespace plat::assets::detail

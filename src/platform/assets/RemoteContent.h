@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/async/Task.h"
 #include "platform/assets/Bundle.h"
 #include "platform/assets/Catalog.h"
+#include "platform/async/Task.h"
 
 // The remote catalog and its bundles (internal to the assets library).
 namespace plat::assets::detail {

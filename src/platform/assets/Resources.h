@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/async/Task.h"
 #include "platform/assets/AssetKind.h"
+#include "platform/async/Task.h"
 
 namespace plat::assets {
 
@@ -21,7 +21,7 @@ struct Resources {
     // Drops the objects made from resource files that nothing holds any more; completes next frame.
     static Task<> UnloadUnusedAssets();
 
-private:
+  private:
     static std::shared_ptr<void> LoadUntyped(std::string_view path, AssetKind kind);
 };
 

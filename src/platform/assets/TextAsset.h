@@ -11,7 +11,7 @@ namespace plat {
 
 // A text or binary asset: master tables, JSON charts, the bytes of a packaged video.
 class TextAsset {
-public:
+  public:
     TextAsset(std::string name, std::string bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {}
 
     static std::shared_ptr<TextAsset> Make(std::string name, std::string bytes) {
@@ -21,11 +21,9 @@ public:
     const std::string& Name() const { return name_; }
     // The bytes read as UTF-8 text, unchanged.
     const std::string& Text() const { return bytes_; }
-    std::span<const uint8_t> Bytes() const {
-        return {reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()};
-    }
+    std::span<const uint8_t> Bytes() const { return {reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()}; }
 
-private:
+  private:
     std::string name_;
     std::string bytes_;
 };

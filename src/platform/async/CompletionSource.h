@@ -16,15 +16,14 @@ namespace plat {
 // with their owners.
 template <class T = void>
 class CompletionSource {
-public:
+  public:
     CompletionSource() : inner_(detail::MakePooled<Inner>()) {}
 
     Task<T> GetTask() const { return Task<T>(inner_->state); }
     bool IsCompleted() const { return inner_->state->IsDone(); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
         auto state = inner_->state;
         if (state->IsDone()) return false;
         state->SetValue(std::move(value));
@@ -32,7 +31,7 @@ public:
         return true;
     }
     template <class U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool TrySetResult() {
         auto state = inner_->state;
         if (state->IsDone()) return false;
@@ -56,7 +55,7 @@ public:
         if (!TrySetException(std::move(e))) throw InvalidOperationError("the task is already completed");
     }
 
-private:
+  private:
     struct Inner {
         std::shared_ptr<detail::TaskState<T>> state = detail::MakePooled<detail::TaskState<T>>();
         Inner() = default;

@@ -9,7 +9,7 @@ namespace plat {
 // Held by a client while an operation runs on another thread, until its completion is posted to
 // the main thread. Virtual-time tests wait for these before each frame instead of sleeping.
 class ExternalOp {
-public:
+  public:
     explicit ExternalOp(std::string what);
     ~ExternalOp();
     ExternalOp(ExternalOp&& other) noexcept;
@@ -23,7 +23,7 @@ public:
     static int InFlight();
     static std::vector<std::string> Describe();
 
-private:
+  private:
     uint64_t id_ = 0;
 };
 

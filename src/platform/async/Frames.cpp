@@ -22,9 +22,13 @@ bool OwnerRef::Dead() const {
     return !o || !o->IsFrameOwnerAlive();
 }
 
-FramePromise::FramePromise() { Frames::Link(*this); }
+FramePromise::FramePromise() {
+    Frames::Link(*this);
+}
 
-FramePromise::~FramePromise() { Frames::Unlink(*this); }
+FramePromise::~FramePromise() {
+    Frames::Unlink(*this);
+}
 
 void FramePromise::BindOwner(const FrameOwner& owner) {
     auto self = std::const_pointer_cast<FrameOwner>(owner.weak_from_this().lock());
@@ -41,8 +45,10 @@ void Frames::Link(FramePromise& p) {
 }
 
 void Frames::Unlink(FramePromise& p) {
-    if (p.prev_) p.prev_->next_ = p.next_;
-    else g_frames.head = p.next_;
+    if (p.prev_)
+        p.prev_->next_ = p.next_;
+    else
+        g_frames.head = p.next_;
     if (p.next_) p.next_->prev_ = p.prev_;
     --g_frames.live;
     if (p.abandoned_) {
@@ -51,9 +57,13 @@ void Frames::Unlink(FramePromise& p) {
     }
 }
 
-int Frames::Live() { return g_frames.live; }
+int Frames::Live() {
+    return g_frames.live;
+}
 
-int Frames::AbandonedCount() { return static_cast<int>(g_frames.abandoned.size()); }
+int Frames::AbandonedCount() {
+    return static_cast<int>(g_frames.abandoned.size());
+}
 
 OwnerRef Frames::Abandon(FramePromise& p) {
     if (p.abandoned_) return p.chainOwner_;
@@ -88,6 +98,8 @@ void Frames::DestroyAll() {
 
 }  // namespace detail
 
-int LiveFrames() { return detail::Frames::Live(); }
+int LiveFrames() {
+    return detail::Frames::Live();
+}
 
 }  // namespace plat

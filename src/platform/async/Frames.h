@@ -11,12 +11,12 @@ namespace plat {
 
 // Something whose member coroutines keep its memory alive while they run (a Component).
 class FrameOwner : public std::enable_shared_from_this<FrameOwner> {
-public:
+  public:
     virtual ~FrameOwner() = default;
     // False once the engine has destroyed it; its memory may live on.
     virtual bool IsFrameOwnerAlive() const = 0;
 
-protected:
+  protected:
     FrameOwner() = default;
     FrameOwner(const FrameOwner&) = delete;
     FrameOwner& operator=(const FrameOwner&) = delete;
@@ -36,7 +36,7 @@ struct OwnerRef {
 
 // Base of every promise: registers the frame, remembers its owner and whether it waits for ever.
 class FramePromise {
-public:
+  public:
     FramePromise();
     virtual ~FramePromise();
     FramePromise(const FramePromise&) = delete;
@@ -50,12 +50,12 @@ public:
     bool IsAbandoned() const { return abandoned_; }
     std::coroutine_handle<> FrameHandle() const { return handle_; }
 
-protected:
+  protected:
     // Abandons whatever waits for this frame's result; the owner of the chain above, if any.
     virtual std::optional<OwnerRef> AbandonWaiters() { return std::nullopt; }
     std::coroutine_handle<> handle_;
 
-private:
+  private:
     friend class Frames;
     FramePromise* prev_ = nullptr;
     FramePromise* next_ = nullptr;
@@ -66,7 +66,7 @@ private:
 };
 
 class Frames {
-public:
+  public:
     static int Live();
     static int AbandonedCount();
     // Marks a frame as waiting for ever, and everything that waits for it; it never resumes.
@@ -76,7 +76,7 @@ public:
     // Shutdown: destroys every remaining frame without resuming any.
     static void DestroyAll();
 
-private:
+  private:
     friend class FramePromise;
     static void Link(FramePromise& p);
     static void Unlink(FramePromise& p);

@@ -8,7 +8,7 @@ namespace {
 uint64_t g_nextTaskId = 0;
 
 class CallbackNode final : public WaitNode {
-public:
+  public:
     CallbackNode(std::function<void()> done, std::function<std::optional<OwnerRef>()> abandoned)
         : done_(std::move(done)), abandoned_(std::move(abandoned)) {}
     void OnCompleted() override {
@@ -20,7 +20,7 @@ public:
     }
     std::optional<OwnerRef> OnAbandoned() override { return abandoned_ ? abandoned_() : std::nullopt; }
 
-private:
+  private:
     std::function<void()> done_;
     std::function<std::optional<OwnerRef>()> abandoned_;
 };

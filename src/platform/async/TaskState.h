@@ -14,7 +14,7 @@ namespace plat::detail {
 // The shared result of a task: status, value or failure, and who waits for it.
 // A failure that nobody observed is logged when the last handle goes.
 class TaskStateBase {
-public:
+  public:
     enum class Status : uint8_t { Pending, Succeeded, Faulted };
 
     TaskStateBase();
@@ -48,10 +48,10 @@ public:
     void CompleteWaiters() { waiters_.CompleteAll(); }
     std::optional<OwnerRef> Abandon();
 
-protected:
+  protected:
     void MarkSucceeded() { status_ = Status::Succeeded; }
 
-private:
+  private:
     WaitList waiters_;
     std::exception_ptr error_;
     uint64_t id_;
@@ -62,7 +62,7 @@ private:
 
 template <class T>
 class TaskState final : public TaskStateBase {
-public:
+  public:
     template <class U>
     void SetValue(U&& v) {
         value_.emplace(std::forward<U>(v));
@@ -74,13 +74,13 @@ public:
         return *value_;
     }
 
-private:
+  private:
     std::optional<T> value_;
 };
 
 template <>
 class TaskState<void> final : public TaskStateBase {
-public:
+  public:
     void SetValue() { MarkSucceeded(); }
     void Value() {
         RethrowIfFaulted();

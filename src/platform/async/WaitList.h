@@ -10,7 +10,7 @@ namespace plat::detail {
 // One waiter of a source: a suspended coroutine's awaiter, or a callback owned by the list.
 // An awaiter unlinks itself when its frame is destroyed, so a source never resumes a dead frame.
 class WaitNode {
-public:
+  public:
     WaitNode() = default;
     WaitNode(const WaitNode&) = delete;
     WaitNode& operator=(const WaitNode&) = delete;
@@ -24,7 +24,7 @@ public:
     bool IsLinked() const { return list_ != nullptr; }
     void Unlink();
 
-private:
+  private:
     friend class WaitList;
     WaitNode* prev_ = nullptr;
     WaitNode* next_ = nullptr;
@@ -34,7 +34,7 @@ private:
 
 // Waiters in the order they arrived.
 class WaitList {
-public:
+  public:
     WaitList() = default;
     WaitList(const WaitList&) = delete;
     WaitList& operator=(const WaitList&) = delete;
@@ -47,7 +47,7 @@ public:
     void CompleteAll();
     std::optional<OwnerRef> AbandonAll();
 
-private:
+  private:
     friend class WaitNode;
     WaitNode* PopFront();
     WaitNode* head_ = nullptr;
@@ -56,10 +56,14 @@ private:
 
 inline void WaitNode::Unlink() {
     if (!list_) return;
-    if (prev_) prev_->next_ = next_;
-    else list_->head_ = next_;
-    if (next_) next_->prev_ = prev_;
-    else list_->tail_ = prev_;
+    if (prev_)
+        prev_->next_ = next_;
+    else
+        list_->head_ = next_;
+    if (next_)
+        next_->prev_ = prev_;
+    else
+        list_->tail_ = prev_;
     prev_ = next_ = nullptr;
     list_ = nullptr;
 }
@@ -73,8 +77,10 @@ inline void WaitList::Push(WaitNode& node) {
     node.list_ = this;
     node.prev_ = tail_;
     node.next_ = nullptr;
-    if (tail_) tail_->next_ = &node;
-    else head_ = &node;
+    if (tail_)
+        tail_->next_ = &node;
+    else
+        head_ = &node;
     tail_ = &node;
 }
 

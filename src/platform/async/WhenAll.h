@@ -69,8 +69,7 @@ Task<R> JoinAll(std::vector<std::shared_ptr<TaskStateBase>> members, Collect col
 }  // namespace detail
 
 template <class T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     std::vector<std::shared_ptr<detail::TaskStateBase>> members;
     for (auto& t : tasks) {
         if (!detail::StateOf(t)) {
@@ -97,8 +96,7 @@ inline Task<> WhenAll(std::vector<Task<>> tasks) {
 
 // Several tasks of any types: all void gives Task<>, all valued gives Task<std::tuple<...>>.
 template <class... Ts>
-    requires(sizeof...(Ts) > 0)
-auto WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0) auto WhenAll(Task<Ts>... tasks) {
     constexpr bool allVoid = (std::is_void_v<Ts> && ...);
     static_assert(allVoid || (!std::is_void_v<Ts> && ...), "WhenAll mixes void and valued tasks");
     if constexpr (allVoid) {

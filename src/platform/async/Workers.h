@@ -38,16 +38,21 @@ auto RunOnWorker(F fn) -> Task<std::invoke_result_t<F>> {
     auto op = std::make_shared<ExternalOp>("RunOnWorker");
     Workers::Submit([carrier, op]() mutable {
         try {
-            if constexpr (std::is_void_v<R>) carrier->fn();
-            else carrier->value.emplace(carrier->fn());
+            if constexpr (std::is_void_v<R>)
+                carrier->fn();
+            else
+                carrier->value.emplace(carrier->fn());
         } catch (...) {
             carrier->error = std::current_exception();
         }
         // The carrier travels whole to the main thread, so the task is only touched there.
         MainThread::Post([c = std::move(carrier)] {
-            if (c->error) c->done.TrySetException(c->error);
-            else if constexpr (std::is_void_v<R>) c->done.TrySetResult();
-            else c->done.TrySetResult(std::move(*c->value));
+            if (c->error)
+                c->done.TrySetException(c->error);
+            else if constexpr (std::is_void_v<R>)
+                c->done.TrySetResult();
+            else
+                c->done.TrySetResult(std::move(*c->value));
         });
         op.reset();
     });

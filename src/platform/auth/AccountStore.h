@@ -27,7 +27,7 @@ struct StoredAccount {
 // A save store of its own (sealed with its own key file, mode 0600) holding the account as one protected value.
 // Failures are logged without values and leave the service working from memory. Main thread only.
 class AccountStore {
-public:
+  public:
     AccountStore(std::filesystem::path file, std::filesystem::path keyFile);
     ~AccountStore();
 
@@ -39,7 +39,7 @@ public:
     // Sets a store that cannot be opened aside (renamed with a ".broken" suffix) and opens a fresh one.
     bool Repair();
 
-private:
+  private:
     void Open();
     void SetAside(std::string_view suffix);
 

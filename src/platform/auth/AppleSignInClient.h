@@ -6,7 +6,7 @@ namespace plat::auth {
 // only has its per-frame pump, which a screen calls while it holds one. Headless there is no system sheet whose
 // callbacks it would deliver, so a pump changes nothing.
 class AppleSignInClient {
-public:
+  public:
     void Update() {}
 };
 

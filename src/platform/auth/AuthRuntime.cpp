@@ -68,13 +68,18 @@ void AuthRuntime::Shutdown() {
     GoogleSignInClient::Reset();
 }
 
-AuthService& AuthService::DefaultInstance() { return AuthRuntime::Default(); }
+AuthService& AuthService::DefaultInstance() {
+    return AuthRuntime::Default();
+}
 
 std::string_view ToString(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }

@@ -11,7 +11,7 @@ class IdentityEmulator;
 
 // The process's authentication settings and its default service. Main thread only.
 class AuthRuntime {
-public:
+  public:
     // The identity endpoint (a setting). Empty: an identity emulator runs in-process on loopback, keeping its
     // accounts under <appdata>/identity-emulator so they survive a restart.
     static void Configure(std::string identityEndpoint);

@@ -33,7 +33,7 @@ std::string_view ToString(DependencyStatus status);
 // on the main thread in a later frame than the call, so a handler only sets flags for the frame loop.
 // Tokens, account ids and credentials never reach the log.
 class AuthService {
-public:
+  public:
     virtual ~AuthService() = default;
 
     // The process's service (see AuthRuntime for its settings).

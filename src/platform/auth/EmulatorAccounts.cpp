@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/auth/JsonFields.h"
 #include "platform/auth/Nonce.h"
@@ -36,12 +35,12 @@ bool SetAside(const std::filesystem::path& file, std::string_view why) {
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) {
-        log::Warning(fmt::format("identity emulator: the account file {} {} and cannot be set aside", file.string(),
-                                 why));
+        log::Warning(
+            fmt::format("identity emulator: the account file {} {} and cannot be set aside", file.string(), why));
         return false;
     }
-    log::Warning(fmt::format("identity emulator: the account file {} {}; set aside as {}", file.string(), why,
-                             aside.string()));
+    log::Warning(
+        fmt::format("identity emulator: the account file {} {}; set aside as {}", file.string(), why, aside.string()));
     return true;
 }
 
@@ -59,7 +58,9 @@ const ProviderLink* EmulatorAccount::FindLink(std::string_view providerId) const
     return nullptr;
 }
 
-EmulatorAccounts::EmulatorAccounts(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+EmulatorAccounts::EmulatorAccounts(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
 
 void EmulatorAccounts::Load() {
     storage::FileHandle fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));

@@ -31,7 +31,7 @@ struct EmulatorAccount {
 // The identity emulator's accounts, kept in one JSON file (mode 0600) that each change rewrites whole.
 // Not thread-safe: the emulator holds its lock around every use.
 class EmulatorAccounts {
-public:
+  public:
     // A file that does not read as accounts is logged and set aside as <file>.unreadable; one that cannot be set
     // aside is never overwritten (Save throws).
     explicit EmulatorAccounts(std::filesystem::path file);
@@ -47,7 +47,7 @@ public:
     // Throws plat::Error when the file cannot be written.
     void Save() const;
 
-private:
+  private:
     void Load();
 
     std::filesystem::path file_;

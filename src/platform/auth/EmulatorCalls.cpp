@@ -1,7 +1,7 @@
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <variant>
-
-#include <fmt/format.h>
 
 #include "platform/auth/EmulatorState.h"
 #include "platform/auth/IdToken.h"
@@ -17,12 +17,17 @@ constexpr std::string_view kProviderIssuer = "identity-emulator/provider";
 int StatusOf(AuthError error) {
     switch (error) {
         case AuthError::InvalidIdToken:
-        case AuthError::InvalidRefreshToken: return 401;
-        case AuthError::UserNotFound: return 404;
+        case AuthError::InvalidRefreshToken:
+            return 401;
+        case AuthError::UserNotFound:
+            return 404;
         case AuthError::CredentialAlreadyInUse:
-        case AuthError::ProviderAlreadyLinked: return 409;
-        case AuthError::Internal: return 500;
-        default: return 400;
+        case AuthError::ProviderAlreadyLinked:
+            return 409;
+        case AuthError::Internal:
+            return 500;
+        default:
+            return 400;
     }
 }
 
@@ -38,25 +43,32 @@ bool IsProviderId(std::string_view id) {
 
 // One call against the state, with the lock held.
 class Call {
-public:
+  public:
     Call(IdentityEmulator::State& s, IdentityOp op, const nlohmann::json& body) : s_(s), op_(op), body_(body) {}
 
     EmulatorReply Run() {
         switch (op_) {
-            case IdentityOp::Health: return Scripts(false, "") ? Reply(nlohmann::json{{"status", "ok"}}) : *refusal_;
-            case IdentityOp::SignUp: return SignUp();
-            case IdentityOp::Refresh: return Refresh();
+            case IdentityOp::Health:
+                return Scripts(false, "") ? Reply(nlohmann::json{{"status", "ok"}}) : *refusal_;
+            case IdentityOp::SignUp:
+                return SignUp();
+            case IdentityOp::Refresh:
+                return Refresh();
             case IdentityOp::SignInWithCredential:
-            case IdentityOp::LinkWithCredential: return WithCredential();
+            case IdentityOp::LinkWithCredential:
+                return WithCredential();
             case IdentityOp::SignInWithProvider:
-            case IdentityOp::LinkWithProvider: return WithProvider();
-            case IdentityOp::Unlink: return Unlink();
-            case IdentityOp::ProviderToken: return ProviderToken();
+            case IdentityOp::LinkWithProvider:
+                return WithProvider();
+            case IdentityOp::Unlink:
+                return Unlink();
+            case IdentityOp::ProviderToken:
+                return ProviderToken();
         }
         return Refuse(AuthError::InvalidRequest, "unknown call");
     }
 
-private:
+  private:
     // The call's script: false with refusal_ set when it cancels or fails. Interactive calls fall back on the
     // provider's outcome.
     bool Scripts(bool interactive, std::string_view providerId) {
@@ -83,8 +95,8 @@ private:
     EmulatorReply Reply(const nlohmann::json& body) { return {200, body}; }
 
     EmulatorReply Account(EmulatorAccount& account, bool newRefreshToken) {
-        AccountReply reply{account.uid, account.IsAnonymous(), account.ProviderIds(), "", "",
-                           s_.settings.tokenLifetimeSeconds};
+        AccountReply reply{account.uid, account.IsAnonymous(),           account.ProviderIds(), "",
+                           "",          s_.settings.tokenLifetimeSeconds};
         if (!emptyToken_) {
             reply.idToken = IdToken::Sign(*s_.key, {{"iss", kAccountIssuer},
                                                     {"sub", account.uid},

@@ -17,8 +17,7 @@ std::optional<GoogleSignInConfiguration>& Config() {
 
 Task<Result<std::string>> Run(std::string endpoint, GoogleSignInConfiguration config) {
     using R = Result<std::string>;
-    ProviderTokenRequest request{std::string(kGoogleProviderId), std::move(config.webClientId),
-                                 config.requestIdToken};
+    ProviderTokenRequest request{std::string(kGoogleProviderId), std::move(config.webClientId), config.requestIdToken};
     auto body = ToJson(request);
     auto reply = co_await CallIdentity(std::move(endpoint), IdentityOp::ProviderToken, std::move(body));
     if (!reply.IsSucceeded()) co_return R::From(reply);
@@ -38,15 +37,21 @@ Task<Result<std::string>> NotConfigured() {
 
 }  // namespace
 
-void GoogleSignInClient::Configure(GoogleSignInConfiguration configuration) { Config() = std::move(configuration); }
+void GoogleSignInClient::Configure(GoogleSignInConfiguration configuration) {
+    Config() = std::move(configuration);
+}
 
-const std::optional<GoogleSignInConfiguration>& GoogleSignInClient::Configuration() { return Config(); }
+const std::optional<GoogleSignInConfiguration>& GoogleSignInClient::Configuration() {
+    return Config();
+}
 
 Task<Result<std::string>> GoogleSignInClient::SignIn() {
     if (!Config()) return NotConfigured();
     return Run(AuthRuntime::Endpoint(), *Config());
 }
 
-void GoogleSignInClient::Reset() { Config().reset(); }
+void GoogleSignInClient::Reset() {
+    Config().reset();
+}
 
 }  // namespace plat::auth

@@ -17,7 +17,7 @@ struct GoogleSignInConfiguration {
 // to be turned into a credential for the authentication service. Headless, the identity endpoint stands in
 // for Google. The configuration is process-wide. Main thread only; completes in a later frame.
 class GoogleSignInClient {
-public:
+  public:
     static void Configure(GoogleSignInConfiguration configuration);
     static const std::optional<GoogleSignInConfiguration>& Configuration();
     // The ID token of the account picked; empty when the configuration does not ask for one. Fails with

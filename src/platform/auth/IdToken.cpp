@@ -17,12 +17,14 @@ namespace {
 constexpr std::string_view kHeader = R"({"alg":"HS256","typ":"JWT"})";
 
 std::string ToBase64Url(std::string_view bytes) {
-    auto text = storage::Base64::Encode(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    auto text =
+        storage::Base64::Encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     while (!text.empty() && text.back() == '=') text.pop_back();
     for (char& c : text) {
-        if (c == '+') c = '-';
-        else if (c == '/') c = '_';
+        if (c == '+')
+            c = '-';
+        else if (c == '/')
+            c = '_';
     }
     return text;
 }
@@ -30,9 +32,12 @@ std::string ToBase64Url(std::string_view bytes) {
 std::optional<std::string> FromBase64Url(std::string_view text) {
     std::string standard(text);
     for (char& c : standard) {
-        if (c == '-') c = '+';
-        else if (c == '_') c = '/';
-        else if (c == '+' || c == '/' || c == '=') return std::nullopt;
+        if (c == '-')
+            c = '+';
+        else if (c == '_')
+            c = '/';
+        else if (c == '+' || c == '/' || c == '=')
+            return std::nullopt;
     }
     while (standard.size() % 4 != 0) standard.push_back('=');
     auto bytes = storage::Base64::Decode(standard);

@@ -36,8 +36,7 @@ Task<Result<nlohmann::json>> CallIdentity(std::string endpoint, IdentityOp op, n
     auto text = request.dump();
     std::string type = "application/json";
     auto response = co_await http::Post(std::move(url), std::move(text), std::move(type), std::move(options));
-    if (!response.error.empty())
-        co_return Refused(op, AuthError::Network, "the identity endpoint cannot be reached");
+    if (!response.error.empty()) co_return Refused(op, AuthError::Network, "the identity endpoint cannot be reached");
     auto body = nlohmann::json::parse(response.body, nullptr, false);
     if (response.status == 200) {
         if (body.is_object()) {

@@ -1,10 +1,9 @@
 #include "platform/auth/IdentityEmulator.h"
 
+#include <fmt/format.h>
 #include <httplib.h>
 
 #include <atomic>
-
-#include <fmt/format.h>
 
 #include "platform/auth/EmulatorState.h"
 #include "platform/base/Error.h"
@@ -25,7 +24,9 @@ IdentityEmulator::IdentityEmulator(Settings settings) : state_(std::make_shared<
     state_->settings = std::move(settings);
 }
 
-IdentityEmulator::~IdentityEmulator() { Stop(); }
+IdentityEmulator::~IdentityEmulator() {
+    Stop();
+}
 
 void IdentityEmulator::Start() {
     auto& s = *state_;
@@ -47,14 +48,14 @@ void IdentityEmulator::Start() {
     s.server->set_payload_max_length(kBodyLimit);
     for (auto& route : kIdentityRoutes) {
         std::weak_ptr<State> weak = state_;
-        s.server->Post(std::string(route.path), [weak, op = route.op](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-            auto state = weak.lock();
-            if (!state) return;
-            auto reply = state->Handle(op, req.body);
-            res.status = reply.status;
-            res.set_content(reply.body.dump(), "application/json");
-        });
+        s.server->Post(std::string(route.path),
+                       [weak, op = route.op](const httplib::Request& req, httplib::Response& res) {
+                           auto state = weak.lock();
+                           if (!state) return;
+                           auto reply = state->Handle(op, req.body);
+                           res.status = reply.status;
+                           res.set_content(reply.body.dump(), "application/json");
+                       });
     }
     s.port = s.server->bind_to_any_port("127.0.0.1");
     if (s.port <= 0) {
@@ -83,11 +84,17 @@ void IdentityEmulator::Stop() {
     s.port = 0;
 }
 
-bool IdentityEmulator::IsRunning() const { return state_->thread.joinable(); }
+bool IdentityEmulator::IsRunning() const {
+    return state_->thread.joinable();
+}
 
-int IdentityEmulator::Port() const { return state_->port; }
+int IdentityEmulator::Port() const {
+    return state_->port;
+}
 
-std::string IdentityEmulator::Endpoint() const { return fmt::format("http://127.0.0.1:{}", state_->port); }
+std::string IdentityEmulator::Endpoint() const {
+    return fmt::format("http://127.0.0.1:{}", state_->port);
+}
 
 void IdentityEmulator::SetProviderOutcome(std::string_view providerId, Scripted outcome) {
     std::lock_guard lock(state_->mutex);

@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/auth/AuthService.h"
 #include "platform/auth/IdentityWire.h"
@@ -33,7 +32,7 @@ struct Scripted {
 // <dataFolder>/accounts.json and signs ID tokens with HMAC-SHA256 under a key made once per data folder
 // (<dataFolder>/signing.key, mode 0600) unless one is given. Scripting and inspection work from any thread.
 class IdentityEmulator {
-public:
+  public:
     struct Settings {
         std::filesystem::path dataFolder;
         std::optional<storage::SaveKey> signingKey;
@@ -78,7 +77,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 

@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/base/Fields.h"
 
@@ -25,14 +24,18 @@ bool FromJson(const nlohmann::json& j, T& record);
 namespace detail {
 
 template <class T>
-concept JsonRecord = requires { T::Fields; T::FieldNames; };
+concept JsonRecord = requires {
+    T::Fields;
+    T::FieldNames;
+};
 
 template <class V>
 nlohmann::json ValueToJson(const V& v) {
     if constexpr (JsonRecord<V>) {
         return ToJson(v);
-    } else if constexpr (requires { typename V::value_type; } && !std::is_same_v<V, std::string> &&
-                         !requires { typename V::mapped_type; }) {
+    } else if constexpr (
+        requires { typename V::value_type; } && !std::is_same_v<V, std::string> &&
+        !requires { typename V::mapped_type; }) {
         auto out = nlohmann::json::array();
         for (auto& item : v) out.push_back(ValueToJson(item));
         return out;
@@ -86,7 +89,8 @@ nlohmann::json ToJson(const T& record) {
     auto out = nlohmann::json::object();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((out[std::string(T::FieldNames[I])] = detail::ValueToJson(record.*std::get<I>(T::Fields))), ...);
-    }(std::make_index_sequence<std::tuple_size_v<decltype(T::Fields)>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<decltype(T::Fields)>>{});
     return out;
 }
 
@@ -102,7 +106,8 @@ bool FromJson(const nlohmann::json& j, T& record) {
                     ok = false;
             }(),
             ...);
-    }(std::make_index_sequence<std::tuple_size_v<decltype(T::Fields)>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<decltype(T::Fields)>>{});
     return ok;
 }
 

@@ -29,6 +29,8 @@ std::string GenerateNonce(int length, std::string_view alphabet) {
     return out;
 }
 
-std::string Sha256Hex(std::string_view bytes) { return storage::Sha256::Hex(bytes); }
+std::string Sha256Hex(std::string_view bytes) {
+    return storage::Sha256::Hex(bytes);
+}
 
 }  // namespace plat::auth

@@ -5,8 +5,7 @@
 
 namespace plat::auth {
 
-inline constexpr std::string_view kNonceAlphabet =
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-._";
+inline constexpr std::string_view kNonceAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-._";
 
 // length characters drawn uniformly from the alphabet (1 to 256 characters) with the cryptographic
 // random source; empty for length <= 0. Throws plat::Error when the random source fails.

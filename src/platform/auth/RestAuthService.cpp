@@ -41,7 +41,9 @@ constexpr int64_t kExpiryMarginSeconds = 60;
 // The endpoint's lifetime is outside input: it is bounded before it meets the clock.
 constexpr int64_t kLongestLifetimeSeconds = 7 * 24 * 3600;
 
-UserInfo ToUser(const StoredAccount& a) { return UserInfo{a.uid, a.isAnonymous, a.providerIds}; }
+UserInfo ToUser(const StoredAccount& a) {
+    return UserInfo{a.uid, a.isAnonymous, a.providerIds};
+}
 
 void RaiseStateChanged(State& s) {
     try {
@@ -71,8 +73,8 @@ Task<Result<T>> Later(Result<T> result) {
 // Takes the account of a reply. A sign-in replaces the device's account; any other call only updates it, and
 // leaves it alone when the device has signed in elsewhere meanwhile.
 Result<UserInfo> Adopt(State& s, IdentityOp op, const nlohmann::json& body, std::string* idToken = nullptr) {
-    bool signIn = op == IdentityOp::SignUp || op == IdentityOp::SignInWithCredential ||
-                  op == IdentityOp::SignInWithProvider;
+    bool signIn =
+        op == IdentityOp::SignUp || op == IdentityOp::SignInWithCredential || op == IdentityOp::SignInWithProvider;
     AccountReply reply;
     if (!FromJson(body, reply) || reply.uid.empty() || (signIn && reply.refreshToken.empty())) {
         LogRefusal(op, AuthError::MalformedReply);
@@ -171,18 +173,26 @@ RestAuthService::RestAuthService(Settings settings) : state_(std::make_shared<St
 
 RestAuthService::~RestAuthService() = default;
 
-Task<DependencyStatus> RestAuthService::CheckAndFixDependencies() { return Check(state_); }
+Task<DependencyStatus> RestAuthService::CheckAndFixDependencies() {
+    return Check(state_);
+}
 
 std::optional<UserInfo> RestAuthService::CurrentUser() const {
     if (!state_->account) return std::nullopt;
     return ToUser(*state_->account);
 }
 
-Event<>& RestAuthService::StateChanged() { return state_->stateChanged; }
+Event<>& RestAuthService::StateChanged() {
+    return state_->stateChanged;
+}
 
-Task<Result<UserInfo>> RestAuthService::SignInAnonymously() { return Anonymous(state_); }
+Task<Result<UserInfo>> RestAuthService::SignInAnonymously() {
+    return Anonymous(state_);
+}
 
-Task<Result<std::string>> RestAuthService::GetIdToken(bool forceRefresh) { return Token(state_, forceRefresh); }
+Task<Result<std::string>> RestAuthService::GetIdToken(bool forceRefresh) {
+    return Token(state_, forceRefresh);
+}
 
 Task<Result<UserInfo>> RestAuthService::SignInWithCredential(Credential credential) {
     return SignInCall(state_, IdentityOp::SignInWithCredential,

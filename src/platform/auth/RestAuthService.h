@@ -13,7 +13,7 @@ namespace plat::auth {
 // token) is kept sealed in an account store of its own in the app's data folder, so it survives a restart;
 // ID tokens are kept in memory only.
 class RestAuthService final : public AuthService {
-public:
+  public:
     struct Settings {
         std::string endpoint;                // "http://host:port"
         std::filesystem::path accountStore;  // empty: <appdata>/auth.db
@@ -37,7 +37,7 @@ public:
 
     struct State;
 
-private:
+  private:
     // Shared with the operations in flight, which may outlive the service.
     std::shared_ptr<State> state_;
 };

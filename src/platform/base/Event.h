@@ -17,7 +17,7 @@ using HandlerId = uint64_t;
 // gone owners are skipped. An exception stops the invocation and reaches the raiser.
 template <class... Args>
 class Event {
-public:
+  public:
     template <class F>
     HandlerId Add(F&& fn) {
         auto h = std::make_shared<Handler>();
@@ -71,7 +71,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Handler {
         HandlerId id = 0;
         std::function<void(Args...)> fn;

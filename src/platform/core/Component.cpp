@@ -7,9 +7,13 @@ namespace plat {
 
 Component::~Component() = default;
 
-GameObject* Component::Owner() const { return owner_; }
+GameObject* Component::Owner() const {
+    return owner_;
+}
 
-Ref<GameObject> Component::GetGameObject() const { return Ref<GameObject>(gameObject_.lock()); }
+Ref<GameObject> Component::GetGameObject() const {
+    return Ref<GameObject>(gameObject_.lock());
+}
 
 Ref<Transform> Component::GetTransform() const {
     if (!owner_) return {};
@@ -33,21 +37,29 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->ActiveInHierarchy();
+}
 
-RoutineHandle Component::StartRoutine(Routine routine) { return detail::Routines::Start(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return detail::Routines::Start(*this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle handle) {
     if (handle) detail::Routines::Stop(handle.Id());
 }
 
-void Component::StopAllRoutines() { detail::Routines::StopAll(*this); }
+void Component::StopAllRoutines() {
+    detail::Routines::StopAll(*this);
+}
 
 void ComponentHooks::RaiseAnimationEvent(Component& c, const AnimationEvent& e) {
     if (c.IsDestroyed()) return;
     detail::World::Guard(c, "OnAnimationEvent", [&] { c.OnAnimationEvent(e); });
 }
 
-bool RoutineHandle::IsRunning() const { return id_ && detail::Routines::IsRunning(id_); }
+bool RoutineHandle::IsRunning() const {
+    return id_ && detail::Routines::IsRunning(id_);
+}
 
 }  // namespace plat

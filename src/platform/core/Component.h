@@ -19,7 +19,7 @@ class Transform;
 // A behaviour attached to a game object. The engine calls the hooks:
 // Awake -> OnEnable -> Start (next Start phase) -> Update/LateUpdate -> OnDisable -> OnDestroy.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     Ref<GameObject> GetGameObject() const;
@@ -40,7 +40,7 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
-protected:
+  protected:
     Component() = default;
 
     virtual void Awake() {}
@@ -56,7 +56,7 @@ protected:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnAnimationEvent(const AnimationEvent& e) { (void)e; }
 
-private:
+  private:
     friend class detail::World;
     friend class GameObject;
     friend class Transform;

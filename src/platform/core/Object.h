@@ -18,7 +18,7 @@ class World;
 enum class HideFlags : uint8_t { None = 0, HideInHierarchy = 1, HideInInspector = 2, NotEditable = 8 };
 
 class Object : public FrameOwner {
-public:
+  public:
     using CallbackId = uint64_t;
 
     HideFlags GetHideFlags() const { return hideFlags_; }
@@ -32,10 +32,10 @@ public:
     CallbackId AddDestroyedCallback(std::function<void()> fn);
     void RemoveDestroyedCallback(CallbackId id);
 
-protected:
+  protected:
     Object();
 
-private:
+  private:
     friend class detail::World;
     void RunDestroyedCallbacks();
 

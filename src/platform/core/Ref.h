@@ -17,7 +17,7 @@ class Object;
 // object is destroyed (marked) or gone, and -> on an absent handle throws NullReferenceError.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: `Ref<T> r = nullptr` reads as in the game code
     Ref(const std::shared_ptr<T>& p) : weak_(p), raw_(p.get()) {}  // NOLINT
@@ -31,8 +31,7 @@ public:
         }
     }
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : weak_(other.weak_), raw_(other.raw_) {}  // NOLINT
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : weak_(other.weak_), raw_(other.raw_) {}  // NOLINT
 
     explicit operator bool() const { return Get() != nullptr; }
     T* Get() const {
@@ -41,8 +40,7 @@ public:
     }
     T* operator->() const {
         if (T* p = Get()) return p;
-        throw NullReferenceError("The object of type " + TypeName(typeid(T)) +
-                                 " has been destroyed or was never set");
+        throw NullReferenceError("The object of type " + TypeName(typeid(T)) + " has been destroyed or was never set");
     }
     T& operator*() const { return *operator->(); }
 
@@ -59,7 +57,7 @@ public:
     // The object even when destroyed, while its memory lives (engine and diagnostics only).
     std::shared_ptr<T> Lock() const { return raw_ ? weak_.lock() : nullptr; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     template <class D, class B>

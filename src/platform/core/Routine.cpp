@@ -73,8 +73,10 @@ Entry* FindEntry(uint64_t id) {
 
 void StopEntry(Entry& e) {
     if (!e.top) return;
-    if (e.running) e.stopRequested = true;
-    else DestroyChain(e);
+    if (e.running)
+        e.stopRequested = true;
+    else
+        DestroyChain(e);
 }
 
 }  // namespace
@@ -105,7 +107,9 @@ void Routines::StopAll(const Component& owner) {
         if (e->owner == &owner) StopEntry(*e);
 }
 
-bool Routines::IsRunning(uint64_t id) { return FindEntry(id) != nullptr; }
+bool Routines::IsRunning(uint64_t id) {
+    return FindEntry(id) != nullptr;
+}
 
 void Routines::RunPhase() {
     size_t n = g_routines.entries.size();

@@ -33,7 +33,7 @@ struct WaitWhile {
 // the component is alive and its object active. Besides the waits above it may co_await another
 // Routine (run at once, then waited for), a Task, or anything with IsDone() (an asset handle).
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -71,12 +71,10 @@ public:
             return PollAwaiter<Task<T>>{std::move(task), this};
         }
         template <class A>
-            requires requires(const A& a) {
-                { a.IsDone() } -> std::convertible_to<bool>;
-            }
-        auto await_transform(A&& handle) {
-            return PollAwaiter<std::decay_t<A>>{std::forward<A>(handle), this};
+        requires requires(const A& a) {
+            { a.IsDone() } -> std::convertible_to<bool>;
         }
+        auto await_transform(A&& handle) { return PollAwaiter<std::decay_t<A>>{std::forward<A>(handle), this}; }
 
         // Whether the wait is over, in the Routines phase of the current frame.
         bool Ready() const;
@@ -92,7 +90,7 @@ public:
         std::exception_ptr childError;
         bool done = false;
 
-    private:
+      private:
         void Suspend(Wait w) {
             wait = w;
             since = Time::FrameCount();
@@ -117,8 +115,10 @@ public:
                 if constexpr (requires { awaited.Result(); }) return awaited.Result();
             }
             static bool IsDone(const A& a) {
-                if constexpr (requires { a.IsCompleted(); }) return a.IsCompleted();
-                else return a.IsDone();
+                if constexpr (requires { a.IsCompleted(); })
+                    return a.IsCompleted();
+                else
+                    return a.IsDone();
             }
         };
     };
@@ -138,7 +138,7 @@ public:
     // Takes the frame out; the caller owns it from then on.
     Handle Release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     void Reset() {
         if (h_) h_.destroy();
@@ -192,7 +192,7 @@ inline bool Routine::promise_type::Ready() const {
 
 // Identifies a started routine; empty when it could not start.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(uint64_t id) : id_(id) {}
     explicit operator bool() const { return id_ != 0; }
@@ -200,7 +200,7 @@ public:
     bool IsRunning() const;
     bool operator==(const RoutineHandle&) const = default;
 
-private:
+  private:
     uint64_t id_ = 0;
 };
 

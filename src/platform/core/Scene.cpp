@@ -6,11 +6,17 @@ namespace plat {
 
 using detail::World;
 
-bool Scene::IsValid() const { return World::Get().FindScene(handle_) != nullptr; }
+bool Scene::IsValid() const {
+    return World::Get().FindScene(handle_) != nullptr;
+}
 
-bool Scene::IsLoaded() const { return IsValid(); }
+bool Scene::IsLoaded() const {
+    return IsValid();
+}
 
-const std::string& Scene::Name() const { return World::Get().SceneName(handle_); }
+const std::string& Scene::Name() const {
+    return World::Get().SceneName(handle_);
+}
 
 int Scene::RootCount() const {
     auto* s = World::Get().FindScene(handle_);

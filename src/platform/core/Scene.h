@@ -11,7 +11,7 @@ class GameObject;
 
 // A loaded scene, by handle. Handles of unloaded scenes stay valid to compare and read as unloaded.
 class Scene {
-public:
+  public:
     Scene() = default;
     explicit Scene(int handle) : handle_(handle) {}
 
@@ -23,7 +23,7 @@ public:
     std::vector<Ref<GameObject>> GetRootGameObjects() const;
     bool operator==(const Scene&) const = default;
 
-private:
+  private:
     int handle_ = 0;
 };
 

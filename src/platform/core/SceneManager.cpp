@@ -89,15 +89,23 @@ void Unload(const std::string& name) {
 }  // namespace
 
 SceneOperation::SceneOperation() : state_(std::make_shared<State>()) {}
-bool SceneOperation::IsDone() const { return state_->done; }
-Event<const SceneOperation&>& SceneOperation::Completed() const { return state_->completed; }
-Task<> SceneOperation::AsTask() const { return state_->finished.GetTask(); }
+bool SceneOperation::IsDone() const {
+    return state_->done;
+}
+Event<const SceneOperation&>& SceneOperation::Completed() const {
+    return state_->completed;
+}
+Task<> SceneOperation::AsTask() const {
+    return state_->finished.GetTask();
+}
 
 void SceneManager::Register(std::string name, std::function<void(Scene)> builder) {
     S().builders[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(std::string_view name) { return S().builders.find(name) != S().builders.end(); }
+bool SceneManager::IsRegistered(std::string_view name) {
+    return S().builders.find(name) != S().builders.end();
+}
 
 SceneOperation SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     RequireRegistered(name);
@@ -113,7 +121,9 @@ SceneOperation SceneManager::UnloadScene(std::string_view name) {
     return op;
 }
 
-Scene SceneManager::GetActiveScene() { return Scene(World::Get().active); }
+Scene SceneManager::GetActiveScene() {
+    return Scene(World::Get().active);
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
     auto& w = World::Get();
@@ -123,7 +133,9 @@ bool SceneManager::SetActiveScene(Scene scene) {
     return true;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(World::Get().Loaded().size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(World::Get().Loaded().size());
+}
 
 Scene SceneManager::GetSceneAt(int index) {
     auto& loaded = World::Get().Loaded();
@@ -138,14 +150,18 @@ Scene SceneManager::GetSceneByName(std::string_view name) {
     return Scene();
 }
 
-Event<Scene, LoadSceneMode>& SceneManager::SceneLoaded() { return S().loaded; }
+Event<Scene, LoadSceneMode>& SceneManager::SceneLoaded() {
+    return S().loaded;
+}
 
 void SceneManager::RunScenesPhase() {
     auto batch = std::move(S().requests);
     S().requests.clear();
     for (auto& r : batch) {
-        if (r.load) Load(r.name, r.mode);
-        else Unload(r.name);
+        if (r.load)
+            Load(r.name, r.mode);
+        else
+            Unload(r.name);
         r.op.state_->done = true;
         try {
             r.op.state_->completed.Invoke(r.op);

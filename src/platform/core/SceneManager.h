@@ -16,21 +16,21 @@ enum class LoadSceneMode { Single, Additive };
 // A scene load or unload in progress; its work happens in the next frame's Scenes phase.
 // When it is done, Completed handlers run, then awaiters.
 class SceneOperation {
-public:
+  public:
     SceneOperation();
     bool IsDone() const;
     Event<const SceneOperation&>& Completed() const;
     Task<> AsTask() const;
     auto operator co_await() const { return AsTask().operator co_await(); }
 
-private:
+  private:
     friend class SceneManager;
     struct State;
     std::shared_ptr<State> state_;
 };
 
 class SceneManager {
-public:
+  public:
     // The builder creates the scene's objects with GameObject::Create; Awake and OnEnable follow.
     static void Register(std::string name, std::function<void(Scene)> builder);
     static bool IsRegistered(std::string_view name);

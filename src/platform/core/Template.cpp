@@ -49,8 +49,7 @@ Ref<GameObject> Instantiate(const Template& t, Ref<Transform> parent, bool world
 }
 
 Ref<GameObject> Instantiate(const Template& t, Vector3 position, Quaternion rotation, Ref<Transform> parent) {
-    return Build(std::make_shared<const Template>(t), t.name + "(Clone)", parent, false,
-                 Placement{position, rotation});
+    return Build(std::make_shared<const Template>(t), t.name + "(Clone)", parent, false, Placement{position, rotation});
 }
 
 Ref<GameObject> Instantiate(Ref<GameObject> original, Ref<Transform> parent, bool worldPositionStays) {

@@ -17,7 +17,7 @@ namespace plat {
 // UI rectangle: under a canvas, world units are pixels with the origin at the screen centre.
 // Children are ordered by index, and index order is display order.
 class Transform final : public Component {
-public:
+  public:
     Transform();
 
     // World space.
@@ -83,7 +83,7 @@ public:
     static void SetRootRectSize(Vector2 size);
     static Vector2 RootRectSize();
 
-private:
+  private:
     friend class GameObject;
     friend class detail::World;
 

@@ -24,7 +24,7 @@ struct SceneData {
 // The engine's object graph and the bookkeeping of the frame phases that run components.
 // Engine side only; game code goes through GameObject, Component, SceneManager.
 class World {
-public:
+  public:
     static World& Get();
     // A fresh world with one empty, untitled scene.
     static void Reset();
@@ -84,7 +84,7 @@ public:
         }
     }
 
-private:
+  private:
     // Components in creation order, each knowing its slot; a slot empties when its component
     // leaves, and the list closes up at the end of the frame.
     struct ComponentList {
@@ -128,7 +128,7 @@ private:
 
 // The routine scheduler of the Routines phase.
 class Routines {
-public:
+  public:
     static RoutineHandle Start(Component& owner, Routine routine);
     static void Stop(uint64_t id);
     static void StopAll(const Component& owner);

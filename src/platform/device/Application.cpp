@@ -17,15 +17,35 @@ State& Current() {
 
 }  // namespace
 
-const std::string& Application::Version() { return Current().version; }
-void Application::SetVersion(std::string version) { Current().version = std::move(version); }
-void Application::Quit() { ++Current().quitCount; }
-bool Application::QuitRequested() { return Current().quitCount > 0; }
-int Application::QuitCount() { return Current().quitCount; }
-int Application::TargetFrameRate() { return Current().targetFrameRate; }
-void Application::SetTargetFrameRate(int framesPerSecond) { Current().targetFrameRate = framesPerSecond; }
-int Application::VSyncCount() { return Current().vSyncCount; }
-void Application::SetVSyncCount(int count) { Current().vSyncCount = count; }
-void Application::Reset() { Current() = State{}; }
+const std::string& Application::Version() {
+    return Current().version;
+}
+void Application::SetVersion(std::string version) {
+    Current().version = std::move(version);
+}
+void Application::Quit() {
+    ++Current().quitCount;
+}
+bool Application::QuitRequested() {
+    return Current().quitCount > 0;
+}
+int Application::QuitCount() {
+    return Current().quitCount;
+}
+int Application::TargetFrameRate() {
+    return Current().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    Current().targetFrameRate = framesPerSecond;
+}
+int Application::VSyncCount() {
+    return Current().vSyncCount;
+}
+void Application::SetVSyncCount(int count) {
+    Current().vSyncCount = count;
+}
+void Application::Reset() {
+    Current() = State{};
+}
 
 }  // namespace plat

@@ -7,7 +7,7 @@ namespace plat {
 // Application-wide settings the game sets or reads. Quit is only recorded: the runner stops on it
 // and tests see it. Main thread only.
 class Application {
-public:
+  public:
     static const std::string& Version();
     static void SetVersion(std::string version);
 

@@ -17,9 +17,13 @@ constexpr int64_t kDaysPer4Years = 1'461;
 constexpr int64_t kMinUnixSeconds = -62'135'596'800;
 constexpr int64_t kMaxUnixSeconds = 253'402'300'799;
 
-const int* DaysToMonth(int year) { return DateTime::IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365; }
+const int* DaysToMonth(int year) {
+    return DateTime::IsLeapYear(year) ? kDaysToMonth366 : kDaysToMonth365;
+}
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 struct DatePart {
     int year;
@@ -59,7 +63,9 @@ void CheckTicks(int64_t ticks) {
 
 }  // namespace
 
-bool DateTime::IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     if (month < 1 || month > 12) throw ArgumentError(fmt::format("month out of range: {}", month));
@@ -67,7 +73,9 @@ int DateTime::DaysInMonth(int year, int month) {
     return table[month] - table[month - 1];
 }
 
-DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) { CheckTicks(ticks); }
+DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
+    CheckTicks(ticks);
+}
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
@@ -89,21 +97,37 @@ DateTime DateTime::Clamped(int64_t ticks, DateTimeKind kind) {
     return DateTime(ticks < 0 ? 0 : ticks > MaxTicks ? MaxTicks : ticks, kind, 0);
 }
 
-DateTime DateTime::UtcNow() { return Clamped(Device::UtcNowTicks(), DateTimeKind::Utc); }
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
-DateTime DateTime::Today() { return Now().Date(); }
+DateTime DateTime::UtcNow() {
+    return Clamped(Device::UtcNowTicks(), DateTimeKind::Utc);
+}
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
+DateTime DateTime::Today() {
+    return Now().Date();
+}
 
-int DateTime::Year() const { return SplitDate(ticks_).year; }
-int DateTime::Month() const { return SplitDate(ticks_).month; }
-int DateTime::Day() const { return SplitDate(ticks_).day; }
-int DateTime::DayOfYear() const { return SplitDate(ticks_).dayOfYear; }
+int DateTime::Year() const {
+    return SplitDate(ticks_).year;
+}
+int DateTime::Month() const {
+    return SplitDate(ticks_).month;
+}
+int DateTime::Day() const {
+    return SplitDate(ticks_).day;
+}
+int DateTime::DayOfYear() const {
+    return SplitDate(ticks_).dayOfYear;
+}
 
 plat::DayOfWeek DateTime::DayOfWeek() const {
     // 0001-01-01 was a Monday.
     return static_cast<plat::DayOfWeek>((ticks_ / TimeSpan::TicksPerDay + 1) % 7);
 }
 
-DateTime DateTime::Date() const { return DateTime(ticks_ - ticks_ % TimeSpan::TicksPerDay, kind_, 0); }
+DateTime DateTime::Date() const {
+    return DateTime(ticks_ - ticks_ % TimeSpan::TicksPerDay, kind_, 0);
+}
 
 DateTime DateTime::ToLocalTime() const {
     if (kind_ == DateTimeKind::Local) return *this;
@@ -124,12 +148,24 @@ DateTime DateTime::Add(TimeSpan span) const {
     return DateTime(ticks_ + t, kind_, 0);
 }
 
-DateTime DateTime::AddTicks(int64_t ticks) const { return Add(TimeSpan(ticks)); }
-DateTime DateTime::AddMilliseconds(double value) const { return Add(TimeSpan::FromMilliseconds(value)); }
-DateTime DateTime::AddSeconds(double value) const { return Add(TimeSpan::FromSeconds(value)); }
-DateTime DateTime::AddMinutes(double value) const { return Add(TimeSpan::FromMinutes(value)); }
-DateTime DateTime::AddHours(double value) const { return Add(TimeSpan::FromHours(value)); }
-DateTime DateTime::AddDays(double value) const { return Add(TimeSpan::FromDays(value)); }
+DateTime DateTime::AddTicks(int64_t ticks) const {
+    return Add(TimeSpan(ticks));
+}
+DateTime DateTime::AddMilliseconds(double value) const {
+    return Add(TimeSpan::FromMilliseconds(value));
+}
+DateTime DateTime::AddSeconds(double value) const {
+    return Add(TimeSpan::FromSeconds(value));
+}
+DateTime DateTime::AddMinutes(double value) const {
+    return Add(TimeSpan::FromMinutes(value));
+}
+DateTime DateTime::AddHours(double value) const {
+    return Add(TimeSpan::FromHours(value));
+}
+DateTime DateTime::AddDays(double value) const {
+    return Add(TimeSpan::FromDays(value));
+}
 
 UnixTime DateTime::ToUnixTime() const {
     const int64_t utc = kind_ == DateTimeKind::Utc ? ticks_ : ToUniversalTime().ticks_;
@@ -139,7 +175,9 @@ UnixTime DateTime::ToUnixTime() const {
     return {seconds, static_cast<uint32_t>(rest * 100)};
 }
 
-int64_t DateTime::ToUnixTimeSeconds() const { return ToUnixTime().Seconds; }
+int64_t DateTime::ToUnixTimeSeconds() const {
+    return ToUnixTime().Seconds;
+}
 
 int64_t DateTime::ToUnixTimeMilliseconds() const {
     const UnixTime u = ToUnixTime();
@@ -158,11 +196,12 @@ DateTime DateTime::FromUnixTimeMilliseconds(int64_t milliseconds) {
     return FromUnixTime(seconds, static_cast<uint32_t>((milliseconds - seconds * 1000) * 1'000'000));
 }
 
-std::string DateTime::ToString() const { return ToString("G"); }
+std::string DateTime::ToString() const {
+    return ToString("G");
+}
 
 std::string DateTime::ToString(std::string_view pattern) const {
-    const int64_t offset =
-        kind_ == DateTimeKind::Utc ? 0 : Device::GetTimeZone().OffsetTicksAtLocal(ticks_);
+    const int64_t offset = kind_ == DateTimeKind::Utc ? 0 : Device::GetTimeZone().OffsetTicksAtLocal(ticks_);
     return detail::FormatDateTime({ticks_, kind_, offset, false}, pattern);
 }
 

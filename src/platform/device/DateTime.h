@@ -22,7 +22,7 @@ struct UnixTime {
 // Comparisons and differences look at the ticks only, never at the kind. Constructors and arithmetic
 // throw ArgumentError outside 0001-01-01..9999-12-31; zone conversions clamp instead.
 class DateTime {
-public:
+  public:
     static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
     static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
@@ -103,7 +103,7 @@ public:
     static DateTime Parse(std::string_view text);
     static bool TryParse(std::string_view text, DateTime& result);
 
-private:
+  private:
     constexpr DateTime(int64_t ticks, DateTimeKind kind, int) : ticks_(ticks), kind_(kind) {}
     static DateTime Clamped(int64_t ticks, DateTimeKind kind);
 

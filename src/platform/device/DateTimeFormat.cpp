@@ -1,8 +1,8 @@
 #include "platform/device/DateTimeFormat.h"
 
-#include <string>
-
 #include <fmt/format.h>
+
+#include <string>
 
 #include "platform/device/Device.h"
 #include "platform/format/FormatError.h"
@@ -56,7 +56,7 @@ std::string Offset(int64_t offsetTicks, int count) {
 }
 
 class Writer {
-public:
+  public:
     Writer(const DateTimeSubject& s, const Names& names) : s_(s), names_(names), value_(s.ticks) {}
 
     std::string Write(std::string_view pattern) {
@@ -96,7 +96,7 @@ public:
         return out_;
     }
 
-private:
+  private:
     void Name(const char* const* names, int index) { out_ += names[index]; }
 
     void Number(int value, int count) { out_ += fmt::format("{:0{}}", value, count < 2 ? 1 : count); }

@@ -9,7 +9,9 @@
 namespace plat {
 namespace {
 
-int WholeMinutes(int64_t offsetTicks) { return static_cast<int>(offsetTicks / TimeSpan::TicksPerMinute); }
+int WholeMinutes(int64_t offsetTicks) {
+    return static_cast<int>(offsetTicks / TimeSpan::TicksPerMinute);
+}
 
 void Check(int64_t clockTicks, int offsetMinutes) {
     if (offsetMinutes > DateTimeOffset::MaxOffsetMinutes || offsetMinutes < -DateTimeOffset::MaxOffsetMinutes) {
@@ -36,9 +38,13 @@ DateTimeOffset::DateTimeOffset(plat::DateTime value) : clockTicks_(value.Ticks()
     offsetMinutes_ = static_cast<int16_t>(minutes);
 }
 
-DateTimeOffset DateTimeOffset::UtcNow() { return DateTimeOffset(plat::DateTime::UtcNow(), 0); }
+DateTimeOffset DateTimeOffset::UtcNow() {
+    return DateTimeOffset(plat::DateTime::UtcNow(), 0);
+}
 
-DateTimeOffset DateTimeOffset::Now() { return UtcNow().ToLocalTime(); }
+DateTimeOffset DateTimeOffset::Now() {
+    return UtcNow().ToLocalTime();
+}
 
 DateTimeOffset DateTimeOffset::ToOffset(int offsetMinutes) const {
     const int64_t utc = UtcTicks();
@@ -57,7 +63,9 @@ DateTimeOffset DateTimeOffset::Add(TimeSpan span) const {
     return DateTimeOffset(clock.Ticks(), offsetMinutes_, 0);
 }
 
-std::string DateTimeOffset::ToString() const { return ToString("yyyy/MM/dd H:mm:ss zzz"); }
+std::string DateTimeOffset::ToString() const {
+    return ToString("yyyy/MM/dd H:mm:ss zzz");
+}
 
 std::string DateTimeOffset::ToString(std::string_view pattern) const {
     return detail::FormatDateTime({clockTicks_, DateTimeKind::Unspecified, Offset().Ticks(), true}, pattern);

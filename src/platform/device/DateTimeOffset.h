@@ -13,7 +13,7 @@ namespace plat {
 // A clock time with its offset from UTC in whole minutes. Equality and ordering are those of the
 // instants; EqualsExact also compares clock and offset.
 class DateTimeOffset {
-public:
+  public:
     static constexpr int MaxOffsetMinutes = 14 * 60;
 
     constexpr DateTimeOffset() = default;
@@ -72,7 +72,7 @@ public:
     std::string ToString() const;
     std::string ToString(std::string_view pattern) const;
 
-private:
+  private:
     constexpr DateTimeOffset(int64_t clockTicks, int offsetMinutes, int)
         : clockTicks_(clockTicks), offsetMinutes_(static_cast<int16_t>(offsetMinutes)) {}
 

@@ -7,7 +7,7 @@ namespace plat {
 namespace {
 
 class Cursor {
-public:
+  public:
     explicit Cursor(std::string_view text) : text_(text) {}
 
     bool AtEnd() const { return pos_ == text_.size(); }
@@ -30,7 +30,7 @@ public:
         return n >= minDigits;
     }
 
-private:
+  private:
     std::string_view text_;
     size_t pos_ = 0;
 };

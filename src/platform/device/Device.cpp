@@ -24,10 +24,16 @@ State& Current() {
 
 }  // namespace
 
-void Device::SetTimeZone(TimeZone zone) { Current().zone = zone; }
-TimeZone Device::GetTimeZone() { return Current().zone; }
+void Device::SetTimeZone(TimeZone zone) {
+    Current().zone = zone;
+}
+TimeZone Device::GetTimeZone() {
+    return Current().zone;
+}
 
-void Device::SetWallClockSource(std::function<int64_t()> utcTicks) { Current().wallClock = std::move(utcTicks); }
+void Device::SetWallClockSource(std::function<int64_t()> utcTicks) {
+    Current().wallClock = std::move(utcTicks);
+}
 
 int64_t Device::UtcNowTicks() {
     const auto& source = Current().wallClock;
@@ -35,11 +41,21 @@ int64_t Device::UtcNowTicks() {
     return source ? source() : SystemClock::UtcTicks();
 }
 
-const std::string& Device::Model() { return Current().model; }
-void Device::SetModel(std::string model) { Current().model = std::move(model); }
-const std::string& Device::OperatingSystem() { return Current().operatingSystem; }
-void Device::SetOperatingSystem(std::string description) { Current().operatingSystem = std::move(description); }
-float Device::BatteryLevel() { return Current().batteryLevel; }
+const std::string& Device::Model() {
+    return Current().model;
+}
+void Device::SetModel(std::string model) {
+    Current().model = std::move(model);
+}
+const std::string& Device::OperatingSystem() {
+    return Current().operatingSystem;
+}
+void Device::SetOperatingSystem(std::string description) {
+    Current().operatingSystem = std::move(description);
+}
+float Device::BatteryLevel() {
+    return Current().batteryLevel;
+}
 
 void Device::SetBatteryLevel(float level) {
     if (!(level == -1.0f || (level >= 0.0f && level <= 1.0f))) {
@@ -48,9 +64,15 @@ void Device::SetBatteryLevel(float level) {
     Current().batteryLevel = level;
 }
 
-plat::BatteryStatus Device::GetBatteryStatus() { return Current().batteryStatus; }
-void Device::SetBatteryStatus(plat::BatteryStatus status) { Current().batteryStatus = status; }
+plat::BatteryStatus Device::GetBatteryStatus() {
+    return Current().batteryStatus;
+}
+void Device::SetBatteryStatus(plat::BatteryStatus status) {
+    Current().batteryStatus = status;
+}
 
-void Device::Reset() { Current() = State{}; }
+void Device::Reset() {
+    Current() = State{};
+}
 
 }  // namespace plat

@@ -13,7 +13,7 @@ enum class BatteryStatus { Unknown, Charging, Discharging, NotCharging, Full };
 // What the game reads of the phone. Every value is a setting that the engine or a test injects.
 // Main thread only.
 class Device {
-public:
+  public:
     static void SetTimeZone(TimeZone zone);
     static TimeZone GetTimeZone();
 

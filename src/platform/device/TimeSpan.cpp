@@ -1,8 +1,8 @@
 #include "platform/device/TimeSpan.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "platform/base/Error.h"
 
@@ -34,13 +34,25 @@ TimeSpan::TimeSpan(int hours, int minutes, int seconds) : ticks_(CheckedTicks(0,
 TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds)
     : ticks_(CheckedTicks(days, hours, minutes, seconds, milliseconds)) {}
 
-TimeSpan TimeSpan::FromMilliseconds(double value) { return Interval(value, 1); }
-TimeSpan TimeSpan::FromSeconds(double value) { return Interval(value, 1000); }
-TimeSpan TimeSpan::FromMinutes(double value) { return Interval(value, 60'000); }
-TimeSpan TimeSpan::FromHours(double value) { return Interval(value, 3'600'000); }
-TimeSpan TimeSpan::FromDays(double value) { return Interval(value, 86'400'000); }
+TimeSpan TimeSpan::FromMilliseconds(double value) {
+    return Interval(value, 1);
+}
+TimeSpan TimeSpan::FromSeconds(double value) {
+    return Interval(value, 1000);
+}
+TimeSpan TimeSpan::FromMinutes(double value) {
+    return Interval(value, 60'000);
+}
+TimeSpan TimeSpan::FromHours(double value) {
+    return Interval(value, 3'600'000);
+}
+TimeSpan TimeSpan::FromDays(double value) {
+    return Interval(value, 86'400'000);
+}
 
-TimeSpan TimeSpan::Duration() const { return ticks_ < 0 ? -*this : *this; }
+TimeSpan TimeSpan::Duration() const {
+    return ticks_ < 0 ? -*this : *this;
+}
 
 TimeSpan TimeSpan::operator-() const {
     if (ticks_ == INT64_MIN) throw ArgumentError("the negation of TimeSpan.MinValue is out of range");
@@ -67,8 +79,8 @@ std::string TimeSpan::ToString() const {
     const uint64_t rest = magnitude % TicksPerDay;
     std::string out = ticks_ < 0 ? "-" : "";
     if (days > 0) out += fmt::format("{}.", days);
-    out += fmt::format("{:02}:{:02}:{:02}", rest / TicksPerHour, rest / TicksPerMinute % 60,
-                       rest / TicksPerSecond % 60);
+    out +=
+        fmt::format("{:02}:{:02}:{:02}", rest / TicksPerHour, rest / TicksPerMinute % 60, rest / TicksPerSecond % 60);
     if (const uint64_t fraction = rest % TicksPerSecond; fraction > 0) out += fmt::format(".{:07}", fraction);
     return out;
 }

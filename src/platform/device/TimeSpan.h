@@ -9,7 +9,7 @@ namespace plat {
 // A signed duration in 100 ns ticks. The From* factories and the Add* of DateTime round to whole
 // milliseconds, as game code expects when it adds float seconds to a date.
 class TimeSpan {
-public:
+  public:
     static constexpr int64_t TicksPerMillisecond = 10'000;
     static constexpr int64_t TicksPerSecond = 10'000'000;
     static constexpr int64_t TicksPerMinute = 600'000'000;
@@ -46,7 +46,7 @@ public:
     double TotalSeconds() const { return static_cast<double>(ticks_) / TicksPerSecond; }
     double TotalMilliseconds() const { return static_cast<double>(ticks_) / TicksPerMillisecond; }
 
-    TimeSpan Duration() const;  // throws ArgumentError for MinValue
+    TimeSpan Duration() const;   // throws ArgumentError for MinValue
     TimeSpan operator-() const;  // throws ArgumentError for MinValue
     // Sums and differences throw ArgumentError when they leave the range.
     TimeSpan operator+(TimeSpan other) const;
@@ -59,7 +59,7 @@ public:
     // "[-][d.]hh:mm:ss[.fffffff]"
     std::string ToString() const;
 
-private:
+  private:
     int64_t ticks_ = 0;
 };
 

@@ -1,8 +1,7 @@
 #include "platform/device/TimeZone.h"
 
-#include <time.h>
-
 #include <fmt/format.h>
+#include <time.h>
 
 #include "platform/base/Error.h"
 #include "platform/device/DateTime.h"
@@ -33,7 +32,9 @@ TimeZone TimeZone::Fixed(int offsetMinutes) {
     return TimeZone(false, offsetMinutes * TimeSpan::TicksPerMinute);
 }
 
-TimeZone TimeZone::System() { return TimeZone(true, 0); }
+TimeZone TimeZone::System() {
+    return TimeZone(true, 0);
+}
 
 int64_t TimeZone::OffsetTicksAtUtc(int64_t utcTicks) const {
     return system_ ? SystemOffsetAtUtc(utcTicks) : fixedTicks_;

@@ -7,7 +7,7 @@ namespace plat {
 // The device's zone: a fixed offset, or the system zone of the process (TZ, through localtime_r),
 // since the standard library here has no zone database.
 class TimeZone {
-public:
+  public:
     static TimeZone Fixed(int offsetMinutes);  // throws ArgumentError beyond 14 hours
     static TimeZone System();
 
@@ -19,7 +19,7 @@ public:
     // offset in force just after the change is taken.
     int64_t OffsetTicksAtLocal(int64_t localTicks) const;
 
-private:
+  private:
     TimeZone(bool system, int64_t fixedTicks) : system_(system), fixedTicks_(fixedTicks) {}
 
     bool system_;

@@ -2,12 +2,10 @@
 
 #include "platform/anim/AnimationPhase.h"
 #include "platform/assets/Content.h"
-#include "platform/auth/AuthRuntime.h"
 #include "platform/audio/AudioPhase.h"
+#include "platform/auth/AuthRuntime.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/gif/GifPlayer.h"
-#include "platform/video/VideoPhase.h"
-#include "platform/web/SystemBrowser.h"
 #include "platform/input/Input.h"
 #include "platform/nav/PopupManager.h"
 #include "platform/novel/NovelEngine.h"
@@ -17,6 +15,8 @@
 #include "platform/store/HeadlessStore.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/tween/TweenRunner.h"
+#include "platform/video/VideoPhase.h"
+#include "platform/web/SystemBrowser.h"
 
 namespace plat::engine {
 
@@ -27,8 +27,7 @@ const std::vector<Area>& Areas() {
          &Reactive::Reset},
         {"tween", [](const EngineConfig&) { FrameLoop::Register(Phase::Tweens, &detail::TweenRunner::RunPhase); },
          &detail::TweenRunner::Reset},
-        {"input", [](const EngineConfig&) { FrameLoop::Register(Phase::Input, &Input::RunInputPhase); },
-         &Input::Reset},
+        {"input", [](const EngineConfig&) { FrameLoop::Register(Phase::Input, &Input::RunInputPhase); }, &Input::Reset},
         {"anim", [](const EngineConfig&) { FrameLoop::Register(Phase::AnimationAndMedia, &anim::RunPhase); }, [] {}},
         {"fx", [](const EngineConfig&) { FrameLoop::Register(Phase::AnimationAndMedia, &ParticleSystem::RunPhase); },
          [] {}},

@@ -1,11 +1,11 @@
 #include "platform/engine/Engine.h"
 
+#include <spdlog/sinks/sink.h>
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <vector>
-
-#include <spdlog/sinks/sink.h>
 
 #include "platform/async/Frames.h"
 #include "platform/async/MainThread.h"
@@ -46,7 +46,9 @@ std::atomic<bool> g_interrupted{false};
 
 constexpr int64_t kMaxRealStepMicros = 333'333;
 
-int64_t FrameForLog() { return Time::FrameCount(); }
+int64_t FrameForLog() {
+    return Time::FrameCount();
+}
 
 void DeliverPauseNotices() {
     auto notices = std::move(g_engine.pauseNotices);
@@ -157,9 +159,13 @@ void Engine::Stop() {
     g_engine.running = false;
 }
 
-bool Engine::IsRunning() { return g_engine.running; }
+bool Engine::IsRunning() {
+    return g_engine.running;
+}
 
-const EngineConfig& Engine::Config() { return g_engine.config; }
+const EngineConfig& Engine::Config() {
+    return g_engine.config;
+}
 
 void Engine::RunRealtime() {
     g_interrupted = false;
@@ -180,10 +186,16 @@ void Engine::RunRealtime() {
     std::signal(SIGINT, previous);
 }
 
-void Engine::SetWallClockUtcTicks(int64_t utcTicks) { g_engine.epochTicks = utcTicks - Time::RealMicros() * 10; }
+void Engine::SetWallClockUtcTicks(int64_t utcTicks) {
+    g_engine.epochTicks = utcTicks - Time::RealMicros() * 10;
+}
 
-int64_t Engine::WallClockUtcTicks() { return g_engine.epochTicks + Time::RealMicros() * 10; }
+int64_t Engine::WallClockUtcTicks() {
+    return g_engine.epochTicks + Time::RealMicros() * 10;
+}
 
-void Engine::QueueApplicationPause(bool paused) { g_engine.pauseNotices.push_back(paused); }
+void Engine::QueueApplicationPause(bool paused) {
+    g_engine.pauseNotices.push_back(paused);
+}
 
 }  // namespace plat

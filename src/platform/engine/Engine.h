@@ -7,7 +7,7 @@
 namespace plat {
 
 class Engine {
-public:
+  public:
     // Wires the frame phases and the device settings; throws InvalidOperationError when running.
     static void Start(EngineConfig config);
     // OnApplicationQuit, then every scene and persistent object is destroyed (OnDisable,

@@ -24,8 +24,8 @@ inline constexpr int64_t kDefaultEpochUtcTicks = 638712972000000000LL;
 
 struct EngineConfig {
     EngineMode mode = EngineMode::Virtual;
-    int64_t stepMicros = 33'333;  // virtual mode: 30 frames per second
-    std::filesystem::path appData;  // empty: the storage default
+    int64_t stepMicros = 33'333;         // virtual mode: 30 frames per second
+    std::filesystem::path appData;       // empty: the storage default
     std::optional<int> timeZoneMinutes;  // empty: the system zone
     int64_t epochUtcTicks = kDefaultEpochUtcTicks;
     uint32_t seed = 1;

@@ -114,7 +114,7 @@ Layout Analyse(std::string_view pattern) {
 }
 
 class Writer {
-public:
+  public:
     Writer(const Layout& layout, std::string integer, std::string fraction)
         : layout_(layout), integer_(std::move(integer)), fraction_(std::move(fraction)) {}
 
@@ -145,7 +145,7 @@ public:
         return out_;
     }
 
-private:
+  private:
     void IntegerDigit() {
         const auto count = static_cast<long>(integer_.size());
         const long placeholders = layout_.integerPlaceholders;

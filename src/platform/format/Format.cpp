@@ -86,9 +86,15 @@ bool IsStandard(std::string_view spec, char& letter, int& digits) {
 
 }  // namespace
 
-std::string G(NumberArg x) { return General(x, 0); }
-std::string Fixed(NumberArg x, int decimals) { return FixedPoint(x, decimals, false); }
-std::string Number(NumberArg x, int decimals) { return FixedPoint(x, decimals, true); }
+std::string G(NumberArg x) {
+    return General(x, 0);
+}
+std::string Fixed(NumberArg x, int decimals) {
+    return FixedPoint(x, decimals, false);
+}
+std::string Number(NumberArg x, int decimals) {
+    return FixedPoint(x, decimals, true);
+}
 
 std::string ToString(NumberArg x, std::string_view spec) {
     if (spec.empty()) return G(x);

@@ -17,20 +17,20 @@
 namespace plat::format {
 
 template <class T>
-concept Integer = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-                  !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t> &&
-                  !std::same_as<T, wchar_t>;
+concept Integer = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+                  !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>;
 
 template <class T>
 concept Printable = requires(const T& t, std::string_view spec) {
     { t.ToString(spec) } -> std::convertible_to<std::string>;
-} || requires(const T& t) {
+}
+|| requires(const T& t) {
     { t.ToString() } -> std::convertible_to<std::string>;
 };
 
 // A float, a double or an integer, remembered with its type so the right precision applies.
 class NumberArg {
-public:
+  public:
     enum class Type { Float, Double, Signed, Unsigned };
 
     NumberArg(float v) : type_(Type::Float), double_(v) {}
@@ -51,7 +51,7 @@ public:
     int64_t AsSigned() const { return signed_; }
     uint64_t AsUnsigned() const { return unsigned_; }
 
-private:
+  private:
     Type type_ = Type::Signed;
     union {
         double double_;
@@ -78,7 +78,7 @@ std::string ToString(NumberArg x, std::string_view spec);
 // One argument of Format: a number, a bool ("True"/"False"), a character, a text, or any value with
 // a ToString(spec) or ToString() member (a date, for instance).
 class FormatArg {
-public:
+  public:
     FormatArg(NumberArg n) : kind_(Kind::Number), number_(n) {}
     FormatArg(float v) : FormatArg(NumberArg(v)) {}
     FormatArg(double v) : FormatArg(NumberArg(v)) {}
@@ -97,7 +97,7 @@ public:
 
     std::string ToString(std::string_view spec) const;
 
-private:
+  private:
     enum class Kind { Number, Text, Object };
 
     template <class T>

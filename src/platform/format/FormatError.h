@@ -6,7 +6,7 @@ namespace plat {
 
 // A bad format pattern, or text that does not parse as what was asked for.
 class FormatError : public ArgumentError {
-public:
+  public:
     using ArgumentError::ArgumentError;
 };
 

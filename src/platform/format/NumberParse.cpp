@@ -8,8 +8,12 @@
 namespace plat::format {
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
@@ -87,8 +91,12 @@ bool IsFloatSyntax(std::string_view s) {
 
 }  // namespace
 
-bool TryParseInt32(std::string_view text, int32_t& result) { return TryParseInteger(text, result); }
-bool TryParseInt64(std::string_view text, int64_t& result) { return TryParseInteger(text, result); }
+bool TryParseInt32(std::string_view text, int32_t& result) {
+    return TryParseInteger(text, result);
+}
+bool TryParseInt64(std::string_view text, int64_t& result) {
+    return TryParseInteger(text, result);
+}
 
 int32_t ParseInt32(std::string_view text) {
     int32_t v = 0;

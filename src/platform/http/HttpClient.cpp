@@ -1,12 +1,11 @@
 #include "platform/http/HttpClient.h"
 
+#include <fmt/format.h>
 #include <httplib.h>
 
 #include <charconv>
 #include <memory>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "platform/async/CompletionSource.h"
 #include "platform/async/ExternalOp.h"
@@ -17,7 +16,9 @@
 namespace plat::http {
 namespace {
 
-bool IsRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool IsRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 std::optional<uint64_t> ContentLength(const httplib::Response& res) {
     if (!res.has_header("Content-Length")) return std::nullopt;
@@ -30,14 +31,22 @@ std::optional<uint64_t> ContentLength(const httplib::Response& res) {
 
 std::string DescribeError(httplib::Error e) {
     switch (e) {
-        case httplib::Error::Connection: return "connection failed";
-        case httplib::Error::ConnectionTimeout: return "connect timed out";
-        case httplib::Error::Read: return "read failed or timed out";
-        case httplib::Error::Write: return "write failed";
-        case httplib::Error::SSLConnection: return "TLS connection failed";
-        case httplib::Error::SSLLoadingCerts: return "TLS certificates could not be loaded";
-        case httplib::Error::SSLServerVerification: return "TLS server verification failed";
-        default: return "request failed (" + httplib::to_string(e) + ")";
+        case httplib::Error::Connection:
+            return "connection failed";
+        case httplib::Error::ConnectionTimeout:
+            return "connect timed out";
+        case httplib::Error::Read:
+            return "read failed or timed out";
+        case httplib::Error::Write:
+            return "write failed";
+        case httplib::Error::SSLConnection:
+            return "TLS connection failed";
+        case httplib::Error::SSLLoadingCerts:
+            return "TLS certificates could not be loaded";
+        case httplib::Error::SSLServerVerification:
+            return "TLS server verification failed";
+        default:
+            return "request failed (" + httplib::to_string(e) + ")";
     }
 }
 
@@ -93,9 +102,12 @@ void FetchOnce(const Url& url, const Request& request, const Options& options, R
     };
 
     auto result = client.send(req);
-    if (tooLarge) out.error = fmt::format("the body exceeds {} bytes", options.maxBodyBytes);
-    else if (aborted) out.error = "aborted by the receiver";
-    else if (!result) out.error = DescribeError(result.error());
+    if (tooLarge)
+        out.error = fmt::format("the body exceeds {} bytes", options.maxBodyBytes);
+    else if (aborted)
+        out.error = "aborted by the receiver";
+    else if (!result)
+        out.error = DescribeError(result.error());
     if (!out.error.empty()) out.body.clear();
 }
 

@@ -37,7 +37,7 @@ std::optional<ImageSize> ReadJpeg(std::string_view b) {
         }
         at += 2;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
-        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;         // end or scan before a frame
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;           // end or scan before a frame
         if (at + 2 > b.size()) return std::nullopt;
         uint32_t length = Be(b, at, 2);
         if (length < 2) return std::nullopt;

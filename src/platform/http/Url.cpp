@@ -29,9 +29,8 @@ bool ValidHost(std::string_view host) {
     if (host.empty()) return false;
     if (host.front() == '[') {
         if (host.size() < 3 || host.back() != ']') return false;
-        return std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
-        });
+        return std::all_of(host.begin() + 1, host.end() - 1,
+                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; });
     }
     return std::all_of(host.begin(), host.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
@@ -78,7 +77,9 @@ std::string RemoveDotSegments(const std::string& target) {
 
 }  // namespace
 
-std::string Url::Origin() const { return scheme + "://" + host + ":" + std::to_string(port); }
+std::string Url::Origin() const {
+    return scheme + "://" + host + ":" + std::to_string(port);
+}
 
 std::string Url::ForLog() const {
     auto query = target.find('?');
@@ -128,7 +129,9 @@ std::optional<Url> ParseUrl(std::string_view text) {
     return url;
 }
 
-bool IsAllowedUrl(std::string_view text) { return ParseUrl(text).has_value(); }
+bool IsAllowedUrl(std::string_view text) {
+    return ParseUrl(text).has_value();
+}
 
 std::optional<Url> ResolveLocation(const Url& base, std::string_view location) {
     if (location.empty() || HasUnsafeChars(location)) return std::nullopt;

@@ -10,7 +10,7 @@ namespace plat {
 
 // Recognises flicks that start on its object. Flicks do not go through the UI event system.
 class FlickGesture : public Component {
-public:
+  public:
     Event<Ref<FlickGesture>, const GestureArgs&>& Flicked() { return flicked_; }
     // The last flick's movement in screen pixels, y positive upwards.
     Vector2 ScreenFlickVector() const { return vector_; }
@@ -19,7 +19,7 @@ public:
     // Engine side, as TapGesture::Recognize.
     bool Recognize(Vector2 screenPosition, Vector2 vector);
 
-private:
+  private:
     Event<Ref<FlickGesture>, const GestureArgs&> flicked_;
     Vector2 vector_;
     Vector2 screenPosition_;

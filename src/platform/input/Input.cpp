@@ -28,7 +28,9 @@ struct InputState {
 
 InputState g_input;
 
-bool Lasting(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; }
+bool Lasting(const Touch& t) {
+    return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+}
 
 // Last frame's presses lift: what ended last frame goes, what began last frame ends now.
 void AgeTouches() {
@@ -44,13 +46,15 @@ void AgeTouches() {
 
 int FreeFingerId() {
     for (int id = 0;; ++id)
-        if (std::none_of(g_input.touches.begin(), g_input.touches.end(), [&](const Touch& t) { return t.fingerId == id; }))
+        if (std::none_of(g_input.touches.begin(), g_input.touches.end(),
+                         [&](const Touch& t) { return t.fingerId == id; }))
             return id;
 }
 
 void Press(Vector2 position) {
     bool fingerDown = std::any_of(g_input.touches.begin(), g_input.touches.end(), Lasting);
-    if (g_input.multiTouch || !fingerDown) g_input.touches.push_back(Touch{FreeFingerId(), position, {}, TouchPhase::Began, 1});
+    if (g_input.multiTouch || !fingerDown)
+        g_input.touches.push_back(Touch{FreeFingerId(), position, {}, TouchPhase::Began, 1});
     g_input.mouseDown = true;
     g_input.mousePosition = {position.x, position.y, 0};
 }
@@ -75,7 +79,8 @@ void Process(InputEvent& e) {
     if (Presses(e.kind)) Press(e.position);
     PointerEventData data{e.position, e.position, 0, 1};
     switch (e.kind) {
-        case K::Press: break;
+        case K::Press:
+            break;
         case K::Tap:
             out.gesturesRaised = RaiseAll<TapGesture>(e.target, [&](TapGesture& g) { return g.Recognize(e.position); });
             break;
@@ -83,11 +88,21 @@ void Process(InputEvent& e) {
             out.gesturesRaised =
                 RaiseAll<FlickGesture>(e.target, [&](FlickGesture& g) { return g.Recognize(e.position, e.flick); });
             break;
-        case K::Click: out.click = EventSystem::Send(e.target, PointerKind::Click, data); break;
-        case K::PointerDown: out.click = EventSystem::Send(e.target, PointerKind::Down, data); break;
-        case K::PointerUp: out.click = EventSystem::Send(e.target, PointerKind::Up, data); break;
-        case K::SelectOption: out.click = EventSystem::SelectOption(e.dropdown, e.option, data); break;
-        case K::Type: out.click = EventSystem::Type(e.field, e.text, data); break;
+        case K::Click:
+            out.click = EventSystem::Send(e.target, PointerKind::Click, data);
+            break;
+        case K::PointerDown:
+            out.click = EventSystem::Send(e.target, PointerKind::Down, data);
+            break;
+        case K::PointerUp:
+            out.click = EventSystem::Send(e.target, PointerKind::Up, data);
+            break;
+        case K::SelectOption:
+            out.click = EventSystem::SelectOption(e.dropdown, e.option, data);
+            break;
+        case K::Type:
+            out.click = EventSystem::Type(e.field, e.text, data);
+            break;
     }
     out.handled = true;
 }
@@ -102,7 +117,9 @@ Vector2 LandingPoint(const InputEvent& e) {
 
 }  // namespace
 
-int Input::TouchCount() { return static_cast<int>(g_input.touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(g_input.touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= TouchCount())
@@ -111,19 +128,29 @@ Touch Input::GetTouch(int index) {
     return g_input.touches[static_cast<size_t>(index)];
 }
 
-bool Input::MultiTouchEnabled() { return g_input.multiTouch; }
+bool Input::MultiTouchEnabled() {
+    return g_input.multiTouch;
+}
 
-void Input::SetMultiTouchEnabled(bool on) { g_input.multiTouch = on; }
+void Input::SetMultiTouchEnabled(bool on) {
+    g_input.multiTouch = on;
+}
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && g_input.mouseDown; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && g_input.mouseDown;
+}
 
 bool Input::GetMouseButton(int button) {
     return button == 0 && std::any_of(g_input.touches.begin(), g_input.touches.end(), Lasting);
 }
 
-bool Input::GetMouseButtonUp(int button) { return button == 0 && g_input.mouseUp; }
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && g_input.mouseUp;
+}
 
-Vector3 Input::MousePosition() { return g_input.mousePosition; }
+Vector3 Input::MousePosition() {
+    return g_input.mousePosition;
+}
 
 std::shared_ptr<InputOutcome> Input::Queue(InputEvent e) {
     if (e.kind != InputEvent::Kind::Press) e.position = LandingPoint(e);
@@ -132,11 +159,17 @@ std::shared_ptr<InputOutcome> Input::Queue(InputEvent e) {
     return outcome;
 }
 
-int Input::QueuedCount() { return static_cast<int>(g_input.queue.size()); }
+int Input::QueuedCount() {
+    return static_cast<int>(g_input.queue.size());
+}
 
-void Input::SetScript(InputScript script) { g_input.script = std::move(script); }
+void Input::SetScript(InputScript script) {
+    g_input.script = std::move(script);
+}
 
-bool Input::ScriptQuitDue() { return g_input.script && g_input.script->QuitDue(); }
+bool Input::ScriptQuitDue() {
+    return g_input.script && g_input.script->QuitDue();
+}
 
 void Input::RunInputPhase() {
     AgeTouches();
@@ -146,6 +179,8 @@ void Input::RunInputPhase() {
     for (auto& e : events) Process(e);
 }
 
-void Input::Reset() { g_input = InputState{}; }
+void Input::Reset() {
+    g_input = InputState{};
+}
 
 }  // namespace plat

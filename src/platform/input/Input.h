@@ -13,7 +13,7 @@ namespace plat {
 // click or pointer-down) adds a touch that is Began in the frame it arrives and Ended the next,
 // and sets GetMouseButtonDown(0) for that frame.
 class Input {
-public:
+  public:
     static int TouchCount();
     // ArgumentError out of range.
     static Touch GetTouch(int index);

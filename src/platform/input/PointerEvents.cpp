@@ -2,9 +2,13 @@
 
 namespace plat {
 
-void PointerEvents::OnPointerDown(const PointerEventData& e) { pressed_.OnNext(e); }
+void PointerEvents::OnPointerDown(const PointerEventData& e) {
+    pressed_.OnNext(e);
+}
 
-void PointerEvents::OnPointerUp(const PointerEventData& e) { released_.OnNext(e); }
+void PointerEvents::OnPointerUp(const PointerEventData& e) {
+    released_.OnNext(e);
+}
 
 void PointerEvents::OnDestroy() {
     pressed_.OnCompleted();

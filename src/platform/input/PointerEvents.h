@@ -10,17 +10,17 @@ namespace plat {
 // Pointer presses and releases on its object as streams (through the UI event system's
 // rules). Both streams complete when the component is destroyed.
 class PointerEvents : public Component, public PointerDownHandler, public PointerUpHandler {
-public:
+  public:
     Observable<PointerEventData> PointerPressed() const { return pressed_.AsObservable(); }
     Observable<PointerEventData> PointerReleased() const { return released_.AsObservable(); }
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     Subject<PointerEventData> pressed_;
     Subject<PointerEventData> released_;
 };

@@ -10,7 +10,7 @@ namespace plat {
 
 // Recognises taps on its object. Taps do not go through the UI event system.
 class TapGesture : public Component {
-public:
+  public:
     // The sender is this gesture (handlers read its object's name).
     Event<Ref<TapGesture>, const GestureArgs&>& Tapped() { return tapped_; }
     Vector2 ScreenPosition() const { return screenPosition_; }
@@ -19,7 +19,7 @@ public:
     // object active; returns whether it did. A handler's exception is logged and the tap counts.
     bool Recognize(Vector2 screenPosition);
 
-private:
+  private:
     Event<Ref<TapGesture>, const GestureArgs&> tapped_;
     Vector2 screenPosition_;
 };

@@ -26,11 +26,17 @@ State& Get() {
 
 }  // namespace
 
-std::shared_ptr<spdlog::logger> Logger() { return Get().logger; }
+std::shared_ptr<spdlog::logger> Logger() {
+    return Get().logger;
+}
 
-void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) { Get().dist->add_sink(std::move(sink)); }
+void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
+    Get().dist->add_sink(std::move(sink));
+}
 
-void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) { Get().dist->remove_sink(sink); }
+void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
+    Get().dist->remove_sink(sink);
+}
 
 std::shared_ptr<spdlog::sinks::sink> MakeConsoleSink() {
     auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
@@ -44,9 +50,17 @@ std::shared_ptr<spdlog::sinks::sink> MakeFileSink(const std::string& path) {
     return sink;
 }
 
-void Debug(std::string_view text) { Get().logger->debug("{}", text); }
-void Info(std::string_view text) { Get().logger->info("{}", text); }
-void Warning(std::string_view text) { Get().logger->warn("{}", text); }
-void Error(std::string_view text) { Get().logger->error("{}", text); }
+void Debug(std::string_view text) {
+    Get().logger->debug("{}", text);
+}
+void Info(std::string_view text) {
+    Get().logger->info("{}", text);
+}
+void Warning(std::string_view text) {
+    Get().logger->warn("{}", text);
+}
+void Error(std::string_view text) {
+    Get().logger->error("{}", text);
+}
 
 }  // namespace plat::log

@@ -1,8 +1,8 @@
 #include "platform/log/LogCapture.h"
 
-#include <atomic>
-
 #include <spdlog/sinks/base_sink.h>
+
+#include <atomic>
 
 namespace plat::log {
 namespace {
@@ -26,7 +26,7 @@ Level FromSpd(spdlog::level::level_enum l) {
 }  // namespace
 
 class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     std::vector<LogLine> Snapshot() {
         std::lock_guard<std::mutex> lock(mutex_);
         return lines_;
@@ -36,7 +36,7 @@ public:
         lines_.clear();
     }
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         auto source = g_frameSource.load();
         lines_.push_back(LogLine{FromSpd(msg.level), std::string(msg.payload.data(), msg.payload.size()),
@@ -44,15 +44,21 @@ protected:
     }
     void flush_() override {}
 
-private:
+  private:
     std::vector<LogLine> lines_;
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { AddSink(sink_); }
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+    AddSink(sink_);
+}
 
-LogCapture::~LogCapture() { RemoveSink(sink_); }
+LogCapture::~LogCapture() {
+    RemoveSink(sink_);
+}
 
-std::vector<LogLine> LogCapture::All() const { return sink_->Snapshot(); }
+std::vector<LogLine> LogCapture::All() const {
+    return sink_->Snapshot();
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::vector<std::string> out;
@@ -98,8 +104,12 @@ std::string LogCapture::FindSecret(std::initializer_list<std::string_view> value
     return {};
 }
 
-void LogCapture::Clear() { sink_->Reset(); }
+void LogCapture::Clear() {
+    sink_->Reset();
+}
 
-void LogCapture::SetFrameSource(int64_t (*source)()) { g_frameSource.store(source); }
+void LogCapture::SetFrameSource(int64_t (*source)()) {
+    g_frameSource.store(source);
+}
 
 }  // namespace plat::log

@@ -22,7 +22,7 @@ struct LogLine {
 
 // Thread-safe in-memory sink for tests. Attached on construction, detached on destruction.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -31,9 +31,9 @@ public:
     std::vector<LogLine> All() const;
     std::vector<std::string> Lines() const;
     std::vector<std::string> Lines(Level level) const;
-    bool Contains(std::string_view text) const;                // a line containing text
+    bool Contains(std::string_view text) const;  // a line containing text
     bool Contains(Level level, std::string_view text) const;
-    int Count(std::string_view exactLine) const;                // lines equal to exactLine
+    int Count(std::string_view exactLine) const;  // lines equal to exactLine
     int Count(Level level, std::string_view exactLine) const;
     // Returns the first line that contains any of the values (empty values are ignored), or "".
     std::string FindSecret(std::initializer_list<std::string_view> values) const;
@@ -42,7 +42,7 @@ public:
     // The frame number stamped on captured lines; the engine sets it.
     static void SetFrameSource(int64_t (*source)());
 
-private:
+  private:
     class Sink;
     std::shared_ptr<Sink> sink_;
 };

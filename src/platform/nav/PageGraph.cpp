@@ -13,8 +13,10 @@ const PageGraph::Node* PageGraph::Find(std::string_view name) const {
 void PageGraph::RegisterNode(std::string name, Ref<GameObject> page) {
     bool first = nodes_.empty();
     bool isActive = first || name == active_;
-    if (auto* existing = const_cast<Node*>(Find(name))) existing->page = page;
-    else nodes_.push_back(Node{name, page});
+    if (auto* existing = const_cast<Node*>(Find(name)))
+        existing->page = page;
+    else
+        nodes_.push_back(Node{name, page});
     if (first) active_ = name;
     if (page) page->SetActive(isActive);
 }

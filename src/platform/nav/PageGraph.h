@@ -13,7 +13,7 @@ namespace plat {
 
 // Named pages of one screen, exactly one of them shown: the graph's active node.
 class PageGraph : public Component {
-public:
+  public:
     // Adds a node. The first one registered becomes the active node and is shown; later ones are
     // hidden. A name registered again takes the new page.
     void RegisterNode(std::string name, Ref<GameObject> page);
@@ -30,7 +30,7 @@ public:
     bool GoToNode(std::string_view name);
     Event<const std::string&, const std::string&>& NodeChanged() { return nodeChanged_; }
 
-private:
+  private:
     struct Node {
         std::string name;
         Ref<GameObject> page;

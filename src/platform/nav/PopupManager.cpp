@@ -49,7 +49,9 @@ void PopupManager::RegisterPopup(std::string name, Template popupTemplate, bool 
     State().configs[std::move(name)] = PopupConfig{std::move(popupTemplate), useQueue, std::move(parentPath)};
 }
 
-bool PopupManager::HasPopup(std::string_view name) { return State().configs.find(name) != State().configs.end(); }
+bool PopupManager::HasPopup(std::string_view name) {
+    return State().configs.find(name) != State().configs.end();
+}
 
 Ref<UIPopup> PopupManager::GetPopup(std::string_view name) {
     auto it = State().configs.find(name);
@@ -66,7 +68,9 @@ Ref<UIPopup> PopupManager::GetPopup(std::string_view name) {
     return popup;
 }
 
-Ref<UIPopup> PopupManager::CurrentVisibleQueuePopup() { return State().current; }
+Ref<UIPopup> PopupManager::CurrentVisibleQueuePopup() {
+    return State().current;
+}
 
 int PopupManager::WaitingCount() {
     int n = 0;
@@ -74,7 +78,9 @@ int PopupManager::WaitingCount() {
     return n;
 }
 
-void PopupManager::Reset() { State() = ManagerState{}; }
+void PopupManager::Reset() {
+    State() = ManagerState{};
+}
 
 void PopupManager::RequestShow(UIPopup& popup, bool instant) {
     auto& s = State();

@@ -13,7 +13,7 @@ class UIPopup;
 // Popups configured by name. Each GetPopup makes a new popup; popups are destroyed when hidden,
 // never reused. Queued popups (useQueue) are shown one at a time, first in, first out.
 class PopupManager {
-public:
+  public:
     // parentPath is the active object the popups are made under ("" for the scene root).
     static void RegisterPopup(std::string name, Template popupTemplate, bool useQueue = false,
                               std::string parentPath = "");
@@ -30,7 +30,7 @@ public:
     // Drops the configurations and the queue (engine stop).
     static void Reset();
 
-private:
+  private:
     friend class UIPopup;
     // Shows at once, or queues behind the visible queued popup.
     static void RequestShow(UIPopup& popup, bool instant);

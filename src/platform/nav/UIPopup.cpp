@@ -45,9 +45,10 @@ void UIPopup::Scale(float to, bool instant, void (UIPopup::*then)()) {
         return;
     }
     Ref<UIPopup> self(this);
-    transition_ = Tweens::Scale(GetTransform(), to, kTransitionSeconds).SetLink(GetGameObject()).OnComplete([self, then] {
-        if (auto* p = self.Get()) (p->*then)();
-    });
+    transition_ =
+        Tweens::Scale(GetTransform(), to, kTransitionSeconds).SetLink(GetGameObject()).OnComplete([self, then] {
+            if (auto* p = self.Get()) (p->*then)();
+        });
 }
 
 void UIPopup::FinishShow() {

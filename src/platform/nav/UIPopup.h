@@ -17,7 +17,7 @@ enum class PopupState { Hidden, Showing, Visible, Hiding };
 // 0.25 s of game time; Hide scales it back to 0 and then destroys it. Instant skips the scaling.
 // A queued popup waits while another queued popup is visible.
 class UIPopup : public Component {
-public:
+  public:
     static constexpr float kTransitionSeconds = 0.25f;
 
     const std::string& PopupName() const { return name_; }
@@ -37,10 +37,10 @@ public:
     Event<Ref<UIPopup>>& Shown() { return shown_; }
     Event<Ref<UIPopup>>& Hidden() { return hidden_; }
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     friend class PopupManager;
     void Configure(std::string name, bool useQueue);
     void BeginShow(bool instant);

@@ -25,9 +25,13 @@ void NovelEngine::RegisterScenario(std::string label, ScenarioScript script) {
     Scripts()[std::move(label)] = std::move(script);
 }
 
-bool NovelEngine::HasScenario(std::string_view label) { return Scripts().find(label) != Scripts().end(); }
+bool NovelEngine::HasScenario(std::string_view label) {
+    return Scripts().find(label) != Scripts().end();
+}
 
-void NovelEngine::ClearScenarios() { Scripts().clear(); }
+void NovelEngine::ClearScenarios() {
+    Scripts().clear();
+}
 
 void NovelEngine::JumpScenario(std::string_view label) {
     label_ = std::string(label);
@@ -47,7 +51,9 @@ void NovelEngine::JumpScenario(std::string_view label) {
     ShowPage(0);
 }
 
-void NovelEngine::EndScenario() { playing_ = false; }
+void NovelEngine::EndScenario() {
+    playing_ = false;
+}
 
 void NovelEngine::MarkScenarioEnded() {
     ended_ = true;

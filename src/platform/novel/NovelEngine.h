@@ -20,7 +20,7 @@ class AudioSource;
 // autoPageSeconds of game time. After the last page the scenario has ended. Taps are read from
 // the raw touches, so switching the UI event system off does not stop the story.
 class NovelEngine : public Component {
-public:
+  public:
     // Scripts by label, for every engine of the process (registered by the game or a fixture).
     static void RegisterScenario(std::string label, ScenarioScript script);
     static bool HasScenario(std::string_view label);
@@ -53,10 +53,10 @@ public:
     // The text of the page shown, "" when nothing plays.
     std::string PageText() const;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     void ShowPage(int page);
     Ref<AudioSource> SeSource();
 

@@ -9,7 +9,7 @@ namespace plat {
 
 // The process-wide random source every draw of the game goes through. Main thread only.
 class Random {
-public:
+  public:
     static int Range(int min, int maxExclusive);  // Range(0, 100) gives 0..99
     static float Range(float min, float maxInclusive);
     static float Value();  // 0..1, both ends possible

@@ -6,7 +6,7 @@ namespace plat {
 
 // Where the game's draws come from. Range(int) excludes its upper end; the float forms may return either end.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual int Range(int min, int maxExclusive) = 0;
     virtual float Range(float min, float maxInclusive) = 0;

@@ -5,7 +5,9 @@
 namespace plat {
 namespace {
 
-const char* KindName(RandomDrawKind kind) { return kind == RandomDrawKind::Int ? "int" : "float"; }
+const char* KindName(RandomDrawKind kind) {
+    return kind == RandomDrawKind::Int ? "int" : "float";
+}
 
 bool IntFits(double v, double min, double maxExclusive) {
     if (min == maxExclusive) return v == min;
@@ -35,7 +37,9 @@ ScriptedRandom& ScriptedRandom::PushFloat(float value) {
     return *this;
 }
 
-void ScriptedRandom::InitState(uint32_t seed) { seed_.InitState(seed); }
+void ScriptedRandom::InitState(uint32_t seed) {
+    seed_.InitState(seed);
+}
 
 const ScriptedRandom::Entry* ScriptedRandom::Next(RandomDrawKind kind, double min, double max,
                                                   bool inRange(double, double, double)) {
@@ -69,12 +73,16 @@ T ScriptedRandom::Draw(RandomDrawKind kind, T min, T max, bool inRange(double, d
     return value;
 }
 
-int ScriptedRandom::Range(int min, int maxExclusive) { return Draw(RandomDrawKind::Int, min, maxExclusive, IntFits); }
+int ScriptedRandom::Range(int min, int maxExclusive) {
+    return Draw(RandomDrawKind::Int, min, maxExclusive, IntFits);
+}
 
 float ScriptedRandom::Range(float min, float maxInclusive) {
     return Draw(RandomDrawKind::Float, min, maxInclusive, FloatFits);
 }
 
-float ScriptedRandom::Value() { return Range(0.0f, 1.0f); }
+float ScriptedRandom::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace plat

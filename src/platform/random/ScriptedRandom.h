@@ -12,7 +12,7 @@ namespace plat {
 
 // A scripted value that does not fit the draw that takes it: reordered or merged draws show up here.
 class RandomScriptError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
@@ -31,7 +31,7 @@ struct RandomDraw {
 
 // Answers draws from a queue of pushed values, in order; then from its seed, or throws in strict mode.
 class ScriptedRandom : public RandomSource {
-public:
+  public:
     explicit ScriptedRandom(uint32_t seed = 1);
 
     ScriptedRandom& PushInt(int value);
@@ -50,7 +50,7 @@ public:
     const std::vector<RandomDraw>& Draws() const { return draws_; }
     void ClearDraws() { draws_.clear(); }
 
-private:
+  private:
     struct Entry {
         RandomDrawKind kind;
         double value;

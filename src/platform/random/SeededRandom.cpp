@@ -5,7 +5,9 @@
 namespace plat {
 namespace {
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t SplitMix64(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -16,7 +18,9 @@ uint64_t SplitMix64(uint64_t& state) {
 
 }  // namespace
 
-SeededRandom::SeededRandom(uint32_t seed) { InitState(seed); }
+SeededRandom::SeededRandom(uint32_t seed) {
+    InitState(seed);
+}
 
 void SeededRandom::InitState(uint32_t seed) {
     uint64_t sm = seed;
@@ -67,6 +71,8 @@ float SeededRandom::Range(float min, float maxInclusive) {
     return std::clamp(v, std::min(min, maxInclusive), std::max(min, maxInclusive));
 }
 
-float SeededRandom::Value() { return Range(0.0f, 1.0f); }
+float SeededRandom::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace plat

@@ -10,7 +10,7 @@ namespace plat {
 // xoshiro128** with fixed mappings, so one seed gives the same draws on every machine:
 // Lemire's unbiased method for integers, a + (b - a) * (x >> 8) / 16777215 for floats.
 class SeededRandom : public RandomSource {
-public:
+  public:
     explicit SeededRandom(uint32_t seed = 1);
 
     int Range(int min, int maxExclusive) override;
@@ -20,7 +20,7 @@ public:
 
     uint32_t NextUInt32();
 
-private:
+  private:
     std::array<uint32_t, 4> state_{};
 };
 

@@ -19,7 +19,7 @@ template <class T>
 class ObjectPool {
     static_assert(std::is_base_of_v<Component, T>, "ObjectPool holds components");
 
-public:
+  public:
     ObjectPool() = default;
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
@@ -89,13 +89,13 @@ public:
         });
     }
 
-protected:
+  protected:
     virtual Ref<T> CreateInstance() = 0;
     virtual void OnBeforeRent(Ref<T> instance) { instance->GetGameObject()->SetActive(true); }
     virtual void OnBeforeReturn(Ref<T> instance) { instance->GetGameObject()->SetActive(false); }
     virtual void OnClear(Ref<T> instance) { Destroy(instance->GetGameObject()); }
 
-private:
+  private:
     std::deque<Ref<T>> queue_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

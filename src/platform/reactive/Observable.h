@@ -34,8 +34,10 @@ struct Sink {
     void Error(std::exception_ptr e) {
         if (stopped) return;
         stopped = true;
-        if (onError) onError(std::move(e));
-        else log::Unhandled("subscription", e);
+        if (onError)
+            onError(std::move(e));
+        else
+            log::Unhandled("subscription", e);
     }
     void Completed() {
         if (stopped) return;
@@ -52,13 +54,12 @@ using SinkPtr = std::shared_ptr<Sink<T>>;
 // A cold stream: each Subscribe runs its own source.
 template <class T>
 class Observable {
-public:
+  public:
     using Source = std::function<Subscription(detail::SinkPtr<T>)>;
 
     explicit Observable(Source source) : source_(std::make_shared<Source>(std::move(source))) {}
 
-    Subscription Subscribe(std::function<void(const T&)> onNext,
-                           std::function<void(std::exception_ptr)> onError = {},
+    Subscription Subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
                            std::function<void()> onCompleted = {}) const {
         auto sink = std::make_shared<detail::Sink<T>>();
         sink->onNext = std::move(onNext);
@@ -136,7 +137,8 @@ public:
             };
             up->onError = [down](std::exception_ptr e) { down->Error(std::move(e)); };
             up->onCompleted = [down, taken] {
-                if (!*taken) down->Error(std::make_exception_ptr(InvalidOperationError("The sequence has no elements")));
+                if (!*taken)
+                    down->Error(std::make_exception_ptr(InvalidOperationError("The sequence has no elements")));
             };
             *upstream = (*source)(up);
             if (*taken) upstream->Dispose();
@@ -144,7 +146,7 @@ public:
         });
     }
 
-private:
+  private:
     // A stream over this one whose values go through the function that makeNext builds per
     // subscription; failure and completion pass through.
     template <class U, class MakeNext>

@@ -70,9 +70,13 @@ Observable<int64_t> Ticks(std::chrono::microseconds interval, TimeBase base, boo
 
 }  // namespace
 
-Observable<int64_t> Interval(std::chrono::microseconds period, TimeBase base) { return Ticks(period, base, true); }
+Observable<int64_t> Interval(std::chrono::microseconds period, TimeBase base) {
+    return Ticks(period, base, true);
+}
 
-Observable<int64_t> Timer(std::chrono::microseconds due, TimeBase base) { return Ticks(due, base, false); }
+Observable<int64_t> Timer(std::chrono::microseconds due, TimeBase base) {
+    return Ticks(due, base, false);
+}
 
 Observable<int64_t> EveryUpdate() {
     return Observable<int64_t>([](detail::SinkPtr<int64_t> sink) {

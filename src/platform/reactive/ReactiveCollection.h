@@ -32,7 +32,7 @@ struct CollectionReplaceEvent {
 // is a replace. Removing while walking by index is safe.
 template <class T>
 class ReactiveCollection {
-public:
+  public:
     ReactiveCollection() = default;
     explicit ReactiveCollection(std::vector<T> items) : items_(std::move(items)) {}
     ReactiveCollection(const ReactiveCollection&) = delete;
@@ -82,10 +82,9 @@ public:
     Observable<Unit> ObserveReset() const { return reset_.AsObservable(); }
     Observable<int> ObserveCountChanged() const { return count_.AsObservable(); }
 
-private:
+  private:
     static int Check(int index, int limit) {
-        if (index < 0 || index >= limit)
-            throw ArgumentError("Collection index out of range: " + std::to_string(index));
+        if (index < 0 || index >= limit) throw ArgumentError("Collection index out of range: " + std::to_string(index));
         return index;
     }
 

@@ -15,7 +15,7 @@ namespace plat {
 // Destroying the property completes its subscribers.
 template <class T>
 class ReactiveProperty {
-public:
+  public:
     ReactiveProperty() : inner_(std::make_shared<Inner>()) {}
     explicit ReactiveProperty(T value) : inner_(std::make_shared<Inner>()) {
         inner_->value = std::move(value);
@@ -65,7 +65,7 @@ public:
     Observable<T> Skip(int count) const { return AsObservable().Skip(count); }
     Observable<T> First() const { return AsObservable().First(); }
 
-private:
+  private:
     struct Inner {
         T value{};
         bool hasValue = false;

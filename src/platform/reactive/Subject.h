@@ -13,7 +13,7 @@ namespace plat {
 // Copies share one subject.
 template <class T>
 class Subject {
-public:
+  public:
     Subject() : inner_(std::make_shared<Inner>()) {}
 
     void OnNext(const T& value) const {
@@ -56,7 +56,7 @@ public:
         return AsObservable().Subscribe(std::move(onNext), std::move(onError), std::move(onCompleted));
     }
 
-private:
+  private:
     struct Inner {
         std::vector<detail::SinkPtr<T>> sinks;
         bool done = false;

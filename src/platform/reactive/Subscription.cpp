@@ -44,7 +44,9 @@ void Subscription::Dispose() {
     if (state_) state_->Dispose();
 }
 
-bool Subscription::IsDisposed() const { return !state_ || state_->disposed; }
+bool Subscription::IsDisposed() const {
+    return !state_ || state_->disposed;
+}
 
 void Subscription::AddTo(Ref<Object> owner) {
     if (!state_ || state_->disposed) return;

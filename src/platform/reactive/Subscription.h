@@ -12,7 +12,7 @@ namespace plat {
 // A live subscription. Move-only; it is disposed when dropped, unless AddTo handed it to an
 // owner, which then disposes it when the engine destroys the owner.
 class [[nodiscard]] Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> dispose);
     Subscription(Subscription&& other) noexcept;
@@ -27,7 +27,7 @@ public:
     void AddTo(Ref<Object> owner);
     void AddTo(Object* owner) { AddTo(Ref<Object>(owner)); }
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
     bool owned_ = false;
@@ -35,7 +35,7 @@ private:
 
 // Subscriptions disposed together; adding after Dispose disposes at once.
 class CompositeDisposable {
-public:
+  public:
     CompositeDisposable() = default;
     CompositeDisposable(const CompositeDisposable&) = delete;
     CompositeDisposable& operator=(const CompositeDisposable&) = delete;
@@ -48,7 +48,7 @@ public:
     bool IsDisposed() const { return disposed_; }
     int Count() const { return static_cast<int>(items_.size()); }
 
-private:
+  private:
     std::vector<Subscription> items_;
     bool disposed_ = false;
 };

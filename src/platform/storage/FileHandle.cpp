@@ -57,8 +57,8 @@ std::filesystem::path FileHandle::WriteBeside(const std::filesystem::path& file,
     FileHandle fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.IsOpen()) return {};
     // Set again, exactly: the umask only narrows the mode the file was made with.
-    bool written = ::fchmod(fd.Get(), 0600) == 0 && fd.WriteAll(bytes) && (!durable || ::fsync(fd.Get()) == 0) &&
-                   fd.Close();
+    bool written =
+        ::fchmod(fd.Get(), 0600) == 0 && fd.WriteAll(bytes) && (!durable || ::fsync(fd.Get()) == 0) && fd.Close();
     if (!written) {
         int error = errno;
         ::unlink(temp.c_str());

@@ -28,12 +28,15 @@ struct LoopState {
 LoopState g_loop;
 
 constexpr std::array<std::string_view, kPhaseCount> kNames = {
-    "Clock", "Scenes", "Input", "Start", "MainThreadQueue", "Timers", "Update", "Routines", "Tweens",
-    "AnimationAndMedia", "LateUpdate", "EndOfFrame"};
+    "Clock",      "Scenes",    "Input",    "Start",  "MainThreadQueue",
+    "Timers",     "Update",    "Routines", "Tweens", "AnimationAndMedia",
+    "LateUpdate", "EndOfFrame"};
 
 }  // namespace
 
-std::string_view PhaseName(Phase phase) { return kNames[static_cast<int>(phase)]; }
+std::string_view PhaseName(Phase phase) {
+    return kNames[static_cast<int>(phase)];
+}
 
 FrameLoop::Id FrameLoop::Register(Phase phase, std::function<void()> step) {
     g_loop.phases[static_cast<int>(phase)].push_back(PhaseStep{++g_loop.nextId, std::move(step)});
@@ -69,11 +72,21 @@ void FrameLoop::RunFrame() {
     g_loop.inFrame = false;
 }
 
-void FrameLoop::SetStep(int64_t micros) { g_loop.step = micros > 0 ? micros : 1; }
-int64_t FrameLoop::Step() { return g_loop.step; }
-void FrameLoop::SetStepSource(std::function<int64_t()> source) { g_loop.stepSource = std::move(source); }
-bool FrameLoop::InFrame() { return g_loop.inFrame; }
-Phase FrameLoop::CurrentPhase() { return g_loop.current; }
+void FrameLoop::SetStep(int64_t micros) {
+    g_loop.step = micros > 0 ? micros : 1;
+}
+int64_t FrameLoop::Step() {
+    return g_loop.step;
+}
+void FrameLoop::SetStepSource(std::function<int64_t()> source) {
+    g_loop.stepSource = std::move(source);
+}
+bool FrameLoop::InFrame() {
+    return g_loop.inFrame;
+}
+Phase FrameLoop::CurrentPhase() {
+    return g_loop.current;
+}
 
 void FrameLoop::Reset() {
     for (auto& steps : g_loop.phases) steps.clear();

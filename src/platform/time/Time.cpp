@@ -18,18 +18,40 @@ Clocks g_clocks;
 
 }  // namespace
 
-float Time::DeltaTime() { return static_cast<float>(g_clocks.dGame / 1e6); }
-float Time::UnscaledDeltaTime() { return static_cast<float>(g_clocks.dReal / 1e6); }
-float Time::GameTime() { return static_cast<float>(g_clocks.game / 1e6); }
-float Time::RealtimeSinceStartup() { return static_cast<float>(g_clocks.real / 1e6); }
-int64_t Time::GameMicros() { return g_clocks.game; }
-int64_t Time::RealMicros() { return g_clocks.real; }
-int64_t Time::DeltaGameMicros() { return g_clocks.dGame; }
-int64_t Time::DeltaRealMicros() { return g_clocks.dReal; }
-int64_t Time::FrameCount() { return g_clocks.frame; }
-float Time::TimeScale() { return g_clocks.scale; }
+float Time::DeltaTime() {
+    return static_cast<float>(g_clocks.dGame / 1e6);
+}
+float Time::UnscaledDeltaTime() {
+    return static_cast<float>(g_clocks.dReal / 1e6);
+}
+float Time::GameTime() {
+    return static_cast<float>(g_clocks.game / 1e6);
+}
+float Time::RealtimeSinceStartup() {
+    return static_cast<float>(g_clocks.real / 1e6);
+}
+int64_t Time::GameMicros() {
+    return g_clocks.game;
+}
+int64_t Time::RealMicros() {
+    return g_clocks.real;
+}
+int64_t Time::DeltaGameMicros() {
+    return g_clocks.dGame;
+}
+int64_t Time::DeltaRealMicros() {
+    return g_clocks.dReal;
+}
+int64_t Time::FrameCount() {
+    return g_clocks.frame;
+}
+float Time::TimeScale() {
+    return g_clocks.scale;
+}
 
-void Time::SetTimeScale(float scale) { g_clocks.scale = std::isfinite(scale) && scale > 0 ? scale : 0.0f; }
+void Time::SetTimeScale(float scale) {
+    g_clocks.scale = std::isfinite(scale) && scale > 0 ? scale : 0.0f;
+}
 
 void Time::Advance(int64_t realStepMicros) {
     if (realStepMicros < 0) realStepMicros = 0;
@@ -40,6 +62,8 @@ void Time::Advance(int64_t realStepMicros) {
     g_clocks.game += g_clocks.dGame;
 }
 
-void Time::Reset() { g_clocks = Clocks{}; }
+void Time::Reset() {
+    g_clocks = Clocks{};
+}
 
 }  // namespace plat

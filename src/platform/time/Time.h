@@ -9,7 +9,7 @@ enum class TimeBase { Game, Real };
 
 // The frame clocks. Both count microseconds from engine start; they move only in the Clock phase.
 class Time {
-public:
+  public:
     static float DeltaTime();             // game seconds of this frame
     static float UnscaledDeltaTime();     // real seconds of this frame
     static float GameTime();              // game seconds since start

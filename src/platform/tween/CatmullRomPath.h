@@ -9,7 +9,7 @@ namespace plat::detail {
 // A uniform Catmull-Rom curve through waypoints, the end tangents taken from repeated end points,
 // walked at constant speed over an arc-length table of `resolution` samples per segment.
 class CatmullRomPath {
-public:
+  public:
     CatmullRomPath(std::vector<Vector3> waypoints, int resolution);
 
     // The point at a fraction of the length travelled; exactly the last waypoint at 1.
@@ -18,7 +18,7 @@ public:
     // On segment i (from waypoint i to i + 1) at curve parameter t.
     Vector3 Point(int segment, float t) const;
 
-private:
+  private:
     std::vector<Vector3> points_;
     int resolution_;
     std::vector<float> lengths_;  // cumulative, at every sample; lengths_[0] = 0

@@ -9,9 +9,13 @@
 namespace plat::detail {
 namespace {
 
-float Mix(float a, float b, float e) { return a + (b - a) * e; }
+float Mix(float a, float b, float e) {
+    return a + (b - a) * e;
+}
 
-Vector3 Mix(Vector3 a, Vector3 b, float e) { return {Mix(a.x, b.x, e), Mix(a.y, b.y, e), Mix(a.z, b.z, e)}; }
+Vector3 Mix(Vector3 a, Vector3 b, float e) {
+    return {Mix(a.x, b.x, e), Mix(a.y, b.y, e), Mix(a.z, b.z, e)};
+}
 
 // Offsets from the start visited one after another in equal slices of the progress, beginning at
 // the start itself.

@@ -13,7 +13,9 @@ constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kElastic = 2 * Mathf::PI / 3;
 constexpr float kElasticInOut = 2 * Mathf::PI / 4.5f;
 
-float Cube(float x) { return x * x * x; }
+float Cube(float x) {
+    return x * x * x;
+}
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f;
@@ -31,7 +33,9 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-float OutElastic(float t) { return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * kElastic) + 1; }
+float OutElastic(float t) {
+    return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * kElastic) + 1;
+}
 
 float InOutElastic(float t) {
     float s = std::sin((20 * t - 11.125f) * kElasticInOut);
@@ -59,8 +63,7 @@ constexpr std::array<Curve, 15> kCurves{{
     {Ease::InOutSine, "InOutSine", [](float t) { return -(std::cos(Mathf::PI * t) - 1) / 2; }},
     {Ease::InQuad, "InQuad", [](float t) { return t * t; }},
     {Ease::OutQuad, "OutQuad", [](float t) { return 1 - (1 - t) * (1 - t); }},
-    {Ease::InOutQuad, "InOutQuad",
-     [](float t) { return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2; }},
+    {Ease::InOutQuad, "InOutQuad", [](float t) { return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2; }},
     {Ease::InCubic, "InCubic", [](float t) { return Cube(t); }},
     {Ease::OutCubic, "OutCubic", [](float t) { return 1 - Cube(1 - t); }},
     {Ease::InOutCubic, "InOutCubic", [](float t) { return t < 0.5f ? 4 * Cube(t) : 1 - Cube(-2 * t + 2) / 2; }},
@@ -86,7 +89,9 @@ float Evaluate(Ease ease, float t) {
     return CurveOf(ease).fn(t);
 }
 
-std::string_view EaseName(Ease ease) { return CurveOf(ease).name; }
+std::string_view EaseName(Ease ease) {
+    return CurveOf(ease).name;
+}
 
 std::optional<Ease> ParseEase(std::string_view name) {
     for (auto& c : kCurves)

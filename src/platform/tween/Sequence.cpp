@@ -7,14 +7,20 @@
 namespace plat {
 namespace detail {
 
-SequenceCore::SequenceCore() : TweenCore(0) { SetEase(Ease::Linear); }
+SequenceCore::SequenceCore() : TweenCore(0) {
+    SetEase(Ease::Linear);
+}
 
 bool SequenceCore::Insert(int64_t at, const std::shared_ptr<TweenCore>& tween) {
     const char* refusal = nullptr;
-    if (!tween) refusal = "an empty tween";
-    else if (tween->IsKilled()) refusal = "a killed tween";
-    else if (tween->IsNested()) refusal = "a tween that is already in a sequence";
-    else if (IsWithin(*tween)) refusal = "a sequence that holds this one";
+    if (!tween)
+        refusal = "an empty tween";
+    else if (tween->IsKilled())
+        refusal = "a killed tween";
+    else if (tween->IsNested())
+        refusal = "a tween that is already in a sequence";
+    else if (IsWithin(*tween))
+        refusal = "a sequence that holds this one";
     if (refusal) {
         log::Warning(std::string("Sequence: cannot add ") + refusal);
         return false;
@@ -24,9 +30,13 @@ bool SequenceCore::Insert(int64_t at, const std::shared_ptr<TweenCore>& tween) {
     return true;
 }
 
-void SequenceCore::InsertCallback(int64_t at, Callback fn) { Add(Item{at, nullptr, std::move(fn), 0}); }
+void SequenceCore::InsertCallback(int64_t at, Callback fn) {
+    Add(Item{at, nullptr, std::move(fn), 0});
+}
 
-void SequenceCore::InsertInterval(int64_t at, int64_t length) { Add(Item{at, nullptr, {}, length}); }
+void SequenceCore::InsertInterval(int64_t at, int64_t length) {
+    Add(Item{at, nullptr, {}, length});
+}
 
 void SequenceCore::Add(Item item) {
     lastStart_ = item.at;
@@ -115,7 +125,9 @@ void SequenceCore::OnKilled() {
         if (i->tween) i->tween->Kill(false);
 }
 
-void SequenceCore::OnTimelineReset() { ResetItems(); }
+void SequenceCore::OnTimelineReset() {
+    ResetItems();
+}
 
 }  // namespace detail
 

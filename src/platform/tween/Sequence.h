@@ -16,7 +16,7 @@ namespace detail {
 // stops at every item's start and end on the way, so what a frame crosses happens in timeline
 // order. Its own timeline is linear: an ease set on a sequence has no effect.
 class SequenceCore final : public TweenCore {
-public:
+  public:
     SequenceCore();
 
     // False (and a warning) for a tween that cannot join: empty, killed, already in a sequence,
@@ -28,13 +28,13 @@ public:
     // Where the last item added starts: Join places the next one there.
     int64_t LastStart() const { return lastStart_; }
 
-protected:
+  protected:
     void Apply(int loop, int64_t local, bool silent) override;
     void BeginLoop(int loop) override;
     void OnKilled() override;
     void OnTimelineReset() override;
 
-private:
+  private:
     struct Item {
         int64_t at = 0;
         std::shared_ptr<TweenCore> tween;
@@ -62,7 +62,7 @@ private:
 // item added, Insert at a position. Items never play on their own; a nested tween reads its start
 // values when the sequence reaches it.
 class Sequence : public detail::TweenApi<Sequence> {
-public:
+  public:
     Sequence() = default;
     explicit Sequence(std::shared_ptr<detail::SequenceCore> core) : TweenApi(std::move(core)) {}
 
@@ -75,7 +75,7 @@ public:
 
     operator Tween() const { return Tween(core_); }  // NOLINT: a sequence nests like any tween
 
-private:
+  private:
     detail::SequenceCore* Seq() const { return static_cast<detail::SequenceCore*>(core_.get()); }
 };
 

@@ -30,7 +30,7 @@ size_t CodePointLength(std::string_view text, size_t at) {
 
 // Walks a text as tags and characters.
 class Walker {
-public:
+  public:
     Walker(std::string_view text, bool richText) : text_(text), rich_(richText) {}
     bool Done() const { return at_ >= text_.size(); }
     size_t At() const { return at_; }
@@ -39,7 +39,7 @@ public:
     void Skip(size_t n) { at_ += n; }
     void SkipCharacter() { at_ += CodePointLength(text_, at_); }
 
-private:
+  private:
     std::string_view text_;
     bool rich_;
     size_t at_ = 0;

@@ -24,7 +24,7 @@ namespace detail {
 // it, and the waiting chain is reclaimed with its owner.
 template <class Handle>
 class TweenAwaiter final : public WaitNode {
-public:
+  public:
     explicit TweenAwaiter(Handle handle) : handle_(std::move(handle)) {}
 
     bool await_ready() const noexcept { return !handle_.Core() || handle_.Core()->IsComplete(); }
@@ -40,7 +40,7 @@ public:
     void OnCompleted() override { frame_.resume(); }
     std::optional<OwnerRef> OnAbandoned() override { return Frames::Abandon(*waiter_); }
 
-private:
+  private:
     Handle handle_;
     std::coroutine_handle<> frame_;
     FramePromise* waiter_ = nullptr;
@@ -50,30 +50,46 @@ private:
 // handle they do nothing.
 template <class Self>
 class TweenApi {
-public:
+  public:
     using ListenerId = TweenCore::ListenerId;
 
     explicit operator bool() const { return static_cast<bool>(core_); }
     const std::shared_ptr<TweenCore>& Core() const { return core_; }
 
-    Self& SetEase(Ease ease) { return Do([&](TweenCore& c) { c.SetEase(ease); }); }
+    Self& SetEase(Ease ease) {
+        return Do([&](TweenCore& c) { c.SetEase(ease); });
+    }
     // −1 loops for ever.
     Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
         return Do([&](TweenCore& c) { c.SetLoops(loops, type); });
     }
-    Self& SetDelay(float seconds) { return Do([&](TweenCore& c) { c.SetDelay(TweenMicros(seconds)); }); }
+    Self& SetDelay(float seconds) {
+        return Do([&](TweenCore& c) { c.SetDelay(TweenMicros(seconds)); });
+    }
     // True: real time, which runs on while the time scale is 0.
-    Self& SetUpdate(bool unscaled) { return Do([&](TweenCore& c) { c.SetUnscaled(unscaled); }); }
-    Self& SetAutoKill(bool autoKill) { return Do([&](TweenCore& c) { c.SetAutoKill(autoKill); }); }
+    Self& SetUpdate(bool unscaled) {
+        return Do([&](TweenCore& c) { c.SetUnscaled(unscaled); });
+    }
+    Self& SetAutoKill(bool autoKill) {
+        return Do([&](TweenCore& c) { c.SetAutoKill(autoKill); });
+    }
     // The tween is killed when this object is destroyed.
-    Self& SetLink(Ref<GameObject> link) { return Do([&](TweenCore& c) { c.SetLink(std::move(link)); }); }
-    Self& OnStart(std::function<void()> fn) { return Do([&](TweenCore& c) { c.SetOnStart(std::move(fn)); }); }
-    Self& OnUpdate(std::function<void()> fn) { return Do([&](TweenCore& c) { c.SetOnUpdate(std::move(fn)); }); }
+    Self& SetLink(Ref<GameObject> link) {
+        return Do([&](TweenCore& c) { c.SetLink(std::move(link)); });
+    }
+    Self& OnStart(std::function<void()> fn) {
+        return Do([&](TweenCore& c) { c.SetOnStart(std::move(fn)); });
+    }
+    Self& OnUpdate(std::function<void()> fn) {
+        return Do([&](TweenCore& c) { c.SetOnUpdate(std::move(fn)); });
+    }
     Self& OnStepComplete(std::function<void()> fn) {
         return Do([&](TweenCore& c) { c.SetOnStepComplete(std::move(fn)); });
     }
     // Replaces the previous one; the listeners below are kept.
-    Self& OnComplete(std::function<void()> fn) { return Do([&](TweenCore& c) { c.SetOnComplete(std::move(fn)); }); }
+    Self& OnComplete(std::function<void()> fn) {
+        return Do([&](TweenCore& c) { c.SetOnComplete(std::move(fn)); });
+    }
     // Runs after OnComplete, in the order added.
     ListenerId AddCompleteListener(std::function<void()> fn) {
         return core_ ? core_->AddCompleteListener(std::move(fn)) : 0;
@@ -82,8 +98,12 @@ public:
         if (core_) core_->RemoveCompleteListener(id);
     }
 
-    Self& Play() { return Do([](TweenCore& c) { c.Play(); }); }
-    Self& Pause() { return Do([](TweenCore& c) { c.Pause(); }); }
+    Self& Play() {
+        return Do([](TweenCore& c) { c.Play(); });
+    }
+    Self& Pause() {
+        return Do([](TweenCore& c) { c.Pause(); });
+    }
     // Without complete: no callbacks, and awaiters never resume.
     void Kill(bool complete = false) {
         if (core_) core_->Kill(complete);
@@ -107,12 +127,12 @@ public:
 
     TweenAwaiter<Self> operator co_await() const { return TweenAwaiter<Self>(Me()); }
 
-protected:
+  protected:
     TweenApi() = default;
     explicit TweenApi(std::shared_ptr<TweenCore> core) : core_(std::move(core)) {}
     std::shared_ptr<TweenCore> core_;
 
-private:
+  private:
     template <class F>
     Self& Do(F&& f) {
         if (core_) f(*core_);
@@ -128,7 +148,7 @@ private:
 // (or the next frame's, when made during or after that phase), reading its start value then, and
 // completes in the first frame whose accumulated time reaches its duration.
 class Tween : public detail::TweenApi<Tween> {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<detail::TweenCore> core) : TweenApi(std::move(core)) {}
 };

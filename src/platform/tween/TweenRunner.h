@@ -11,7 +11,7 @@ namespace plat::detail {
 // The tweens alive now, ticked in creation order in the tween phase. A tween made during the phase
 // waits for the next frame's.
 class TweenRunner {
-public:
+  public:
     static void Add(std::shared_ptr<TweenCore> tween);
     static void RunPhase();
     // Kills every top-level tween (sequences take their items along); the number killed.

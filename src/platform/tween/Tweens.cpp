@@ -15,12 +15,24 @@ using detail::LerpCurve;
 using detail::LerpOf;
 using detail::PropertyOf;
 
-Vector3 WorldPosition(const Transform& t) { return t.Position(); }
-void SetWorldPosition(Transform& t, Vector3 p) { t.SetPosition(p); }
-Vector3 LocalPosition(const Transform& t) { return t.LocalPosition(); }
-void SetLocalPosition(Transform& t, Vector3 p) { t.SetLocalPosition(p); }
-Vector3 LocalScale(const Transform& t) { return t.LocalScale(); }
-void SetLocalScale(Transform& t, Vector3 s) { t.SetLocalScale(s); }
+Vector3 WorldPosition(const Transform& t) {
+    return t.Position();
+}
+void SetWorldPosition(Transform& t, Vector3 p) {
+    t.SetPosition(p);
+}
+Vector3 LocalPosition(const Transform& t) {
+    return t.LocalPosition();
+}
+void SetLocalPosition(Transform& t, Vector3 p) {
+    t.SetLocalPosition(p);
+}
+Vector3 LocalScale(const Transform& t) {
+    return t.LocalScale();
+}
+void SetLocalScale(Transform& t, Vector3 s) {
+    t.SetLocalScale(s);
+}
 
 // One component of a vector property.
 template <Vector3 (*Get)(const Transform&), void (*Set)(Transform&, Vector3)>
@@ -79,10 +91,15 @@ Tween LocalMoveY(Ref<Transform> target, float to, float duration) {
 Tween AnchorPosX(Ref<Transform> target, float to, float duration) {
     return LerpOf<float>(
         target, [](const Transform& t) { return t.AnchoredPosition().x; },
-        [](Transform& t, float x) { t.SetAnchoredPosition({x, t.AnchoredPosition().y}); }, to, duration);
+        [](Transform& t, float x) {
+            t.SetAnchoredPosition({x, t.AnchoredPosition().y});
+        },
+        to, duration);
 }
 
-Tween Scale(Ref<Transform> target, float to, float duration) { return Scale(target, Vector3{to, to, to}, duration); }
+Tween Scale(Ref<Transform> target, float to, float duration) {
+    return Scale(target, Vector3{to, to, to}, duration);
+}
 Tween Scale(Ref<Transform> target, Vector3 to, float duration) {
     return LerpOf<Vector3>(target, &LocalScale, &SetLocalScale, to, duration);
 }
@@ -114,10 +131,10 @@ Tween LocalPath(Ref<Transform> target, std::vector<Vector3> points, float durati
     return AlongPath<&LocalPosition, &SetLocalPosition>(target, std::move(points), duration, resolution);
 }
 
-Tween ShakePosition(Ref<Transform> target, float duration, float strength, int vibrato, float randomness,
-                    bool snapping, bool fadeOut) {
-    detail::ShakeSettings settings{duration, strength, vibrato, randomness, snapping, fadeOut,
-                                   detail::TweenRunner::NextSeed()};
+Tween ShakePosition(Ref<Transform> target, float duration, float strength, int vibrato, float randomness, bool snapping,
+                    bool fadeOut) {
+    detail::ShakeSettings settings{
+        duration, strength, vibrato, randomness, snapping, fadeOut, detail::TweenRunner::NextSeed()};
     return PropertyOf<Vector3>(
         target, &LocalPosition, &SetLocalPosition,
         [settings](const Vector3& start) { return detail::ShakeCurve(start, settings); }, duration);
@@ -154,8 +171,12 @@ Sequence NewSequence() {
     return Sequence(core);
 }
 
-int KillAll(bool complete) { return detail::TweenRunner::KillAll(complete); }
+int KillAll(bool complete) {
+    return detail::TweenRunner::KillAll(complete);
+}
 
-void ClearCache() { detail::TweenRunner::ClearCache(); }
+void ClearCache() {
+    detail::TweenRunner::ClearCache();
+}
 
 }  // namespace plat::Tweens

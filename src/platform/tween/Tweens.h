@@ -49,8 +49,8 @@ Tween LocalPath(Ref<Transform> target, std::vector<Vector3> points, float durati
                 PathType type = PathType::CatmullRom, PathMode mode = PathMode::Full3D, int resolution = 10);
 
 // Shakes the local position and punches the local scale; both end exactly where they started.
-Tween ShakePosition(Ref<Transform> target, float duration, float strength = 1, int vibrato = 10,
-                    float randomness = 90, bool snapping = false, bool fadeOut = true);
+Tween ShakePosition(Ref<Transform> target, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                    bool snapping = false, bool fadeOut = true);
 Tween PunchScale(Ref<Transform> target, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
 // Any value through a getter and a setter.

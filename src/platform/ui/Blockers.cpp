@@ -60,4 +60,3 @@ Ref<Image> FindBlocker(const GameObject& target, const GameObject& receiver) {
 }
 
 }  // namespace plat::ui
-

@@ -7,7 +7,7 @@
 namespace plat {
 
 class Button : public Selectable, public PointerClickHandler {
-public:
+  public:
     UIEvent<>& Clicked() { return clicked_; }
 
     // A press from code, as a submit key would give: the listeners run when the button is
@@ -16,7 +16,7 @@ public:
 
     void OnPointerClick(const PointerEventData& e) override;
 
-private:
+  private:
     UIEvent<> clicked_;
 };
 

@@ -30,9 +30,13 @@ Rect Camera::PixelRect() const {
     return Rect{x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
 }
 
-int Camera::PixelWidth() const { return static_cast<int>(std::lround(PixelRect().width)); }
+int Camera::PixelWidth() const {
+    return static_cast<int>(std::lround(PixelRect().width));
+}
 
-int Camera::PixelHeight() const { return static_cast<int>(std::lround(PixelRect().height)); }
+int Camera::PixelHeight() const {
+    return static_cast<int>(std::lround(PixelRect().height));
+}
 
 Vector3 Camera::Forward() const {
     auto t = GetTransform();

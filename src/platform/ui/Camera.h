@@ -21,7 +21,7 @@ enum class RenderingPath { UsePlayerSettings, VertexLit, Forward, DeferredShadin
 // A camera: where the world is seen from (the object's position and rotation, looking along
 // its forward axis) and which part of the screen it fills. Nothing is drawn.
 class Camera : public Component {
-public:
+  public:
     // The first enabled camera on an active object tagged "MainCamera"; empty when none.
     static Ref<Camera> Main();
 
@@ -76,7 +76,7 @@ public:
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
     Vector3 Forward() const;
 
-private:
+  private:
     // Half the view's size at distance z from the camera.
     Vector3 HalfExtent(float z) const;
 

@@ -14,7 +14,9 @@ Ref<Canvas> ParentCanvas(const Canvas& c) {
 
 }  // namespace
 
-bool Canvas::IsRootCanvas() const { return !ParentCanvas(*this); }
+bool Canvas::IsRootCanvas() const {
+    return !ParentCanvas(*this);
+}
 
 int Canvas::EffectiveSortingOrder() const {
     if (overrideSorting_) return sortingOrder_;

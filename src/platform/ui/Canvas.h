@@ -15,7 +15,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // The root of a UI tree, or a nested canvas with its own sorting. Elements under a canvas are
 // drawn in the canvas's sorting order, then in hierarchy order.
 class Canvas : public Component {
-public:
+  public:
     RenderMode GetRenderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode m) { renderMode_ = m; }
     bool OverrideSorting() const { return overrideSorting_; }
@@ -34,7 +34,7 @@ public:
     // Its own sorting order when it is a root or overrides; else that of the canvas it follows.
     int EffectiveSortingOrder() const;
 
-private:
+  private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     bool overrideSorting_ = false;
     std::string sortingLayerName_ = "Default";

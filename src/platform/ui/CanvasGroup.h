@@ -8,7 +8,7 @@ namespace plat {
 // selectable below it unpressable; one that does not block raycasts lets no pointer event
 // reach anything below it.
 class CanvasGroup : public Component {
-public:
+  public:
     float Alpha() const { return alpha_; }
     // Clamped to [0, 1]; NaN counts as 0.
     void SetAlpha(float a) { alpha_ = a >= 0 ? (a > 1 ? 1 : a) : 0; }
@@ -20,7 +20,7 @@ public:
     bool IgnoreParentGroups() const { return ignoreParentGroups_; }
     void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
 
-private:
+  private:
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

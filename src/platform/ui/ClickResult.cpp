@@ -5,10 +5,18 @@
 namespace plat {
 
 std::string_view RefusalName(ClickRefusal r) {
-    static constexpr std::array<std::string_view, 12> kNames = {
-        "None",           "NoTarget",         "NoEventSystem",   "EventSystemDisabled",
-        "InputModuleDisabled", "TargetInactive", "NoReceiver",   "ReceiverDisabled",
-        "NotInteractable", "GroupBlocksNoRaycasts", "GroupNotInteractable", "Blocked"};
+    static constexpr std::array<std::string_view, 12> kNames = {"None",
+                                                                "NoTarget",
+                                                                "NoEventSystem",
+                                                                "EventSystemDisabled",
+                                                                "InputModuleDisabled",
+                                                                "TargetInactive",
+                                                                "NoReceiver",
+                                                                "ReceiverDisabled",
+                                                                "NotInteractable",
+                                                                "GroupBlocksNoRaycasts",
+                                                                "GroupNotInteractable",
+                                                                "Blocked"};
     auto i = static_cast<size_t>(r);
     return i < kNames.size() ? kNames[i] : "Unknown";
 }

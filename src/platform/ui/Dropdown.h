@@ -23,7 +23,7 @@ struct OptionData {
 // A list of options with one chosen. The value stays within the options; setting the value it
 // already has, or any value while there are no options, changes and notifies nothing.
 class Dropdown : public Selectable, public PointerClickHandler {
-public:
+  public:
     // Editable in place (insert, edit a text); RefreshShownValue shows the edit.
     std::vector<OptionData>& Options() { return options_; }
     const std::vector<OptionData>& Options() const { return options_; }
@@ -51,7 +51,7 @@ public:
 
     void OnPointerClick(const PointerEventData& e) override;
 
-private:
+  private:
     void Set(int v, bool notify);
 
     std::vector<OptionData> options_;

@@ -15,9 +15,12 @@ namespace {
 
 bool Handles(Component& c, PointerKind kind) {
     switch (kind) {
-        case PointerKind::Down: return dynamic_cast<PointerDownHandler*>(&c) != nullptr;
-        case PointerKind::Up: return dynamic_cast<PointerUpHandler*>(&c) != nullptr;
-        case PointerKind::Click: return dynamic_cast<PointerClickHandler*>(&c) != nullptr;
+        case PointerKind::Down:
+            return dynamic_cast<PointerDownHandler*>(&c) != nullptr;
+        case PointerKind::Up:
+            return dynamic_cast<PointerUpHandler*>(&c) != nullptr;
+        case PointerKind::Click:
+            return dynamic_cast<PointerClickHandler*>(&c) != nullptr;
     }
     return false;
 }
@@ -36,7 +39,9 @@ Ref<Component> FindReceiver(const GameObject& target, PointerKind kind) {
     return found;
 }
 
-ClickResult Refuse(ClickRefusal why, std::string detail = {}) { return ClickResult{why, std::move(detail)}; }
+ClickResult Refuse(ClickRefusal why, std::string detail = {}) {
+    return ClickResult{why, std::move(detail)};
+}
 
 ClickResult CheckDispatcher() {
     auto es = EventSystem::Current();
@@ -92,7 +97,9 @@ ClickResult CheckWidget(Component* widget) {
 
 }  // namespace
 
-Ref<EventSystem> EventSystem::Current() { return FindObjectOfType<EventSystem>(); }
+Ref<EventSystem> EventSystem::Current() {
+    return FindObjectOfType<EventSystem>();
+}
 
 Ref<GameObject> EventSystem::CreateDefault() {
     auto g = GameObject::Create("EventSystem");

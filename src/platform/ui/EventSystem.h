@@ -23,7 +23,7 @@ enum class PointerKind { Down, Up, Click };
 // - no blocker is drawn in front of it (see Blockers.h).
 // Gestures do not go through here.
 class EventSystem : public Component {
-public:
+  public:
     // The first active one.
     static Ref<EventSystem> Current();
     // Scene content helper: an object "EventSystem" with both components, at the scene root.
@@ -43,7 +43,7 @@ public:
     // Selecting another object ends the edit of a focused input field.
     void SetSelectedGameObject(Ref<GameObject> g);
 
-private:
+  private:
     Ref<GameObject> selected_;
 };
 

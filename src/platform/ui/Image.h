@@ -11,7 +11,7 @@ enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     // May be null (an image with no sprite shows its plain colour).
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
@@ -38,7 +38,7 @@ public:
     bool BlocksScreen() const { return blocksScreen_; }
     void SetBlocksScreen(bool on) { blocksScreen_ = on; }
 
-private:
+  private:
     std::shared_ptr<Sprite> sprite_;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;

@@ -23,9 +23,13 @@ size_t CodePointBytes(std::string_view text, size_t i) {
 
 }  // namespace
 
-int InputField::Length() const { return static_cast<int>(format::Utf16Length(text_)); }
+int InputField::Length() const {
+    return static_cast<int>(format::Utf16Length(text_));
+}
 
-int InputField::ClampPos(int pos) const { return std::clamp(pos, 0, Length()); }
+int InputField::ClampPos(int pos) const {
+    return std::clamp(pos, 0, Length());
+}
 
 void InputField::Set(std::string_view text, bool notify) {
     std::string next(CutToUnits(text, characterLimit_));
@@ -42,11 +46,17 @@ void InputField::SetCharacterLimit(int limit) {
     Set(text_, true);
 }
 
-void InputField::SetCaretPosition(int pos) { caret_ = anchor_ = ClampPos(pos); }
+void InputField::SetCaretPosition(int pos) {
+    caret_ = anchor_ = ClampPos(pos);
+}
 
-void InputField::SetSelectionAnchorPosition(int pos) { anchor_ = ClampPos(pos); }
+void InputField::SetSelectionAnchorPosition(int pos) {
+    anchor_ = ClampPos(pos);
+}
 
-void InputField::SetSelectionFocusPosition(int pos) { caret_ = ClampPos(pos); }
+void InputField::SetSelectionFocusPosition(int pos) {
+    caret_ = ClampPos(pos);
+}
 
 void InputField::ActivateInputField() {
     if (focused_ || !CanOperate()) return;
@@ -90,7 +100,9 @@ void InputField::SetPlaceholder(Ref<Graphic> placeholder) {
     UpdateLabel();
 }
 
-void InputField::ForceLabelUpdate() { UpdateLabel(); }
+void InputField::ForceLabelUpdate() {
+    UpdateLabel();
+}
 
 void InputField::UpdateLabel() {
     ++labelUpdates_;
@@ -103,6 +115,8 @@ void InputField::OnPointerClick(const PointerEventData& e) {
     ActivateInputField();
 }
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDisable() {
+    DeactivateInputField();
+}
 
 }  // namespace plat

@@ -16,7 +16,7 @@ class Text;
 // A text-entry field. Text is UTF-8; lengths, the limit and the caret and selection positions
 // count UTF-16 units, as on the phone. The selection runs from the anchor to the caret.
 class InputField : public Selectable, public PointerClickHandler {
-public:
+  public:
     const std::string& GetText() const { return text_; }
     // Cut to the character limit; ValueChanged fires on a change. Positions are kept within the text.
     void SetText(std::string_view text) { Set(text, true); }
@@ -59,10 +59,10 @@ public:
 
     void OnPointerClick(const PointerEventData& e) override;
 
-protected:
+  protected:
     void OnDisable() override;
 
-private:
+  private:
     void Set(std::string_view text, bool notify);
     int Length() const;
     int ClampPos(int pos) const;

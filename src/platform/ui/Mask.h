@@ -7,11 +7,11 @@ namespace plat {
 // Clips its children to its rectangle while enabled (no clipping is computed headless; the
 // switch is the state).
 class Mask : public Component {
-public:
+  public:
     bool ShowMaskGraphic() const { return showMaskGraphic_; }
     void SetShowMaskGraphic(bool on) { showMaskGraphic_ = on; }
 
-private:
+  private:
     bool showMaskGraphic_ = true;
 };
 

@@ -16,26 +16,26 @@ struct PointerEventData {
 // Components implement these to receive pointer events from the event system; an event goes
 // to the nearest object, from the one hit upwards, that has a component of the kind.
 class PointerDownHandler {
-public:
+  public:
     virtual void OnPointerDown(const PointerEventData& e) = 0;
 
-protected:
+  protected:
     ~PointerDownHandler() = default;
 };
 
 class PointerUpHandler {
-public:
+  public:
     virtual void OnPointerUp(const PointerEventData& e) = 0;
 
-protected:
+  protected:
     ~PointerUpHandler() = default;
 };
 
 class PointerClickHandler {
-public:
+  public:
     virtual void OnPointerClick(const PointerEventData& e) = 0;
 
-protected:
+  protected:
     ~PointerClickHandler() = default;
 };
 

@@ -10,7 +10,7 @@ namespace plat {
 // A texture that a camera or a video player draws into. Release frees its storage; it stays
 // usable and is created again by the next draw (Create).
 class RenderTexture final : public Texture {
-public:
+  public:
     RenderTexture(int width, int height, std::string name = "");
 
     static std::shared_ptr<RenderTexture> Make(int width, int height, std::string name = "") {
@@ -22,7 +22,7 @@ public:
     void Release();
     int ReleaseCount() const { return releaseCount_; }
 
-private:
+  private:
     bool created_ = false;
     int releaseCount_ = 0;
 };

@@ -5,11 +5,17 @@
 
 namespace plat {
 
-void ScrollRect::SetVerticalNormalizedPosition(float v) { Move({position_.x, v}); }
+void ScrollRect::SetVerticalNormalizedPosition(float v) {
+    Move({position_.x, v});
+}
 
-void ScrollRect::SetHorizontalNormalizedPosition(float v) { Move({v, position_.y}); }
+void ScrollRect::SetHorizontalNormalizedPosition(float v) {
+    Move({v, position_.y});
+}
 
-void ScrollRect::SetNormalizedPosition(Vector2 p) { Move(p); }
+void ScrollRect::SetNormalizedPosition(Vector2 p) {
+    Move(p);
+}
 
 void ScrollRect::Move(Vector2 p) {
     Vector2 clamped{ui::ClampRange(p.x, 0, 1), ui::ClampRange(p.y, 0, 1)};
@@ -21,7 +27,9 @@ void ScrollRect::Move(Vector2 p) {
     valueChanged_.Invoke(position_);
 }
 
-void ScrollRect::SetVerticalScrollbar(Ref<Scrollbar> bar) { Link(verticalBar_, std::move(bar), verticalId_, true); }
+void ScrollRect::SetVerticalScrollbar(Ref<Scrollbar> bar) {
+    Link(verticalBar_, std::move(bar), verticalId_, true);
+}
 
 void ScrollRect::SetHorizontalScrollbar(Ref<Scrollbar> bar) {
     Link(horizontalBar_, std::move(bar), horizontalId_, false);
@@ -36,8 +44,10 @@ void ScrollRect::Link(Ref<Scrollbar>& slot, Ref<Scrollbar> bar, HandlerId& id, b
     Ref<ScrollRect> self(this);
     id = slot->ValueChanged().AddListener([self, vertical](float v) {
         if (!self) return;
-        if (vertical) self->SetVerticalNormalizedPosition(v);
-        else self->SetHorizontalNormalizedPosition(v);
+        if (vertical)
+            self->SetVerticalNormalizedPosition(v);
+        else
+            self->SetHorizontalNormalizedPosition(v);
     });
 }
 

@@ -13,7 +13,7 @@ class Scrollbar;
 // A scrolling view. Positions are normalized, 0 at the bottom (left) and 1 at the top (right),
 // and stay in [0, 1]; a linked scrollbar follows the view and moves it. No content is laid out.
 class ScrollRect : public Component {
-public:
+  public:
     Ref<Transform> Content() const { return content_; }
     void SetContent(Ref<Transform> content) { content_ = std::move(content); }
     Ref<Transform> Viewport() const { return viewport_; }
@@ -41,7 +41,7 @@ public:
 
     UIEvent<Vector2>& ValueChanged() { return valueChanged_; }
 
-private:
+  private:
     void Link(Ref<Scrollbar>& slot, Ref<Scrollbar> bar, HandlerId& id, bool vertical);
     void Move(Vector2 p);
 

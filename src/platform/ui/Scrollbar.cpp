@@ -14,6 +14,8 @@ void Scrollbar::Set(float v, bool notify) {
     if (notify) valueChanged_.Invoke(value_);
 }
 
-void Scrollbar::SetSize(float s) { size_ = ui::ClampRange(s, 0, 1); }
+void Scrollbar::SetSize(float s) {
+    size_ = ui::ClampRange(s, 0, 1);
+}
 
 }  // namespace plat

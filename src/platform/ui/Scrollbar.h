@@ -7,7 +7,7 @@ namespace plat {
 
 // Value and Size in [0, 1]; ValueChanged fires on a change only.
 class Scrollbar : public Selectable {
-public:
+  public:
     float Value() const { return value_; }
     void SetValue(float v) { Set(v, true); }
     void SetValueWithoutNotify(float v) { Set(v, false); }
@@ -18,7 +18,7 @@ public:
 
     UIEvent<float>& ValueChanged() { return valueChanged_; }
 
-private:
+  private:
     void Set(float v, bool notify);
 
     float value_ = 0;

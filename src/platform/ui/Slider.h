@@ -8,7 +8,7 @@ namespace plat {
 // Every set clamps the value to [MinValue, MaxValue] (and rounds it with WholeNumbers);
 // changing a bound or WholeNumbers clamps again. ValueChanged fires on a change only.
 class Slider : public Selectable {
-public:
+  public:
     float Value() const { return value_; }
     void SetValue(float v) { Set(v, true); }
     void SetValueWithoutNotify(float v) { Set(v, false); }
@@ -24,7 +24,7 @@ public:
 
     UIEvent<float>& ValueChanged() { return valueChanged_; }
 
-private:
+  private:
     void Set(float v, bool notify);
 
     float value_ = 0;

@@ -23,10 +23,12 @@ std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view spriteName) cons
 
 void SpriteAtlas::Add(std::shared_ptr<Sprite> sprite) {
     if (!sprite) return;
-    auto same = std::find_if(sprites_.begin(), sprites_.end(),
-                             [&](const auto& s) { return s->Name() == sprite->Name(); });
-    if (same != sprites_.end()) *same = std::move(sprite);
-    else sprites_.push_back(std::move(sprite));
+    auto same =
+        std::find_if(sprites_.begin(), sprites_.end(), [&](const auto& s) { return s->Name() == sprite->Name(); });
+    if (same != sprites_.end())
+        *same = std::move(sprite);
+    else
+        sprites_.push_back(std::move(sprite));
 }
 
 }  // namespace plat

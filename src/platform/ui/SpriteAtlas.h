@@ -11,7 +11,7 @@ namespace plat {
 
 // A named set of sprites, looked up by sprite name.
 class SpriteAtlas {
-public:
+  public:
     explicit SpriteAtlas(std::string name, std::vector<std::shared_ptr<Sprite>> sprites = {});
 
     // Sprites of the given names, each covering its own texture of the given size.
@@ -26,7 +26,7 @@ public:
     // A later sprite with a name already held replaces the earlier one; a null sprite is ignored.
     void Add(std::shared_ptr<Sprite> sprite);
 
-private:
+  private:
     std::string name_;
     std::vector<std::shared_ptr<Sprite>> sprites_;
 };

@@ -12,7 +12,7 @@ namespace plat {
 
 // A sprite drawn in world space (backdrops, battle models' parts).
 class SpriteRenderer : public Component {
-public:
+  public:
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
     Color GetColor() const { return color_; }
@@ -26,7 +26,7 @@ public:
     bool FlipY() const { return flipY_; }
     void SetFlipY(bool on) { flipY_ = on; }
 
-private:
+  private:
     std::shared_ptr<Sprite> sprite_;
     Color color_ = Color::White();
     int sortingOrder_ = 0;

@@ -5,13 +5,22 @@
 
 namespace plat {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // What a text element shows: UTF-8 text kept verbatim (rich-text markup included), its size and
 // alignment. Shared by the screen-space Text and the world-space TextMesh.
 class TextContent {
-public:
+  public:
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
     int FontSize() const { return fontSize_; }
@@ -21,11 +30,11 @@ public:
     bool RichText() const { return richText_; }
     void SetRichText(bool on) { richText_ = on; }
 
-protected:
+  protected:
     TextContent() = default;
     ~TextContent() = default;
 
-private:
+  private:
     std::string text_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;

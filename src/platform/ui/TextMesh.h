@@ -8,13 +8,13 @@ namespace plat {
 
 // A text placed in world space (floating numbers, the header clock).
 class TextMesh : public Component, public TextContent {
-public:
+  public:
     Color GetColor() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     float CharacterSize() const { return characterSize_; }
     void SetCharacterSize(float s) { characterSize_ = s; }
 
-private:
+  private:
     Color color_ = Color::White();
     float characterSize_ = 1;
 };

@@ -7,7 +7,7 @@ namespace plat {
 
 // What a raw image or a material shows: a name and a pixel size. Nothing is decoded or drawn.
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
 
     const std::string& Name() const { return name_; }
@@ -15,14 +15,14 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-protected:
+  protected:
     Texture(std::string name, int width, int height) : name_(std::move(name)), width_(width), height_(height) {}
     void Resize(int width, int height) {
         width_ = width;
         height_ = height;
     }
 
-private:
+  private:
     std::string name_;
     int width_ = 0;
     int height_ = 0;

@@ -9,7 +9,7 @@ namespace plat {
 
 // An image asset (atlas pages, downloaded pictures). Sizes below 0 are taken as 0.
 class Texture2D final : public Texture {
-public:
+  public:
     Texture2D(std::string name, int width, int height);
 
     static std::shared_ptr<Texture2D> Create(std::string name, int width, int height) {

@@ -12,7 +12,9 @@ void Toggle::SetGroup(Ref<ToggleGroup> group) {
     if (isOn_ && GroupIsLive()) group_->NotifyToggleOn(*this);
 }
 
-bool Toggle::GroupIsLive() const { return group_ && group_->IsActiveAndEnabled() && IsActiveAndEnabled(); }
+bool Toggle::GroupIsLive() const {
+    return group_ && group_->IsActiveAndEnabled() && IsActiveAndEnabled();
+}
 
 void Toggle::Set(bool on, bool notify) {
     bool before = isOn_;

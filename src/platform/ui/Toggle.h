@@ -10,7 +10,7 @@ namespace plat {
 class ToggleGroup;
 
 class Toggle : public Selectable, public PointerClickHandler {
-public:
+  public:
     bool IsOn() const { return isOn_; }
     // Notifies only on a change. In an active group that allows no switch-off, the one toggle
     // that is on stays on; switching one on switches the others of its group off.
@@ -23,12 +23,12 @@ public:
 
     void OnPointerClick(const PointerEventData& e) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     bool GroupIsLive() const;

@@ -12,7 +12,7 @@ class Toggle;
 // At most one toggle on among its members; with AllowSwitchOff false, the one on cannot be
 // switched off by itself.
 class ToggleGroup : public Component {
-public:
+  public:
     bool AllowSwitchOff() const { return allowSwitchOff_; }
     void SetAllowSwitchOff(bool on) { allowSwitchOff_ = on; }
 
@@ -25,10 +25,10 @@ public:
     void RegisterToggle(Ref<Toggle> toggle);
     void UnregisterToggle(const Toggle& toggle);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     std::vector<Ref<Toggle>> toggles_;
     bool allowSwitchOff_ = false;
 };

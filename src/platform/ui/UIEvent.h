@@ -10,7 +10,7 @@ namespace plat {
 // of Event, under the names widget code uses.
 template <class... Args>
 class UIEvent {
-public:
+  public:
     template <class F>
     HandlerId AddListener(F&& fn) {
         return event_.Add(std::forward<F>(fn));
@@ -28,7 +28,7 @@ public:
     void Invoke(Args... args) const { event_.Invoke(args...); }
     int ListenerCount() const { return event_.Count(); }
 
-private:
+  private:
     Event<Args...> event_;
 };
 

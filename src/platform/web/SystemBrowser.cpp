@@ -1,5 +1,6 @@
 #include "platform/web/SystemBrowser.h"
 
+#include <fmt/format.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-#include <fmt/format.h>
 
 #include "platform/format/Text.h"
 #include "platform/http/Url.h"
@@ -100,14 +99,18 @@ bool SystemBrowser::Open(std::string_view url) {
     return true;
 }
 
-const std::vector<std::string>& SystemBrowser::Opened() { return S().opened; }
+const std::vector<std::string>& SystemBrowser::Opened() {
+    return S().opened;
+}
 
 void SystemBrowser::Configure(bool desktop) {
     Reset();
     S().desktop = desktop;
 }
 
-void SystemBrowser::Reset() { S() = BrowserState{}; }
+void SystemBrowser::Reset() {
+    S() = BrowserState{};
+}
 
 std::string BuildMailto(std::string_view to, std::string_view subject, std::string_view body) {
     return "mailto:" + std::string(to) + "?subject=" + format::PercentEncode(subject) +

@@ -73,16 +73,24 @@ void WebView::Load(std::string url) {
     WebViewLoads::Run(Ref<WebView>(this), std::move(url), ++generation_).Forget();
 }
 
-void WebView::Show(bool fade, WebViewEdge edge, float duration) { SetVisible(true, fade, edge, duration); }
+void WebView::Show(bool fade, WebViewEdge edge, float duration) {
+    SetVisible(true, fade, edge, duration);
+}
 
-void WebView::Hide(bool fade, WebViewEdge edge, float duration) { SetVisible(false, fade, edge, duration); }
+void WebView::Hide(bool fade, WebViewEdge edge, float duration) {
+    SetVisible(false, fade, edge, duration);
+}
 
 void WebView::SetVisible(bool visible, bool fade, WebViewEdge edge, float duration) {
     if (IsDestroyed()) return;
     float now = Shown();
     visible_ = visible;
     bool animated = (fade || edge != WebViewEdge::None) && std::isfinite(duration) && duration > 0;
-    transition_ = {fade, edge, now, visible ? 1.0f : 0.0f, Time::RealMicros(),
+    transition_ = {fade,
+                   edge,
+                   now,
+                   visible ? 1.0f : 0.0f,
+                   Time::RealMicros(),
                    animated ? std::llround(static_cast<double>(duration) * 1e6) : 0};
 }
 
@@ -92,9 +100,13 @@ float WebView::Progress() const {
     return static_cast<float>(std::clamp(elapsed / static_cast<double>(transition_.durationMicros), 0.0, 1.0));
 }
 
-float WebView::Shown() const { return transition_.from + (transition_.to - transition_.from) * Progress(); }
+float WebView::Shown() const {
+    return transition_.from + (transition_.to - transition_.from) * Progress();
+}
 
-bool WebView::IsAnimating() const { return Progress() < 1; }
+bool WebView::IsAnimating() const {
+    return Progress() < 1;
+}
 
 float WebView::Alpha() const {
     float shown = Shown();
@@ -105,11 +117,16 @@ float WebView::Alpha() const {
 Vector2 WebView::SlideOffset() const {
     float away = 1 - Shown();
     switch (transition_.edge) {
-        case WebViewEdge::Top: return {0, away * frame_.height};
-        case WebViewEdge::Bottom: return {0, -away * frame_.height};
-        case WebViewEdge::Left: return {-away * frame_.width, 0};
-        case WebViewEdge::Right: return {away * frame_.width, 0};
-        case WebViewEdge::None: break;
+        case WebViewEdge::Top:
+            return {0, away * frame_.height};
+        case WebViewEdge::Bottom:
+            return {0, -away * frame_.height};
+        case WebViewEdge::Left:
+            return {-away * frame_.width, 0};
+        case WebViewEdge::Right:
+            return {away * frame_.width, 0};
+        case WebViewEdge::None:
+            break;
     }
     return {0, 0};
 }

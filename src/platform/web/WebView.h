@@ -20,7 +20,7 @@ enum class WebViewEdge { None, Top, Bottom, Left, Right };
 // and keeps what a person would see: the frame, the background, the page's status and text, and
 // the show and hide transitions (on real time: the view is not part of the game's time).
 class WebView final : public Component {
-public:
+  public:
     // PageErrorReceived codes besides HTTP statuses.
     static constexpr int kRefusedUrl = -1;
     static constexpr int kNetworkError = -2;
@@ -52,7 +52,7 @@ public:
     Event<Ref<WebView>, int, const std::string&>& PageFinished() { return pageFinished_; }
     Event<Ref<WebView>, int, const std::string&>& PageErrorReceived() { return pageError_; }
 
-private:
+  private:
     struct Transition {
         bool fade = false;
         WebViewEdge edge = WebViewEdge::None;

@@ -12,7 +12,7 @@ namespace {
 
 // The device runs nine hours ahead of UTC; table dates are the device's local time.
 class DailyTables : public MasterTest {
-protected:
+  protected:
     void SetUp() override {
         MasterTest::SetUp();
         plat::Device::SetTimeZone(plat::TimeZone::Fixed(9 * 60));

@@ -17,7 +17,7 @@
 namespace {
 
 class EnemyTables : public MasterTest {
-protected:
+  protected:
     void SetUp() override {
         MasterTest::SetUp();
         // Sequence 1 stored out of order with two rows on step 2; sequence 2 has a gap after step 1.

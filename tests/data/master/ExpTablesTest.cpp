@@ -11,7 +11,7 @@
 namespace {
 
 class ExpTables : public MasterTest {
-protected:
+  protected:
     void SetUp() override {
         MasterTest::SetUp();
         LoadRows<ClientExpData>({{{"Level", 1}, {"Exp", 0}, {"NextExp", 100}},

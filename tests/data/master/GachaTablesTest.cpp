@@ -12,7 +12,7 @@
 namespace {
 
 class GachaTables : public MasterTest {
-protected:
+  protected:
     void SetUp() override {
         MasterTest::SetUp();
         ServerClock::SetSource([this] {

@@ -13,8 +13,8 @@
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "tests/support/MasterFixture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/MasterFixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using plat::log::Level;
 
 // The title scene with its asset loader and table loader, over the demo's content folder.
 class MasterLoad : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         UnloadAllMasterTables();
@@ -41,7 +41,8 @@ protected:
     }
     static int LoadedTables() {
         const auto tables = MasterTableInfos();
-        return static_cast<int>(std::count_if(tables.begin(), tables.end(), [](const auto& t) { return t.IsLoaded(); }));
+        return static_cast<int>(
+            std::count_if(tables.begin(), tables.end(), [](const auto& t) { return t.IsLoaded(); }));
     }
 };
 

@@ -81,7 +81,7 @@ std::string ReadAsset(std::string_view name) {
 // The demo's data set: every id that a row names has its row, and the ids that other screens and
 // the battle ask for by number are there.
 class SampleDataSet : public MasterTest {
-protected:
+  protected:
     void SetUp() override {
         MasterTest::SetUp();
         for (const MasterTableInfo& table : MasterTableInfos()) {
@@ -336,10 +336,9 @@ void SampleDataSet::CheckHomeTables() {
     }
     std::set<int> buffKinds;
     for (const auto& b : ClientPlayerBuffData::Instance()->list) buffKinds.insert(b.Category);
-    const std::set<int> allKinds = {static_cast<int>(PlayerBuffCategory::PlayerExpUp),
-                                    static_cast<int>(PlayerBuffCategory::WeaponDropUp),
-                                    static_cast<int>(PlayerBuffCategory::MoneyDropUp),
-                                    static_cast<int>(PlayerBuffCategory::GachaTicketDropUp)};
+    const std::set<int> allKinds = {
+        static_cast<int>(PlayerBuffCategory::PlayerExpUp), static_cast<int>(PlayerBuffCategory::WeaponDropUp),
+        static_cast<int>(PlayerBuffCategory::MoneyDropUp), static_cast<int>(PlayerBuffCategory::GachaTicketDropUp)};
     Expect(buffKinds == allKinds, "player buffs of the four categories and no other");
     for (const auto& b : ClientHouseBuffData::Instance()->list) {
         Expect(static_cast<bool>(ClientPlayerBuffData::Instance()->Find(b.PlayerBuffID)), "host buff {}",

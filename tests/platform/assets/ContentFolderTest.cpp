@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ContentDir : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         dir_ = AppDataDir() / "content";
@@ -30,11 +30,14 @@ protected:
         Write("main/UnitData.json", R"([{"UnitID": 101}])");
         Write("main/README.md", "not an asset");
         Write("main/Sound/Boss1/Attack.clip.json", R"({"length": 0.75})");
-        Write("main/UnitIconAtlas.atlas.json", R"({"sprites": ["UnitIcon_101", {"name": "UnitIcon_102", "width": 96}]})");
+        Write("main/UnitIconAtlas.atlas.json",
+              R"({"sprites": ["UnitIcon_101", {"name": "UnitIcon_102", "width": 96}]})");
         Write("main/GachaSSR.anim.json",
               R"({"length": 2, "wrap": "loop", "events": [{"time": 1.5, "function": "AnimationSpriteNext"}]})");
         Write("main/Notice.template.json", R"({"builder": "Notice"})");
-        Write("main/SkillMovie_1.mp4", std::string("\0\0\0\x18" "ftypmp42", 12));
+        Write("main/SkillMovie_1.mp4", std::string("\0\0\0\x18"
+                                                   "ftypmp42",
+                                                   12));
         Write("main/Broken.clip.json", R"({"length": "long"})");
         Write("Resources/Scene/Other/icon_c.png", plat::testing::MakePng(40, 30));
         Write("Resources/Prefab/PatchDownloads_PopUp.template.json", R"({"builder": "PatchDownloads_PopUp"})");

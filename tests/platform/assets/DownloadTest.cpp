@@ -30,7 +30,7 @@ std::string Movie(size_t bytes) {
 }
 
 class Download : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         content_ = Publish("vandrelis-test",

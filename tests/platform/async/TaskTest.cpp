@@ -21,7 +21,7 @@ using namespace plat;
 namespace {
 
 class Tasks : public plat::testing::EngineFixture {
-protected:
+  protected:
     std::vector<std::string> trace;
 
     Task<> Steps(std::string name, int ms) {
@@ -65,7 +65,7 @@ TEST_F(Tasks, AwaitingACompletedTaskContinuesInTheSameFrame) {
     auto outer = [&]() -> Task<int> {
         int a = co_await Value(2);
         int b = co_await Value(3);
-        co_return a * b + static_cast<int>(Time::FrameCount() - frame);
+        co_return a* b + static_cast<int>(Time::FrameCount() - frame);
     }();
     ASSERT_TRUE(outer.IsCompleted());
     EXPECT_EQ(outer.Result(), 6);

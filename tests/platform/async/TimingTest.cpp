@@ -20,7 +20,7 @@ int ExpectedFrames(int64_t micros, int64_t perFrame) {
 }
 
 class DelayTiming : public plat::testing::ClockTableFixture {
-protected:
+  protected:
     // Frames until the task completes, or -1 within the limit.
     int FramesUntil(const Task<>& task, int limit = 400) {
         for (int n = 1; n <= limit; ++n) {
@@ -37,8 +37,10 @@ TEST_P(DelayTiming, GameDelayCompletesOnTheFirstFrameWhoseGameTimeReachesIt) {
         auto delay = Delay(ms);
         EXPECT_FALSE(delay.IsCompleted());
         int frames = FramesUntil(delay);
-        if (GamePerFrame() == 0 && ms > 0) EXPECT_EQ(frames, -1);
-        else EXPECT_EQ(frames, ExpectedFrames(ms * 1000LL, GamePerFrame()));
+        if (GamePerFrame() == 0 && ms > 0)
+            EXPECT_EQ(frames, -1);
+        else
+            EXPECT_EQ(frames, ExpectedFrames(ms * 1000LL, GamePerFrame()));
     }
 }
 

@@ -58,8 +58,9 @@ TEST_F(AuthOutcome, ReachesTheCallerOnTheMainThreadInALaterFrame) {
         {"an unlink of a provider never linked", [](Double&, AuthService&) {},
          Observed(UserCall([](AuthService& s) { return s.Unlink(std::string(kGoogleProviderId)); })), Outcome::Failed,
          AuthError::NoSuchProvider},
-        {"a credential the endpoint never issued", [](Double&, AuthService&) {},
-         Observed(UserCall([](AuthService& s) { return s.LinkWithCredential(GoogleAuthProvider::GetCredential("x.y.z")); })),
+        {"a credential the endpoint never issued", [](Double&, AuthService&) {}, Observed(UserCall([](AuthService& s) {
+             return s.LinkWithCredential(GoogleAuthProvider::GetCredential("x.y.z"));
+         })),
          Outcome::Failed, AuthError::InvalidCredential},
         {"a Google sign-in the player cancels",
          [](Double& d, AuthService&) {
@@ -83,7 +84,8 @@ TEST_F(AuthOutcome, ReachesTheCallerOnTheMainThreadInALaterFrame) {
              s.SignOut();
              d.ScriptNext(IdentityOp::SignUp, Scripted::Fail());
          },
-         Observed(UserCall([](AuthService& s) { return s.SignInAnonymously(); })), Outcome::Failed, AuthError::Internal},
+         Observed(UserCall([](AuthService& s) { return s.SignInAnonymously(); })), Outcome::Failed,
+         AuthError::Internal},
     };
     auto& service = Identity().Service();
     auto main = std::this_thread::get_id();

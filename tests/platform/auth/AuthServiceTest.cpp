@@ -18,7 +18,7 @@ namespace {
 using Ids = std::vector<std::string>;
 
 class Auth : public testing::EngineFixture {
-protected:
+  protected:
     AuthService& Default() { return Identity().Service(); }
 
     nlohmann::json LastRequest(IdentityOp op) {

@@ -31,13 +31,13 @@ void WriteFile(const fs::path& file, std::string_view text) {
 }
 
 unsigned ModeOf(const fs::path& file) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 
 // A loopback server that answers every call with one fixed reply.
 class FixedReplyServer {
-public:
+  public:
     FixedReplyServer(int status, std::string body) {
         server_.Post(".*", [status, body](const httplib::Request&, httplib::Response& res) {
             res.status = status;
@@ -53,14 +53,14 @@ public:
     }
     std::string Endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-private:
+  private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
 };
 
 class AuthStorage : public testing::EngineFixture {
-protected:
+  protected:
     std::unique_ptr<RestAuthService> Service(std::string endpoint) {
         return std::make_unique<RestAuthService>(
             RestAuthService::Settings{std::move(endpoint), AppDataDir() / "auth.db", AppDataDir() / "auth.key"});

@@ -26,8 +26,10 @@ Task<> Observe(Task<Result<T>> operation, std::shared_ptr<Seen> seen) {
     auto result = co_await operation;
     seen->outcome = result.outcome;
     seen->error = result.error;
-    if constexpr (std::is_same_v<T, std::string>) seen->value = result.value;
-    else seen->value = result.value.uid;
+    if constexpr (std::is_same_v<T, std::string>)
+        seen->value = result.value;
+    else
+        seen->value = result.value.uid;
     seen->frame = Time::FrameCount();
     seen->thread = std::this_thread::get_id();
     seen->done = true;

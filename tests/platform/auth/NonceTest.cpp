@@ -16,8 +16,8 @@ TEST(Nonce, HasTheAskedLengthFromTheAlphabetOnly) {
         std::string_view alphabet;
         size_t expected;
     } cases[] = {
-        {-5, kNonceAlphabet, 0}, {0, kNonceAlphabet, 0},   {1, kNonceAlphabet, 1},
-        {32, kNonceAlphabet, 32}, {43, kWithoutW, 43},      {500, "ab", 500},
+        {-5, kNonceAlphabet, 0},  {0, kNonceAlphabet, 0}, {1, kNonceAlphabet, 1},
+        {32, kNonceAlphabet, 32}, {43, kWithoutW, 43},    {500, "ab", 500},
     };
     for (auto& c : cases) {
         auto nonce = GenerateNonce(c.length, c.alphabet);

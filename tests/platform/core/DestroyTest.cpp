@@ -2,8 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "tests/support/Recorder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Recorder.h"
 
 using namespace plat;
 using Trace = std::vector<std::string>;
@@ -11,7 +11,7 @@ using Trace = std::vector<std::string>;
 namespace {
 
 class Destruction : public plat::testing::EngineFixture {
-protected:
+  protected:
     Trace trace;
 };
 

@@ -8,8 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
-#include "tests/support/Recorder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Recorder.h"
 
 using namespace plat;
 using Trace = std::vector<std::string>;
@@ -20,7 +20,7 @@ class PopupBase : public Component {};
 class VersionAlertPopup : public PopupBase {};
 
 class Hierarchy : public plat::testing::EngineFixture {
-protected:
+  protected:
     Trace trace;
 };
 

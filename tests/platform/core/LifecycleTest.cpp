@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/Time.h"
-#include "tests/support/Recorder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Recorder.h"
 
 using namespace plat;
 using Trace = std::vector<std::string>;
@@ -15,7 +15,7 @@ using Trace = std::vector<std::string>;
 namespace {
 
 class Lifecycle : public plat::testing::EngineFixture {
-protected:
+  protected:
     Trace trace;
     Trace Take() { return std::exchange(trace, {}); }
 };

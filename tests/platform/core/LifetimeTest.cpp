@@ -11,7 +11,7 @@ using namespace plat;
 namespace {
 
 class Popup : public Component {
-public:
+  public:
     int steps = 0;
     std::string lastName;
     // Closes itself, then goes on working: its memory stays while the coroutine runs.

@@ -12,7 +12,7 @@ using Trace = std::vector<std::string>;
 namespace {
 
 class Roulette : public Component {
-public:
+  public:
     Trace trace;
     Routine Spin(int turns) {
         for (int i = 0; i < turns; ++i) {
@@ -34,7 +34,7 @@ public:
 };
 
 class Routines : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         roulette = GameObject::Create("Roulette")->AddComponent<Roulette>();

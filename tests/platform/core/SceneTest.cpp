@@ -4,8 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "tests/support/Recorder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Recorder.h"
 
 using namespace plat;
 using Trace = std::vector<std::string>;
@@ -13,7 +13,7 @@ using Trace = std::vector<std::string>;
 namespace {
 
 class Scenes : public plat::testing::EngineFixture {
-protected:
+  protected:
     Trace trace;
     void SetUp() override {
         EngineFixture::SetUp();

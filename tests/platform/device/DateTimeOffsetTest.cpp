@@ -1,8 +1,7 @@
-#include "platform/device/DateTimeOffset.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/base/Error.h"
+#include "platform/device/DateTimeOffset.h"
 #include "tests/platform/device/DeviceFixture.h"
 
 using namespace plat;

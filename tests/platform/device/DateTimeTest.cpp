@@ -1,11 +1,10 @@
-#include "platform/device/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/base/Error.h"
+#include "platform/device/DateTime.h"
 #include "platform/format/FormatError.h"
 #include "tests/platform/device/DeviceFixture.h"
 
@@ -181,7 +180,7 @@ namespace {
 
 // Sets TZ for one test and puts the previous value back.
 class ScopedTz {
-public:
+  public:
     explicit ScopedTz(const char* value) {
         if (const char* old = std::getenv("TZ")) previous_ = old, hadPrevious_ = true;
         setenv("TZ", value, 1);
@@ -195,7 +194,7 @@ public:
         tzset();
     }
 
-private:
+  private:
     std::string previous_;
     bool hadPrevious_ = false;
 };

@@ -7,7 +7,7 @@
 
 // The device settings are process-wide: each test starts from the defaults in the +09:00 zone.
 class DeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         plat::Device::Reset();
         plat::Application::Reset();

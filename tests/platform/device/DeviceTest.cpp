@@ -1,10 +1,9 @@
-#include "platform/device/Device.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/base/Error.h"
 #include "platform/device/Application.h"
 #include "platform/device/DateTime.h"
+#include "platform/device/Device.h"
 #include "tests/platform/device/DeviceFixture.h"
 
 using namespace plat;

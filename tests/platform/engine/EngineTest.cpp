@@ -8,8 +8,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
-#include "tests/support/Recorder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Recorder.h"
 
 using namespace plat;
 using Trace = std::vector<std::string>;
@@ -30,8 +30,8 @@ TEST_F(EngineRun, StopRunsQuitThenDestroysEverySceneAndPersistentObjectThenTheFr
     Frame();
     trace.clear();
     Engine::Stop();
-    EXPECT_EQ(trace, (Trace{"scene.OnApplicationQuit", "kept.OnApplicationQuit", "scene.OnDisable",
-                            "scene.OnDestroy", "kept.OnDisable", "kept.OnDestroy"}));
+    EXPECT_EQ(trace, (Trace{"scene.OnApplicationQuit", "kept.OnApplicationQuit", "scene.OnDisable", "scene.OnDestroy",
+                            "kept.OnDisable", "kept.OnDestroy"}));
     EXPECT_EQ(LiveFrames(), 0);
     EXPECT_FALSE(Engine::IsRunning());
     Engine::Start(EngineConfig{});  // the fixture's tear-down stops it again

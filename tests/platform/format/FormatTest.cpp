@@ -1,5 +1,3 @@
-#include "platform/format/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/format/Format.h"
 #include "platform/format/NumberParse.h"
 
 using namespace plat::format;

@@ -1,11 +1,11 @@
-#include "platform/format/NumberParse.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/format/NumberParse.h"
 
 using namespace plat::format;
 
@@ -15,12 +15,26 @@ TEST(NumberParse, Int32AcceptsSpacesAndASignOnly) {
         std::optional<int32_t> expected;
     };
     const std::vector<Case> cases = {
-        {" -12 ", -12},       {"+7", 7},           {"0", 0},           {"\t42\n", 42},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"007", 7},
-        {"1.0", std::nullopt}, {"1,000", std::nullopt}, {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt}, {"99999999999999999999", std::nullopt}, {"", std::nullopt},
-        {" ", std::nullopt},  {"-", std::nullopt}, {"12a", std::nullopt}, {"--1", std::nullopt},
-        {"0x10", std::nullopt}, {"1 2", std::nullopt}, {"１２", std::nullopt},
+        {" -12 ", -12},
+        {"+7", 7},
+        {"0", 0},
+        {"\t42\n", 42},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"007", 7},
+        {"1.0", std::nullopt},
+        {"1,000", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"12a", std::nullopt},
+        {"--1", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1 2", std::nullopt},
+        {"１２", std::nullopt},
     };
     for (const Case& c : cases) {
         int32_t value = -99;
@@ -45,12 +59,29 @@ TEST(NumberParse, FloatAcceptsDecimalsAndExponentsButNoGroupsOrOverflow) {
         std::optional<float> expected;
     };
     const std::vector<Case> cases = {
-        {"1.5", 1.5f},          {" -0.25 ", -0.25f},   {"+3", 3.0f},          {"1e3", 1000.0f},
-        {"2.5E-1", 0.25f},      {".5", 0.5f},          {"5.", 5.0f},          {"1e-50", 0.0f},
-        {"3.4028234e38", 3.4028234e38f},                {"Infinity", INFINITY}, {"-Infinity", -INFINITY},
-        {"1,5", std::nullopt},  {"1,000.5", std::nullopt}, {"3.5e38", std::nullopt}, {"-1e39", std::nullopt},
-        {"", std::nullopt},     {".", std::nullopt},   {"e5", std::nullopt},  {"1e", std::nullopt},
-        {"abc", std::nullopt},  {"1.2.3", std::nullopt}, {"inf", std::nullopt}, {"0x1p3", std::nullopt},
+        {"1.5", 1.5f},
+        {" -0.25 ", -0.25f},
+        {"+3", 3.0f},
+        {"1e3", 1000.0f},
+        {"2.5E-1", 0.25f},
+        {".5", 0.5f},
+        {"5.", 5.0f},
+        {"1e-50", 0.0f},
+        {"3.4028234e38", 3.4028234e38f},
+        {"Infinity", INFINITY},
+        {"-Infinity", -INFINITY},
+        {"1,5", std::nullopt},
+        {"1,000.5", std::nullopt},
+        {"3.5e38", std::nullopt},
+        {"-1e39", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"e5", std::nullopt},
+        {"1e", std::nullopt},
+        {"abc", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"inf", std::nullopt},
+        {"0x1p3", std::nullopt},
         {"- 1", std::nullopt},
     };
     for (const Case& c : cases) {

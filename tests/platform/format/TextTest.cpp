@@ -1,11 +1,10 @@
-#include "platform/format/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/base/Error.h"
+#include "platform/format/Text.h"
 
 using namespace plat::format;
 
@@ -15,8 +14,8 @@ TEST(Utf16Text, CountsCodeUnitsOverUtf8) {
         size_t units;
     };
     const std::vector<Case> cases = {
-        {"", 0}, {"abc", 3}, {"あa", 2}, {"ｶﾀｶﾅ", 4}, {"😀", 2}, {"a😀b", 4},
-        {"\xFF", 1}, {"\xE3\x81", 2}, {"\xC0\xAF", 2}, {"\xED\xA0\x80", 3},
+        {"", 0},    {"abc", 3},  {"あa", 2},      {"ｶﾀｶﾅ", 4},     {"😀", 2},
+        {"a😀b", 4}, {"\xFF", 1}, {"\xE3\x81", 2}, {"\xC0\xAF", 2}, {"\xED\xA0\x80", 3},
     };
     for (const Case& c : cases) EXPECT_EQ(Utf16Length(c.text), c.units) << c.text;
 }
@@ -26,7 +25,9 @@ TEST(Utf16Text, CutsAndMapsIndicesByCodeUnits) {
     EXPECT_EQ(Utf16Substr("あいう", 1), "いう");
     EXPECT_EQ(Utf16Substr("あいう", 3), "");
     EXPECT_EQ(Utf16Substr("a😀b", 1, 2), "😀");
-    EXPECT_EQ(Utf16Substr("a😀b", 2, 2), "\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf16Substr("a😀b", 2, 2),
+              "\xEF\xBF\xBD"
+              "b");
     EXPECT_THROW(Utf16Substr("あいう", 4), plat::ArgumentError);
     EXPECT_THROW(Utf16Substr("あいう", 2, 2), plat::ArgumentError);
 

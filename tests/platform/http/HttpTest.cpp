@@ -20,7 +20,7 @@ using plat::testing::ContentServer;
 namespace {
 
 class Http : public plat::testing::EngineFixture {
-protected:
+  protected:
     ContentServer& Server() { return Extension<ContentServer>(); }
 };
 
@@ -66,21 +66,41 @@ TEST_F(Http, StatusPathsEndInAStatusOrAnErrorNeverAHang) {
         {"ok", [](ContentServer& s) { s.Serve("/a", "hello"); }, "/a", {}, 200, false, "hello"},
         {"unknown path", [](ContentServer&) {}, "/missing", {}, 404, false, "not found"},
         {"server error", [](ContentServer& s) { s.ServeStatus("/e", 500, "boom"); }, "/e", {}, 500, false, "boom"},
-        {"truncated body", [](ContentServer& s) { s.ServeTruncated("/t", std::string(4000, 'x'), 1000); }, "/t",
-         {}, 0, true, ""},
+        {"truncated body",
+         [](ContentServer& s) { s.ServeTruncated("/t", std::string(4000, 'x'), 1000); },
+         "/t",
+         {},
+         0,
+         true,
+         ""},
         {"body over the cap", [](ContentServer& s) { s.Serve("/big", "0123456789"); }, "/big", small, 0, true, ""},
-        {"relative redirect", [](ContentServer& s) {
+        {"relative redirect",
+         [](ContentServer& s) {
              s.ServeRedirect("/old/page", "../new");
              s.Serve("/new", "moved");
-         }, "/old/page", {}, 200, false, "moved"},
+         },
+         "/old/page",
+         {},
+         200,
+         false,
+         "moved"},
         {"redirect not followed", [](ContentServer& s) { s.ServeRedirect("/r", "/a"); }, "/r", noFollow, 302, false,
          ""},
-        {"redirect to file", [](ContentServer& s) { s.ServeRedirect("/f", "file:///etc/passwd"); }, "/f", {}, 0, true,
+        {"redirect to file",
+         [](ContentServer& s) { s.ServeRedirect("/f", "file:///etc/passwd"); },
+         "/f",
+         {},
+         0,
+         true,
          ""},
-        {"redirect to javascript", [](ContentServer& s) { s.ServeRedirect("/j", "javascript:alert(1)", 301); }, "/j",
-         {}, 0, true, ""},
-        {"redirect loop", [](ContentServer& s) { s.ServeRedirect("/loop", "/loop", 307); }, "/loop", {}, 0, true,
+        {"redirect to javascript",
+         [](ContentServer& s) { s.ServeRedirect("/j", "javascript:alert(1)", 301); },
+         "/j",
+         {},
+         0,
+         true,
          ""},
+        {"redirect loop", [](ContentServer& s) { s.ServeRedirect("/loop", "/loop", 307); }, "/loop", {}, 0, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,8 +153,8 @@ TEST_F(Http, AnAddressThatIsNotHttpIsRefusedWithoutARequest) {
 
 TEST_F(Http, PostSendsTheBodyAndItsType) {
     Server().Serve("/v1/accounts:signUp", R"({"idToken":"t"})", "application/json");
-    auto r = Await(Post(Server().Url("/v1/accounts:signUp?key=k"), R"({"returnSecureToken":true})",
-                        "application/json"));
+    auto r =
+        Await(Post(Server().Url("/v1/accounts:signUp?key=k"), R"({"returnSecureToken":true})", "application/json"));
     EXPECT_TRUE(r.IsSuccess());
     EXPECT_EQ(r.body, R"({"idToken":"t"})");
     EXPECT_EQ(Server().Requests(), std::vector<std::string>{"POST /v1/accounts:signUp"});

@@ -24,10 +24,10 @@ class Inputs : public plat::testing::EngineFixture {};
 
 // Writes what Update sees of the touches each frame, as "<frame>:<phase><finger>@x,y" and "down".
 class TouchWatcher : public Component {
-public:
+  public:
     std::vector<std::string> seen;
 
-protected:
+  protected:
     void Update() override {
         std::string frame = std::to_string(Time::FrameCount()) + ":";
         for (int i = 0; i < Input::TouchCount(); ++i) {
@@ -121,7 +121,8 @@ TEST_F(Inputs, ATapLandsWhereTheObjectShows) {
     icon->GetTransform()->SetAnchoredPosition({100, -300});
     icon->GetTransform()->SetSizeDelta({50, 50});
     Vector2 at;
-    icon->AddComponent<TapGesture>()->Tapped().Add([&](Ref<TapGesture>, const GestureArgs& e) { at = e.screenPosition; });
+    icon->AddComponent<TapGesture>()->Tapped().Add(
+        [&](Ref<TapGesture>, const GestureArgs& e) { at = e.screenPosition; });
     Tap(icon);
     EXPECT_EQ(at, (Vector2{640, 660}));
     EXPECT_EQ(Input::MousePosition(), (Vector3{640, 660, 0}));
@@ -132,8 +133,10 @@ TEST_F(Inputs, PointerStreamsFollowTheEventSystemAndCompleteOnDestroy) {
     auto button = GameObject::Create("LongPress");
     auto pointer = button->AddComponent<PointerEvents>();
     std::vector<std::string> seen;
-    pointer->PointerPressed().Subscribe([&](const PointerEventData&) { seen.push_back("down"); }, {},
-                                        [&] { seen.push_back("pressed done"); }).AddTo(pointer);
+    pointer->PointerPressed()
+        .Subscribe([&](const PointerEventData&) { seen.push_back("down"); }, {},
+                   [&] { seen.push_back("pressed done"); })
+        .AddTo(pointer);
     auto released = pointer->PointerReleased().Subscribe([&](const PointerEventData&) { seen.push_back("up"); }, {},
                                                          [&] { seen.push_back("released done"); });
     EXPECT_TRUE(PointerDown(button));

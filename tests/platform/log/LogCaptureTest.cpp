@@ -1,8 +1,8 @@
-#include "platform/log/LogCapture.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include "platform/log/LogCapture.h"
 
 using namespace plat::log;
 

@@ -13,14 +13,15 @@ using namespace plat;
 namespace {
 
 class Pages : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         auto home = GameObject::Create("Home");
         graph = home->AddComponent<PageGraph>();
         for (const char* name : {"HomeFooterButton", "Organization", "Gacha"})
             graph->RegisterNode(name, GameObject::Create(std::string(name) + "Page", home->GetTransform()));
-        graph->NodeChanged().Add([this](const std::string& from, const std::string& to) { changes.push_back(from + ">" + to); });
+        graph->NodeChanged().Add(
+            [this](const std::string& from, const std::string& to) { changes.push_back(from + ">" + to); });
     }
     std::vector<std::string> Shown() const {
         std::vector<std::string> shown;

@@ -18,10 +18,10 @@ namespace {
 
 // Records what the popup's content sees of its lifecycle.
 class Content : public Component {
-public:
+  public:
     std::vector<std::string>* trace = nullptr;
 
-protected:
+  protected:
     void Awake() override { trace->push_back("Awake"); }
     void OnEnable() override { trace->push_back("OnEnable"); }
 };
@@ -33,10 +33,12 @@ Template PopupTemplate(const std::string& name, std::vector<std::string>* trace 
                     }};
 }
 
-float ScaleOf(const Ref<UIPopup>& p) { return p->GetTransform()->LocalScale().x; }
+float ScaleOf(const Ref<UIPopup>& p) {
+    return p->GetTransform()->LocalScale().x;
+}
 
 class Popups : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         GameObject::Create("HomeCanvas");

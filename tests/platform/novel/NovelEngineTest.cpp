@@ -18,7 +18,7 @@ using namespace plat;
 namespace {
 
 class Novel : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         NovelEngine::RegisterScenario("Prologue1", {{"one", "two", "three"}, 1.5f});

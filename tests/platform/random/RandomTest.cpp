@@ -1,5 +1,3 @@
-#include "platform/random/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/random/Random.h"
 #include "platform/random/ScriptedRandom.h"
 #include "platform/random/SeededRandom.h"
 

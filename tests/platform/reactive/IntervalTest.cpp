@@ -23,7 +23,9 @@ class IntervalTiming : public plat::testing::ClockTableFixture {};
 TEST_P(IntervalTiming, TicksOnItsGridWithoutDriftAndAtMostOncePerFrame) {
     std::vector<Tick> ticks;
     int64_t start = Time::GameMicros();
-    auto sub = Interval(100ms).Subscribe([&](const int64_t&) { ticks.push_back({Time::FrameCount(), Time::GameMicros()}); });
+    auto sub = Interval(100ms).Subscribe([&](const int64_t&) {
+        ticks.push_back({Time::FrameCount(), Time::GameMicros()});
+    });
     Frame(static_cast<int>(3'000'000 / GetParam().stepMicros) + 1);
     int64_t elapsed = Time::GameMicros() - start;
     ASSERT_EQ(static_cast<int64_t>(ticks.size()), elapsed / 100'000);
@@ -65,9 +67,11 @@ class Intervals : public plat::testing::EngineFixture {};
 TEST_F(Intervals, EachSubscriptionRunsItsOwnTimerFromTheMomentItSubscribes) {
     auto stream = Interval(100ms);
     std::vector<std::string> ticks;
-    auto a = stream.Subscribe([&](const int64_t& n) { ticks.push_back("a" + std::to_string(n) + "@" + std::to_string(Time::FrameCount())); });
+    auto a = stream.Subscribe(
+        [&](const int64_t& n) { ticks.push_back("a" + std::to_string(n) + "@" + std::to_string(Time::FrameCount())); });
     Frame(3);
-    auto b = stream.Subscribe([&](const int64_t& n) { ticks.push_back("b" + std::to_string(n) + "@" + std::to_string(Time::FrameCount())); });
+    auto b = stream.Subscribe(
+        [&](const int64_t& n) { ticks.push_back("b" + std::to_string(n) + "@" + std::to_string(Time::FrameCount())); });
     Frame(20);
     EXPECT_EQ(ticks, (std::vector<std::string>{"a0@10", "b0@13", "a1@20", "b1@23"}));
 }

@@ -11,10 +11,10 @@ namespace {
 struct DamageText : Component {};
 
 class DamagePool : public ObjectPool<DamageText> {
-public:
+  public:
     int created = 0;
 
-protected:
+  protected:
     Ref<DamageText> CreateInstance() override {
         ++created;
         return GameObject::Create("Damage" + std::to_string(created))->AddComponent<DamageText>();

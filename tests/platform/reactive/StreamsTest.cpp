@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/reactive/Reactive.h"
 #include "platform/reactive/ReactiveCollection.h"
 #include "platform/reactive/ReactiveProperty.h"
-#include "platform/reactive/Reactive.h"
 #include "platform/reactive/Subject.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineFixture.h"
@@ -14,7 +14,7 @@ using Trace = std::vector<std::string>;
 namespace {
 
 class Streams : public plat::testing::EngineFixture {
-protected:
+  protected:
     Trace trace;
 };
 
@@ -48,8 +48,9 @@ TEST_F(Streams, AReactivePropertyNotifiesInSubscriptionOrderOnlyOnChange) {
 
 TEST_F(Streams, AReactiveCollectionNotifiesEachChangeAfterItHappens) {
     ReactiveCollection<int> buffs;
-    auto add = buffs.ObserveAdd().Subscribe(
-        [&](const CollectionAddEvent<int>& e) { trace.push_back("add " + std::to_string(e.Index) + ":" + std::to_string(e.Value)); });
+    auto add = buffs.ObserveAdd().Subscribe([&](const CollectionAddEvent<int>& e) {
+        trace.push_back("add " + std::to_string(e.Index) + ":" + std::to_string(e.Value));
+    });
     auto rem = buffs.ObserveRemove().Subscribe([&](const CollectionRemoveEvent<int>& e) {
         trace.push_back("remove " + std::to_string(e.Index) + ":" + std::to_string(e.Value) + " count " +
                         std::to_string(buffs.Count()));
@@ -58,7 +59,8 @@ TEST_F(Streams, AReactiveCollectionNotifiesEachChangeAfterItHappens) {
         trace.push_back("replace " + std::to_string(e.OldValue) + ">" + std::to_string(e.NewValue));
     });
     auto reset = buffs.ObserveReset().Subscribe([&](const Unit&) { trace.push_back("reset"); });
-    auto count = buffs.ObserveCountChanged().Subscribe([&](const int& n) { trace.push_back("count " + std::to_string(n)); });
+    auto count =
+        buffs.ObserveCountChanged().Subscribe([&](const int& n) { trace.push_back("count " + std::to_string(n)); });
     buffs.Add(10);
     buffs.Add(20);
     buffs.Insert(0, 5);
@@ -86,9 +88,11 @@ TEST_F(Streams, ASubjectIsHotAndStopsAtCompletion) {
 TEST_F(Streams, ValueWatchersSampleOncePerFrameAndCompleteWithTheirOwner) {
     auto battle = GameObject::Create("Battle")->AddComponent<Battle>();
     bool completed = false;
-    auto watch = ObserveEveryValueChanged(battle, [](Battle& b) { return b.state; })
-                     .Subscribe([&](const int& v) { trace.push_back(std::to_string(v) + "@" + std::to_string(Time::FrameCount())); },
-                                {}, [&] { completed = true; });
+    auto watch =
+        ObserveEveryValueChanged(battle, [](Battle& b) { return b.state; })
+            .Subscribe(
+                [&](const int& v) { trace.push_back(std::to_string(v) + "@" + std::to_string(Time::FrameCount())); },
+                {}, [&] { completed = true; });
     Frame();
     battle->state = 5;
     Frame();
@@ -107,7 +111,9 @@ TEST_F(Streams, BoundSubscriptionsEndWithTheirOwnerAndDroppedOnesAtOnce) {
     auto owner = GameObject::Create("Owner");
     int bound = 0, dropped = 0, composite = 0;
     EveryUpdate().Subscribe([&](const int64_t&) { ++bound; }).AddTo(owner.Get());
-    { auto s = EveryUpdate().Subscribe([&](const int64_t&) { ++dropped; }); }
+    {
+        auto s = EveryUpdate().Subscribe([&](const int64_t&) { ++dropped; });
+    }
     {
         CompositeDisposable all;
         all.Add(EveryUpdate().Subscribe([&](const int64_t&) { ++composite; }));

@@ -9,9 +9,9 @@
 #include "platform/base/Error.h"
 #include "platform/rpc/Channel.h"
 #include "platform/rpc/UnaryCall.h"
+#include "platform/testing/RpcTestServer.h"
 #include "platform/time/Time.h"
 #include "tests/support/EngineFixture.h"
-#include "platform/testing/RpcTestServer.h"
 
 using namespace plat;
 using plat::rpc::ConnectivityState;

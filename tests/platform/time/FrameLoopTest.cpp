@@ -13,7 +13,7 @@ using namespace plat;
 namespace {
 
 class Loop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         Time::SetTimeScale(1);

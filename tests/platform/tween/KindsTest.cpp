@@ -16,7 +16,7 @@ namespace {
 
 // A box under a parent at (100, 0, 0), so world and local values differ.
 class TweenKinds : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         auto parent = GameObject::Create("Parent");
@@ -38,39 +38,120 @@ struct KindCase {
     Vector3 end;
 };
 
-Vector3 World(const Transform& t) { return t.Position(); }
-Vector3 Local(const Transform& t) { return t.LocalPosition(); }
+Vector3 World(const Transform& t) {
+    return t.Position();
+}
+Vector3 Local(const Transform& t) {
+    return t.LocalPosition();
+}
 
 const std::vector<KindCase>& KindCases() {
     static const std::vector<KindCase> cases = {
-        {"Move", nullptr, [](auto t) { return Tweens::Move(t, {300, 40, 0}, 0.4f); }, World,
-         {150, 10, 0}, {200, 20, 0}, {300, 40, 0}},
-        {"MoveX", nullptr, [](auto t) { return Tweens::MoveX(t, 300, 0.4f); }, World,
-         {150, 0, 0}, {200, 0, 0}, {300, 0, 0}},
-        {"MoveY", nullptr, [](auto t) { return Tweens::MoveY(t, -40, 0.4f); }, World,
-         {100, -10, 0}, {100, -20, 0}, {100, -40, 0}},
-        {"MoveZ", nullptr, [](auto t) { return Tweens::MoveZ(t, 8, 0.4f); }, World,
-         {100, 0, 2}, {100, 0, 4}, {100, 0, 8}},
-        {"LocalMove", nullptr, [](auto t) { return Tweens::LocalMove(t, {200, 40, 0}, 0.4f); }, Local,
-         {50, 10, 0}, {100, 20, 0}, {200, 40, 0}},
-        {"LocalMoveX", [](Transform& t) { t.SetLocalPosition({0, 7, 0}); },
-         [](auto t) { return Tweens::LocalMoveX(t, -0.7f, 0.4f); }, Local,
-         {-0.175f, 7, 0}, {-0.35f, 7, 0}, {-0.7f, 7, 0}},
-        {"LocalMoveY", nullptr, [](auto t) { return Tweens::LocalMoveY(t, 0.3f, 0.4f); }, Local,
-         {0, 0.075f, 0}, {0, 0.15f, 0}, {0, 0.3f, 0}},
-        {"AnchorPosX", [](Transform& t) { t.SetAnchoredPosition({0, 5}); },
+        {"Move",
+         nullptr,
+         [](auto t) {
+             return Tweens::Move(t, {300, 40, 0}, 0.4f);
+         },
+         World,
+         {150, 10, 0},
+         {200, 20, 0},
+         {300, 40, 0}},
+        {"MoveX",
+         nullptr,
+         [](auto t) { return Tweens::MoveX(t, 300, 0.4f); },
+         World,
+         {150, 0, 0},
+         {200, 0, 0},
+         {300, 0, 0}},
+        {"MoveY",
+         nullptr,
+         [](auto t) { return Tweens::MoveY(t, -40, 0.4f); },
+         World,
+         {100, -10, 0},
+         {100, -20, 0},
+         {100, -40, 0}},
+        {"MoveZ",
+         nullptr,
+         [](auto t) { return Tweens::MoveZ(t, 8, 0.4f); },
+         World,
+         {100, 0, 2},
+         {100, 0, 4},
+         {100, 0, 8}},
+        {"LocalMove",
+         nullptr,
+         [](auto t) {
+             return Tweens::LocalMove(t, {200, 40, 0}, 0.4f);
+         },
+         Local,
+         {50, 10, 0},
+         {100, 20, 0},
+         {200, 40, 0}},
+        {"LocalMoveX",
+         [](Transform& t) {
+             t.SetLocalPosition({0, 7, 0});
+         },
+         [](auto t) { return Tweens::LocalMoveX(t, -0.7f, 0.4f); },
+         Local,
+         {-0.175f, 7, 0},
+         {-0.35f, 7, 0},
+         {-0.7f, 7, 0}},
+        {"LocalMoveY",
+         nullptr,
+         [](auto t) { return Tweens::LocalMoveY(t, 0.3f, 0.4f); },
+         Local,
+         {0, 0.075f, 0},
+         {0, 0.15f, 0},
+         {0, 0.3f, 0}},
+        {"AnchorPosX",
+         [](Transform& t) {
+             t.SetAnchoredPosition({0, 5});
+         },
          [](auto t) { return Tweens::AnchorPosX(t, 80, 0.4f); },
-         [](const Transform& t) { return Vector3(t.AnchoredPosition()); }, {20, 5, 0}, {40, 5, 0}, {80, 5, 0}},
-        {"Scale", nullptr, [](auto t) { return Tweens::Scale(t, 3, 0.4f); },
-         [](const Transform& t) { return t.LocalScale(); }, {1.5f, 1.5f, 1.5f}, {2, 2, 2}, {3, 3, 3}},
-        {"Scale by vector", nullptr, [](auto t) { return Tweens::Scale(t, Vector3{0, 2, 1}, 0.4f); },
-         [](const Transform& t) { return t.LocalScale(); }, {0.75f, 1.25f, 1}, {0.5f, 1.5f, 1}, {0, 2, 1}},
-        {"ScaleY", nullptr, [](auto t) { return Tweens::ScaleY(t, 0.8f, 0.4f); },
-         [](const Transform& t) { return t.LocalScale(); }, {1, 0.95f, 1}, {1, 0.9f, 1}, {1, 0.8f, 1}},
-        {"LocalJump", nullptr, [](auto t) { return Tweens::LocalJump(t, {100, 0, 0}, 50, 1, 0.4f); }, Local,
-         {25, 37.5f, 0}, {50, 50, 0}, {100, 0, 0}},
-        {"LocalJump twice", nullptr, [](auto t) { return Tweens::LocalJump(t, {0, 20, 0}, 10, 2, 0.4f); }, Local,
-         {0, 15, 0}, {0, 10, 0}, {0, 20, 0}},
+         [](const Transform& t) { return Vector3(t.AnchoredPosition()); },
+         {20, 5, 0},
+         {40, 5, 0},
+         {80, 5, 0}},
+        {"Scale",
+         nullptr,
+         [](auto t) { return Tweens::Scale(t, 3, 0.4f); },
+         [](const Transform& t) { return t.LocalScale(); },
+         {1.5f, 1.5f, 1.5f},
+         {2, 2, 2},
+         {3, 3, 3}},
+        {"Scale by vector",
+         nullptr,
+         [](auto t) {
+             return Tweens::Scale(t, Vector3{0, 2, 1}, 0.4f);
+         },
+         [](const Transform& t) { return t.LocalScale(); },
+         {0.75f, 1.25f, 1},
+         {0.5f, 1.5f, 1},
+         {0, 2, 1}},
+        {"ScaleY",
+         nullptr,
+         [](auto t) { return Tweens::ScaleY(t, 0.8f, 0.4f); },
+         [](const Transform& t) { return t.LocalScale(); },
+         {1, 0.95f, 1},
+         {1, 0.9f, 1},
+         {1, 0.8f, 1}},
+        {"LocalJump",
+         nullptr,
+         [](auto t) {
+             return Tweens::LocalJump(t, {100, 0, 0}, 50, 1, 0.4f);
+         },
+         Local,
+         {25, 37.5f, 0},
+         {50, 50, 0},
+         {100, 0, 0}},
+        {"LocalJump twice",
+         nullptr,
+         [](auto t) {
+             return Tweens::LocalJump(t, {0, 20, 0}, 10, 2, 0.4f);
+         },
+         Local,
+         {0, 15, 0},
+         {0, 10, 0},
+         {0, 20, 0}},
     };
     return cases;
 }

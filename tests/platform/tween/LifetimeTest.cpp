@@ -18,7 +18,7 @@ namespace {
 
 // A popup that waits for its own tween, as popups wait for their opening scale.
 class Popup : public Component {
-public:
+  public:
     std::vector<std::string>* events = nullptr;
     Task<> Open(Tween tween) {
         auto done = co_await tween;
@@ -31,7 +31,7 @@ public:
 };
 
 class TweenLifetimes : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         popup = GameObject::Create("Popup")->AddComponent<Popup>();
@@ -129,8 +129,8 @@ TEST_F(TweenLifetimes, KillingWithCompleteJumpsToTheEndFiringWhatItSkips) {
     popup->Open(t).Forget();
     Frame(3);
     EXPECT_EQ(Tweens::KillAll(true), 2);
-    EXPECT_EQ(events, (std::vector<std::string>{"start", "end", "awaiter got the tween", "item end", "callback",
-                                                "seq end"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"start", "end", "awaiter got the tween", "item end", "callback", "seq end"}));
     EXPECT_EQ(box->LocalPosition().x, 100.0f);
     EXPECT_EQ(box->LocalScale().y, 2.0f);
 }

@@ -15,13 +15,13 @@ using namespace plat;
 namespace {
 
 class Sequences : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         box = GameObject::Create("Box")->GetTransform();
     }
 
-public:
+  public:
     // What happened, in order, with the game time since the sequence started.
     void Note(const std::string& what) { events.push_back(what); }
     std::function<void()> Noting(std::string what) {
@@ -48,8 +48,8 @@ Sequence Timeline(Sequences& s) {
 }
 
 const std::vector<std::string> kTimelineOrder = {
-    "sequence start", "A start", "D start", "A end",  "B start",          "C start",
-    "inserted callback", "D end", "C end",  "B end", "appended callback", "sequence end",
+    "sequence start",    "A start", "D start", "A end", "B start",           "C start",
+    "inserted callback", "D end",   "C end",   "B end", "appended callback", "sequence end",
 };
 
 TEST_F(Sequences, ItemsRunInTimelineOrderWhateverTheFrameStep) {

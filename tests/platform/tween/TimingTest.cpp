@@ -20,7 +20,7 @@ int FramesToReach(int64_t micros, int64_t perFrame) {
 }
 
 class TweenTiming : public plat::testing::ClockTableFixture {
-protected:
+  protected:
     // Frames until the tween completes (the start frame counts as 1), or -1 within the limit.
     int FramesUntilComplete(const Tween& t, int limit = 300) {
         for (int n = 1; n <= limit; ++n) {
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(StepsAndScales, TweenTiming, plat::testing::StepsAndSca
 
 // Makes a tween from inside a frame phase and notes the frame it started in.
 class Maker : public Component {
-public:
+  public:
     bool inUpdate = false;
     bool inLateUpdate = false;
     std::vector<int64_t>* starts = nullptr;
@@ -72,7 +72,7 @@ public:
         Tweens::To([] { return 0.0f; }, [](float) {}, 1, 1).OnStart([out] { out->push_back(Time::FrameCount()); });
     }
 
-protected:
+  protected:
     void Update() override {
         if (std::exchange(inUpdate, false)) Make();
     }

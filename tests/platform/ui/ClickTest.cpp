@@ -23,7 +23,7 @@ namespace {
 
 // A screen as the game builds one: an event system, a canvas with a window holding the OK button.
 class Clicks : public plat::testing::EngineFixture {
-public:
+  public:
     void SetUp() override {
         EngineFixture::SetUp();
         clicks = 0;
@@ -57,8 +57,7 @@ TEST_F(Clicks, AreDeliveredOnlyUnderTheEventSystemRules) {
         {"button switched off", [](Clicks& f) { f.ok->SetEnabled(false); }, ClickRefusal::ReceiverDisabled},
         {"button not interactable", [](Clicks& f) { f.ok->SetInteractable(false); }, ClickRefusal::NotInteractable},
         {"window inactive", [](Clicks& f) { f.window->SetActive(false); }, ClickRefusal::TargetInactive},
-        {"group not interactable",
-         [](Clicks& f) { f.window->AddComponent<CanvasGroup>()->SetInteractable(false); },
+        {"group not interactable", [](Clicks& f) { f.window->AddComponent<CanvasGroup>()->SetInteractable(false); },
          ClickRefusal::GroupNotInteractable},
         {"group lets no raycast through",
          [](Clicks& f) { f.canvas->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
@@ -78,8 +77,8 @@ TEST_F(Clicks, AreDeliveredOnlyUnderTheEventSystemRules) {
         {"blocker drawn after the window", [](Clicks& f) { f.Blocker("Panel", f.canvas); }, ClickRefusal::Blocked},
         {"blocker drawn before the window",
          [](Clicks& f) { f.Blocker("Panel", f.canvas)->GetTransform()->SetAsFirstSibling(); }, ClickRefusal::None},
-        {"blocker that is no raycast target",
-         [](Clicks& f) { f.Blocker("Panel", f.canvas)->SetRaycastTarget(false); }, ClickRefusal::None},
+        {"blocker that is no raycast target", [](Clicks& f) { f.Blocker("Panel", f.canvas)->SetRaycastTarget(false); },
+         ClickRefusal::None},
         {"blocker switched off", [](Clicks& f) { f.Blocker("Panel", f.canvas)->SetEnabled(false); },
          ClickRefusal::None},
         {"blocker under a group that lets raycasts through",

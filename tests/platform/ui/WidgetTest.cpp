@@ -34,8 +34,8 @@ TEST_F(Widgets, SliderClampsEverySetAndReclampsWhenABoundMoves) {
         float set, expect;
     };
     const std::vector<Case> cases = {
-        {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},     {0, 1, false, 7, 1},     {0, 1, false, kNaN, 0},
-        {0, 10, true, 2.5f, 2},      {0, 10, true, 3.5f, 4},   {5, 1, false, 3, 5},     {-2, 2, false, -9, -2},
+        {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},   {0, 1, false, 7, 1}, {0, 1, false, kNaN, 0},
+        {0, 10, true, 2.5f, 2},      {0, 10, true, 3.5f, 4}, {5, 1, false, 3, 5}, {-2, 2, false, -9, -2},
     };
     for (const auto& c : cases) {
         auto s = GameObject::Create("Slider")->AddComponent<Slider>();
@@ -121,7 +121,9 @@ TEST_F(Widgets, InputFieldCountsTheLimitAndPositionsInUtf16Units) {
     f->ValueChanged().AddListener([&](const std::string& t) { changes.push_back(t); });
 
     f->SetCharacterLimit(4);
-    f->SetText("ab\xF0\x9F\x98\x80" "cd");  // a, b, one pair (2 units), c, d
+    f->SetText(
+        "ab\xF0\x9F\x98\x80"
+        "cd");  // a, b, one pair (2 units), c, d
     EXPECT_EQ(f->GetText(), "ab\xF0\x9F\x98\x80");
     f->SetText("abc\xF0\x9F\x98\x80");  // the pair would straddle the limit
     EXPECT_EQ(f->GetText(), "abc");

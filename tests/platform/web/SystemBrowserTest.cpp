@@ -42,7 +42,8 @@ TEST_F(Browser, OpensWebStoreAndMailAddressesOnly) {
 }
 
 TEST_F(Browser, AMailAddressCarriesTheEncodedSubjectAndBodyWithLineFeeds) {
-    auto mail = BuildMailto("support@example.com", "Vandrelisお問い合わせ：", "\n\nデバイス : Pixel 7\nユーザーID: -1\n");
+    auto mail =
+        BuildMailto("support@example.com", "Vandrelisお問い合わせ：", "\n\nデバイス : Pixel 7\nユーザーID: -1\n");
     EXPECT_EQ(mail,
               "mailto:support@example.com"
               "?subject=Vandrelis%E3%81%8A%E5%95%8F%E3%81%84%E5%90%88%E3%82%8F%E3%81%9B%EF%BC%9A"

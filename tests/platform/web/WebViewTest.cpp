@@ -15,13 +15,11 @@ using plat::testing::ContentServer;
 namespace {
 
 class WebPage : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         view_ = GameObject::Create("WebViewObject")->AddComponent<WebView>();
-        view_->PageStarted().Add([this](Ref<WebView> v, const std::string& url) {
-            Record(v, "started " + url);
-        });
+        view_->PageStarted().Add([this](Ref<WebView> v, const std::string& url) { Record(v, "started " + url); });
         view_->PageFinished().Add([this](Ref<WebView> v, int status, const std::string& url) {
             Record(v, "finished " + std::to_string(status) + " " + url);
         });

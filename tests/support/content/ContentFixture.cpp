@@ -50,6 +50,8 @@ void PublishCatalog(ContentServer& server, const assets::PublishedContent& conte
 
 namespace plat::testing {
 
-assets::Content& EngineFixture::Content() { return assets::Content::Instance(); }
+assets::Content& EngineFixture::Content() {
+    return assets::Content::Instance();
+}
 
 }  // namespace plat::testing

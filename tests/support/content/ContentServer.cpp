@@ -17,7 +17,7 @@ constexpr size_t kChunk = 16 * 1024;
 }  // namespace
 
 class ContentServer::Impl {
-public:
+  public:
     Impl() {
         server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
         server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
@@ -95,7 +95,7 @@ public:
 
     int port_ = 0;
 
-private:
+  private:
     // Blocks while the condition holds and the server runs; false once it stops.
     bool WaitWhile(std::unique_lock<std::mutex>& lock, const std::function<bool()>& held) {
         if (!held() || stopped_) return !stopped_;
@@ -165,11 +165,19 @@ private:
 ContentServer::ContentServer() : impl_(std::make_unique<Impl>()) {}
 ContentServer::~ContentServer() = default;
 
-int ContentServer::Port() const { return impl_->port_; }
-std::string ContentServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port_); }
-std::string ContentServer::Url(std::string_view path) const { return BaseUrl() + std::string(path); }
+int ContentServer::Port() const {
+    return impl_->port_;
+}
+std::string ContentServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port_);
+}
+std::string ContentServer::Url(std::string_view path) const {
+    return BaseUrl() + std::string(path);
+}
 
-void ContentServer::Serve(std::string path, Reply reply) { impl_->Serve(std::move(path), std::move(reply)); }
+void ContentServer::Serve(std::string path, Reply reply) {
+    impl_->Serve(std::move(path), std::move(reply));
+}
 void ContentServer::Serve(std::string path, std::string body, std::string contentType) {
     Reply reply;
     reply.body = std::move(body);
@@ -195,18 +203,32 @@ void ContentServer::ServeRedirect(std::string path, std::string location, int st
     reply.headers.emplace_back("Location", std::move(location));
     impl_->Serve(std::move(path), std::move(reply));
 }
-void ContentServer::Remove(const std::string& path) { impl_->Remove(path); }
+void ContentServer::Remove(const std::string& path) {
+    impl_->Remove(path);
+}
 
-void ContentServer::Hold() { impl_->Hold(); }
-void ContentServer::HoldAfter(std::string path, size_t bytes) { impl_->HoldAfter(std::move(path), bytes); }
-void ContentServer::Release() { impl_->Release(); }
-int ContentServer::Waiting() const { return impl_->Waiting(); }
+void ContentServer::Hold() {
+    impl_->Hold();
+}
+void ContentServer::HoldAfter(std::string path, size_t bytes) {
+    impl_->HoldAfter(std::move(path), bytes);
+}
+void ContentServer::Release() {
+    impl_->Release();
+}
+int ContentServer::Waiting() const {
+    return impl_->Waiting();
+}
 bool ContentServer::WaitForWaiting(int n, std::chrono::milliseconds timeout) const {
     return impl_->WaitForWaiting(n, timeout);
 }
 
-std::vector<std::string> ContentServer::Requests() const { return impl_->Requests(); }
-std::vector<std::string> ContentServer::Bodies() const { return impl_->Bodies(); }
+std::vector<std::string> ContentServer::Requests() const {
+    return impl_->Requests();
+}
+std::vector<std::string> ContentServer::Bodies() const {
+    return impl_->Bodies();
+}
 int ContentServer::RequestCount(std::string_view path) const {
     auto log = impl_->Requests();
     return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
@@ -218,6 +240,8 @@ bool ContentServer::WaitForRequests(size_t n, std::chrono::milliseconds timeout)
     return impl_->WaitForRequests(n, timeout);
 }
 
-void ContentServer::Stop() { impl_->Stop(); }
+void ContentServer::Stop() {
+    impl_->Stop();
+}
 
 }  // namespace plat::testing

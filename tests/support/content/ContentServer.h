@@ -17,7 +17,7 @@ namespace plat::testing {
 // the test (PublishCatalog fills it with a content catalog). Thread-safe. As a fixture extension
 // (`Extension<ContentServer>()`) it stops before the engine does, so no worker waits on a hold.
 class ContentServer : public FixtureExtension {
-public:
+  public:
     struct Reply {
         int status = 200;
         std::string body;
@@ -33,7 +33,7 @@ public:
     ContentServer& operator=(const ContentServer&) = delete;
 
     int Port() const;
-    std::string BaseUrl() const;                 // "http://127.0.0.1:<port>"
+    std::string BaseUrl() const;                   // "http://127.0.0.1:<port>"
     std::string Url(std::string_view path) const;  // BaseUrl() + path
 
     // Paths match exactly (the query is not part of them); an unknown path answers 404.
@@ -63,7 +63,7 @@ public:
     void Stop();
     void BeforeStop() override { Stop(); }
 
-private:
+  private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -46,8 +46,7 @@ class GameTestServer {
         // An envelope with this result and record (nothing: nil in its place).
         Script& Reply(std::int16_t result, std::shared_ptr<IProtocol> record = nullptr);
         template <class Res>
-            requires std::derived_from<Res, IProtocol>
-        Script& Reply(std::int16_t result, Res record) {
+        requires std::derived_from<Res, IProtocol> Script& Reply(std::int16_t result, Res record) {
             return Reply(result, std::make_shared<Res>(std::move(record)));
         }
         // The flags of the answer given last.
@@ -100,8 +99,7 @@ class GameTestServer {
 
     // The script for requests carrying a Req, started afresh.
     template <class Req>
-        requires std::derived_from<Req, IProtocol>
-    Script& On() {
+    requires std::derived_from<Req, IProtocol> Script& On() {
         static_cast<void>(Req::kReadable);
         return Fresh(typeid(Req));
     }

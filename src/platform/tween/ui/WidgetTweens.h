@@ -21,10 +21,18 @@ namespace plat::Tweens {
 
 namespace widgets {
 
-inline plat::Color ColorOf(const Graphic& g) { return g.GetColor(); }
-inline void SetColorOf(Graphic& g, plat::Color c) { g.SetColor(c); }
-inline plat::Color ColorOf(const SpriteRenderer& r) { return r.GetColor(); }
-inline void SetColorOf(SpriteRenderer& r, plat::Color c) { r.SetColor(c); }
+inline plat::Color ColorOf(const Graphic& g) {
+    return g.GetColor();
+}
+inline void SetColorOf(Graphic& g, plat::Color c) {
+    g.SetColor(c);
+}
+inline plat::Color ColorOf(const SpriteRenderer& r) {
+    return r.GetColor();
+}
+inline void SetColorOf(SpriteRenderer& r, plat::Color c) {
+    r.SetColor(c);
+}
 
 // The alpha of a coloured widget; its other channels stay as they are at each write.
 template <class W>
@@ -50,7 +58,9 @@ inline Tween Fill(Ref<Image> image, float to, float duration) {
 }
 
 // Alpha: of an image or a text (any graphic), a sprite renderer or a canvas group.
-inline Tween Fade(Ref<Graphic> graphic, float to, float duration) { return widgets::Alpha(graphic, to, duration); }
+inline Tween Fade(Ref<Graphic> graphic, float to, float duration) {
+    return widgets::Alpha(graphic, to, duration);
+}
 inline Tween Fade(Ref<SpriteRenderer> renderer, float to, float duration) {
     return widgets::Alpha(renderer, to, duration);
 }

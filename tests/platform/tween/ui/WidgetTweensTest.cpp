@@ -17,7 +17,7 @@ using namespace plat;
 namespace {
 
 class WidgetTweens : public plat::testing::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         auto go = GameObject::Create("Widgets");
