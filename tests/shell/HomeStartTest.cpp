@@ -11,6 +11,8 @@
 #include "net/HomeRecords.h"
 #include "net/QuestRecords.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/tween/Tweens.h"
 #include "tests/support/shell/HomeSceneFixture.h"
 
@@ -114,6 +116,20 @@ TEST_F(HomeStart, TheTutorialThatIsDueStartsAfterTheSetUpAndOnlyThePlayedRoadRef
     EXPECT_FALSE(UserManager::IsFirstLogin);
     EXPECT_TRUE(server.RequestsOf<PlayerPropertyUpReq>().empty());
     EXPECT_TRUE(server.RequestsOf<MainQuestStartReq>().empty());
+}
+
+// The scene brings its own event system, so a tap on a footer button reaches its page operation.
+TEST_F(HomeStart, TheFooterButtonsMoveBetweenTheHomeAndOtherPagesByTap) {
+    OpenHome();
+    const struct {
+        const char* button;
+        const char* page;
+    } taps[] = {{"OtherButton", "Other"}, {"HomeButton", "HomeFooterButton"}};
+    for (const auto& tap : taps) {
+        const std::string path = std::string("Canvas/VelmoraPage/Footer/") + tap.button;
+        plat::Input::Queue(plat::InputEvent::On(plat::InputEvent::Kind::Click, plat::GameObject::Find(path)));
+        ASSERT_TRUE(RunUntil([&] { return Page() == tap.page && !OverlayShown(); })) << path;
+    }
 }
 
 TEST_F(HomeStart, TheLoginBonusShowsUnderTheHomeCanvasOnTheFirstOpeningOnly) {
