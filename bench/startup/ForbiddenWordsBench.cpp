@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/ForbiddenWords.h"
+#include "foundation/ForbiddenWords.h"
 
 namespace {
 

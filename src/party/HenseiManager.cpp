@@ -61,6 +61,11 @@ void HenseiManager::Start() {
 
 void HenseiManager::OnDestroy() {
     Neighbour<IHenseiManager>::Unregister(this);
+    if (auto loader = AssetLoader::Instance()) {
+        for (auto* held : {&ambEnhancementGo, &ambLevelUpGo, &ambAwakeningGo, &ambMaxLevelUpGo, &WeaponCatalogIconObj})
+            if (*held) loader->Release(*held);
+    }
+    ambEnhancementGo = ambLevelUpGo = ambAwakeningGo = ambMaxLevelUpGo = WeaponCatalogIconObj = nullptr;
     Dispose();
 }
 
@@ -76,6 +81,8 @@ plat::Task<> HenseiManager::Init() {
         co_await unitCatalog;
         auto weaponCatalog = WeaponCatalog();
         co_await weaponCatalog;
+        auto effects = LoadGrowthEffects();
+        co_await effects;
         if (_ChangeNameButton) {
             _ChangeNameButton->Clicked().AddListener([] {
                 if (auto popup = plat::PopupManager::GetPopup("PartyNameChange"))
@@ -93,15 +100,6 @@ plat::Task<> HenseiManager::Init() {
     } catch (const std::exception& e) {
         plat::log::Info(fmt::format("HenseiManager.Init: {} ({})", e.what(), plat::TypeName(typeid(e))));
     }
-}
-
-// The catalogs are built by the catalog screens; nothing to build before they exist.
-plat::Task<> HenseiManager::UnitCatalog() {
-    co_return;
-}
-
-plat::Task<> HenseiManager::WeaponCatalog() {
-    co_return;
 }
 
 plat::Task<> HenseiManager::HenseiUnitListView(int no, bool isToggle) {

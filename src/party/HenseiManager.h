@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,12 +14,16 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shell/PageNeighbours.h"
 
+class HenseiCatalogUnitIcon;
+class HenseiCatalogWeaponIcon;
 class HenseiParty;
 class HenseiUnitIcon;
 class HenseiUnitList;
@@ -59,8 +64,40 @@ class HenseiManager : public SingletonManager<HenseiManager>, public IHenseiMana
     std::int64_t tUnitSN = 0, tWeaponSN = 0;
     // The weapon picked in the list, waiting for the change button; 0 for none.
     std::int64_t _weaponSN = 0;
-    // The unit the catalog shows.
+    // The unit the catalog shows; reinforcement and awakening act on it.
     std::shared_ptr<UnitData> CatalogUnitData;
+
+    // The unit catalog: icons by serial number in registration order, the detail panel and its buttons.
+    plat::Ref<plat::GameObject> _UnitCatalog;
+    plat::Ref<plat::Transform> _UnitCatalogContent;
+    InsertionOrderedMap<std::int64_t, plat::Ref<HenseiCatalogUnitIcon>> unitIconDic;
+    InsertionOrderedMap<std::int64_t, std::shared_ptr<UnitData>> CatalogUnitDic;
+    plat::Ref<plat::Image> CatalogUnitSortImage;
+    plat::Ref<plat::Button> CatalogUnitFilterButton, CatalogUnitCategoryButton, CatalogUnitLevelButton,
+        CatalogUnitAwakeButton;
+    plat::Ref<plat::Image> CatalogUnitImage, CatalogUnitRarerityImage, CatalogUnitAttributeImage;
+    plat::Ref<plat::Text> CatalogUnitNameText, CatalogUnitLevelText, CatalogUnitExpText, CatalogUnitHpText,
+        CatalogUnitAttackText, CatalogUnitSpeedText, CatalogUnitAwakeningText, CatalogUnitAwakeningNumText,
+        CatalogUnitRecoverText, CatalogUnitSkillNameText, CatalogUnitSkillDescText, CatalogUnitSkillCostText;
+    plat::Ref<plat::Slider> CatalogUnitExpSlider;
+
+    // The weapon catalog: icons in the order added, the detail panel.
+    plat::Ref<plat::Transform> _WeaponCatalogContent;
+    std::vector<plat::Ref<HenseiCatalogWeaponIcon>> weaponCatalogList;
+    std::shared_ptr<plat::Template> WeaponCatalogIconObj;
+    std::shared_ptr<WeaponData> CatalogWeaponData;
+    plat::Ref<plat::Image> CatalogWeaponSortImage, CatalogWeaponImage, CatalogWeaponRarerityImage;
+    plat::Ref<plat::Button> CatalogWeaponReinforce;
+    plat::Ref<plat::Text> CatalogWeaponNameText, CatalogWeaponLevelText, CatalogWeaponHpText, CatalogWeaponAttackText,
+        CatalogWeaponDefenceText, CatalogWeaponSpeedText, CatalogWeaponAbilityText, CatalogWeaponDescText;
+
+    // The awakening-ticket counters.
+    plat::Ref<plat::Text> RTicket, SRTicket, SSRTicket;
+
+    // The growth effects: templates loaded by Init and released with the manager.
+    std::shared_ptr<plat::Template> ambEnhancementGo, ambLevelUpGo, ambAwakeningGo, ambMaxLevelUpGo;
+    plat::Ref<plat::GameObject> enhancementGo, levelUpGo;
+    plat::Ref<plat::ParticleSystem> enhancement, levelUp, awakening, maxLevelUp;
 
     // The shell's seam.
     plat::Task<> Init() override;
@@ -69,7 +106,31 @@ class HenseiManager : public SingletonManager<HenseiManager>, public IHenseiMana
     plat::Task<> HenseiUnitListView(int no, bool isToggle) override;
     plat::Task<> HenseiWeaponListView(int no, bool isToggle) override;
 
+    // The unit catalog: rebuilt at each switch to its page.
+    plat::Task<> UnitCatalogAdd(std::shared_ptr<UnitData> unit);
+    plat::Task<> UnitCatalogSet(std::shared_ptr<UnitData> unit);
+    void CatalogUnitSort(const plat::Ref<plat::Image>& img);
+    void SortCatalogUnits(bool byLevel);
+    // The weapon catalog: built once by Init, then grown by WeaponCatalogAdd.
     plat::Task<> WeaponCatalog();
+    plat::Task<> WeaponCatalogAdd(std::shared_ptr<WeaponData> weapon);
+    plat::Task<> WeaponCatalogSet(std::shared_ptr<WeaponData> weapon);
+    void WeaponCatalogHide(bool isHide);
+    void CatalogWeaponSort(const plat::Ref<plat::Image>& img);
+    void SortCatalogWeapons(bool descending);
+    // Weapons have no growth: the reinforcement popup opens empty with its close button.
+    void WeaponCatalogReinforce();
+    void TicketCountRefresh();
+
+    // Unit growth on the catalog's unit. The handlers start their work and return at once.
+    void UnitCatalogReinforce();
+    void UnitCatalogReinforce(std::int64_t unitSN, InsertionOrderedMap<std::int64_t, std::int32_t> dic);
+    plat::Task<> UnitCatalogReinforceStep(std::int64_t unitSN, InsertionOrderedMap<std::int64_t, std::int32_t> dic);
+    plat::Task<> UnitCatalogExpUp(std::shared_ptr<UnitData> unit);
+    void UnitCatalogAwakening();
+    void UnitCatalogAwakening(std::int64_t unitSN, std::function<void()> action);
+    plat::Task<> UnitCatalogAwakeningStep(std::int64_t unitSN, std::function<void()> action);
+    void TicketExchange();
     plat::Task<> UnitList();
     plat::Task<> WeaponList();
     plat::Task<> PartyList();
@@ -109,5 +170,10 @@ class HenseiManager : public SingletonManager<HenseiManager>, public IHenseiMana
 
   private:
     plat::Ref<HenseiParty> CurrentView() const;
+    plat::Task<> LoadGrowthEffects();
+    plat::Task<> OpenReinforce();
+    plat::Task<> OpenAwakening();
+    plat::Task<> OpenTicketExchange();
+    bool catalogButtonsWired_ = false;
     static void SetBadge(const plat::Ref<plat::Image>& image, std::string_view path);
 };

@@ -142,8 +142,11 @@ plat::Task<> HenseiParty::FillUnit(int k, std::int64_t unitSN) {
 
 plat::Task<> HenseiParty::FillWeapon(int k, std::int64_t weaponSN) {
     auto& slot = Weapons[k];
-    if (weaponSN > 0) {
-        const auto weapon = UserManager::GetWeapon(weaponSN);
+    // A slot naming a weapon the player does not hold shows as empty rather than failing the view.
+    const auto weapon = weaponSN > 0 ? UserManager::GetWeapon(weaponSN) : nullptr;
+    if (weaponSN > 0 && !weapon)
+        plat::log::Error(fmt::format("HenseiParty: weapon {} of slot {} is not held", weaponSN, k + 1));
+    if (weapon) {
         const auto row = ClientWeaponData::Instance()->Find(weapon->WeaponID);
         slot.SN = weapon->WeaponSN;
         co_await SetSprite(slot.Image, ConstData::WeaponIconAtlas, row->Thumbnail);

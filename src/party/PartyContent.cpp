@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "data/master/ConstData.h"
+#include "party/CatalogContent.h"
 #include "party/HenseiManager.h"
 #include "party/HenseiParty.h"
 #include "party/HenseiUnitIcon.h"
 #include "party/HenseiUnitList.h"
 #include "party/HenseiWeaponIcon.h"
 #include "party/HenseiWeaponList.h"
+#include "party/PartyChangeNamePopUp.h"
 #include "party/PartyWidgets.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
@@ -153,6 +155,10 @@ void Atlases(plat::assets::Content& content) {
     content.AddAtlasSprites(std::string(ConstData::UnitIconAtlas), Numbered("UnitIcon_{}", 101, 112));
     content.AddAtlasSprites("UnitStandingAtlas", Numbered("Standing_{}", 101, 112));
     content.AddAtlasSprites(std::string(ConstData::WeaponIconAtlas), Numbered("Weapon_{}", 5001, 5012));
+    content.AddAtlasSprites(
+        std::string(ConstData::ItemIconAtlas),
+        {"Item_ExpS", "Item_ExpM", "Item_ExpL", "Item_ExpTavisko", "Item_GachaTicket", "Item_TicketR", "Item_TicketSR",
+         "Item_TicketSSR", "Item_HouseTicket", "Item_CoinS", "Item_CoinM", "Item_CoinL"});
 }
 
 }  // namespace
@@ -162,12 +168,14 @@ void PartyContent::Register() {
     content.RegisterTemplate(HenseiUnitIcon::Prefab());
     content.RegisterTemplate(HenseiWeaponIcon::Prefab());
     content.RegisterTemplate(RankHelpPopup());
+    PartyChangeNamePopUp::Register();
     for (auto path : {HenseiManager::kSortLevel, HenseiManager::kSortRarity, HenseiManager::kSortRarityDown,
                       HenseiManager::kSortRarityUp}) {
         const std::string name(path.substr(path.rfind('/') + 1));
         content.RegisterResource(std::string(path), plat::Sprite::Create(name, 96, 48));
     }
     Atlases(content);
+    CatalogContent::Register();
     ShellContent::RegisterPage(std::string(UIManager::kOrganization), &Organization);
     ShellContent::RegisterPage(std::string(UIManager::kParty), &Party);
     ShellContent::RegisterPage(std::string(UIManager::kParty_Unit), &PartyUnit);

@@ -67,6 +67,38 @@ UnitFigures UnitStatus::Party(const UnitData& unit, const ClientUnitData::Data& 
     return f;
 }
 
+UnitFigures UnitStatus::Catalog(const UnitData& unit, const ClientUnitData::Data& row) {
+    UnitFigures f = Grown(unit, row);
+    f.recoverRate = plat::Mathf::FloorToInt(f.recover * 100);
+    if (unit.Awakening < 1) return f;
+    const int type = ClientUnitBreakThroughStatusData::Instance()->Find(row.BTStatusID)->Type;
+    const auto r = ClientUnitBreakThroughStatusData_1::Instance()->Find(unit);
+    switch (type) {
+        case kAttackType:
+            f.attack = Scaled(r->AttackRate + r->SpecializationRate + 1, f.attack);
+            f.hp = Scaled(r->HpRate + 1, f.hp);
+            break;
+        case kSpeedType:
+            f.attack = Scaled(r->AttackRate + 1, f.attack);
+            f.hp = Scaled(r->HpRate + 1, f.hp);
+            f.speed = f.speed / (r->SpecializationRate + 1);
+            f.twoDecimals = true;
+            break;
+        case kHpType:
+            f.attack = Scaled(r->AttackRate + 1, f.attack);
+            f.hp = Scaled(r->HpRate + r->SpecializationRate + 1, f.hp);
+            break;
+        case kHealType:
+            f.attack = Scaled(r->AttackRate + 1, f.attack);
+            f.hp = Scaled(r->HpRate + 1, f.hp);
+            f.recoverRate = plat::Mathf::FloorToInt(f.recover * (r->SpecializationRate + 1) * 100);
+            break;
+        default:
+            break;
+    }
+    return f;
+}
+
 UnitFigures UnitStatus::Detail(const UnitData& unit, const ClientUnitData::Data& row) {
     UnitFigures f = Grown(unit, row);
     const auto bt = ClientUnitBreakThroughStatusData::Instance()->Find(row.BTStatusID);

@@ -25,6 +25,10 @@ class UnitStatus {
     // The detail panel's figures: the unit's awakening row holds per-step rates, taken Awakening times.
     static UnitFigures Detail(const UnitData& unit, const ClientUnitData::Data& row);
 
+    // The catalog's figures: plain below one awakening; from one on, the awakening row of the unit's count
+    // holds the totals, the type coming from the unit's break-through row.
+    static UnitFigures Catalog(const UnitData& unit, const ClientUnitData::Data& row);
+
     // Single-precision general format: 5, 2.5, 10.
     static std::string General(float value);
     // Fixed decimals, as the "N1" and "N2" formats.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assets/Content.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shell/HomeManager.h"
+#include "shell/ItemDetailPopup.h"
+#include "shell/PlayerRankUp.h"
 #include "shell/UIManager.h"
 
 namespace {
@@ -146,6 +149,11 @@ void BuildHome(plat::Scene) {
 void ShellContent::Register() {
     plat::SceneManager::Register(std::string(kHomeScene), &BuildHome);
     UIManager::RegisterVersionPopUps();
+    // Opened by screens of every feature, the battle results included.
+    auto& content = plat::assets::Content::Instance();
+    content.RegisterTemplate(PlayerRankUp::Prefab());
+    content.RegisterTemplate(ItemDetailPopup::Prefab(ItemDetailPopup::kItemTemplate));
+    content.RegisterTemplate(ItemDetailPopup::Prefab(ItemDetailPopup::kWeaponTemplate));
 }
 
 void ShellContent::RegisterPage(std::string node, PageBuilder builder) {

@@ -1,12 +1,11 @@
 #include "startup/PlayerNameChangePopup.h"
 
-#include <array>
 #include <exception>
-#include <optional>
 
 #include "data/player/PlayerData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/NameEntryRules.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/SimplePopup.h"
 #include "net/AccountService.h"
@@ -19,67 +18,7 @@
 #include "shell/HomeManager.h"
 #include "startup/Title.h"
 
-namespace {
-
 using plat::format::Utf16Length;
-using plat::format::Utf16Substr;
-
-// The white-space characters, as UTF-8: the ASCII controls and space, NEL, the no-break spaces,
-// the typographic spaces, the line and paragraph separators and the ideographic space.
-constexpr std::array<std::string_view, 25> kWhiteSpace = {
-    "\t",     "\n",     "\v",     "\f",     "\r",     " ",      "\u0085", "\u00A0", "\u1680",
-    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008",
-    "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000",
-};
-
-bool IsBlank(std::string_view text) {
-    while (!text.empty()) {
-        bool space = false;
-        for (const auto ws : kWhiteSpace) {
-            if (text.starts_with(ws)) {
-                text.remove_prefix(ws.size());
-                space = true;
-                break;
-            }
-        }
-        if (!space) return false;
-    }
-    return true;
-}
-
-// The first half of a text made of one half twice, counted in UTF-16 code units.
-std::optional<std::string> Halved(std::string_view text) {
-    const auto length = Utf16Length(text);
-    if (length < 2 || length % 2 != 0) return std::nullopt;
-    const auto half = length / 2;
-    // Equal halves of valid text never split a surrogate pair.
-    if (plat::format::Utf16Index(text, plat::format::Utf8Offset(text, half)) != half) return std::nullopt;
-    auto first = Utf16Substr(text, 0, half);
-    if (first != Utf16Substr(text, half)) return std::nullopt;
-    return first;
-}
-
-// The field's text once a doubled entry is undone, or nothing when it stays. P is the recorded
-// length and A the recorded selection anchor, both in UTF-16 code units.
-std::optional<std::string> Repaired(const std::string& t, const std::string& s, int P, int A) {
-    if (s.empty()) return Halved(t);
-    const int length = static_cast<int>(Utf16Length(t));
-    if (length - P <= 1) return std::nullopt;
-    if (length == 2 * A - P) {
-        const auto half = Halved(Utf16Substr(t, static_cast<size_t>(P)));
-        if (!half) return std::nullopt;
-        return Utf16Substr(t, 0, static_cast<size_t>(P)) + *half;
-    }
-    // Truncated toward zero, as the keyboard's arithmetic was written; out of range leaves the text.
-    const int r = (length - 2 * A + P) / 2;
-    if (r < 0 || r > P) return std::nullopt;
-    const auto from = static_cast<size_t>(P - r);
-    const auto half = Halved(Utf16Substr(t, from, static_cast<size_t>(length - r) - from));
-    if (!half) return std::nullopt;
-    return Utf16Substr(t, 0, from) + *half + Utf16Substr(t, static_cast<size_t>(length - r));
-}
-
-}  // namespace
 
 void PlayerNameChangePopup::Awake() {
     // Not owned: the shipped list lives for the process.
@@ -102,7 +41,7 @@ void PlayerNameChangePopup::LateUpdate() {
 void PlayerNameChangePopup::RepairDoubledInput() {
     const std::string text = T1->GetText();
     if (!plat::Input::GetMouseButtonDown(0) || text.empty() || text == S) return;
-    if (auto repaired = Repaired(text, S, Tpos, pos)) T1->SetText(*repaired);
+    if (auto repaired = NameEntryRules::Repaired(text, S, Tpos, pos)) T1->SetText(*repaired);
 }
 
 void PlayerNameChangePopup::OK() {
@@ -156,7 +95,7 @@ plat::Task<bool> PlayerNameChangePopup::Check(std::string name) {
     ScopeGuard reenable([ok] {
         if (ok) ok->SetInteractable(true);
     });
-    if (IsBlank(name)) co_return false;
+    if (NameEntryRules::IsBlank(name)) co_return false;
     if (checkPattern && checkPattern->Matches(name)) {
         auto refuse = PlaceRefusal(kForbiddenPopup);
         co_await refuse;

@@ -10,7 +10,7 @@
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
-#include "startup/ForbiddenWords.h"
+#include "foundation/ForbiddenWords.h"
 
 // The player name entry: the first run's on the title ("PlayerNameChange", its OK bound to OK) and
 // the home screen's rename ("PlayerNameChange_InGame", bound to InGameOk). A name is checked here

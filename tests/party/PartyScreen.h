@@ -19,6 +19,7 @@ class PartyScreen : public HomeFixture {
   protected:
     void SetUp() override {
         HomeFixture::SetUp();
+        SampleItems();
         BeforeOpen();
         OpenHome();
     }

@@ -12,8 +12,9 @@
 
 // A table asset from partial rows: every field a row leaves out gets its kind's zero value, so
 // a fixture names only the fields that matter to the test. Date-time fields are never written.
-template <class Table>
-std::string RowsJson(std::initializer_list<nlohmann::ordered_json> rows) {
+// Rows is a braced list of rows or any range of them (a table built in a loop).
+template <class Table, class Rows = std::initializer_list<nlohmann::ordered_json>>
+std::string RowsJson(const Rows& rows) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& partial : rows) {
         nlohmann::ordered_json row = nlohmann::ordered_json::object();
@@ -45,9 +46,9 @@ std::string RowsJson(std::initializer_list<nlohmann::ordered_json> rows) {
     return out.dump();
 }
 
-template <class Table>
-void LoadRows(std::initializer_list<nlohmann::ordered_json> rows) {
-    Table::LoadText(RowsJson<Table>(rows));
+template <class Table, class Rows = std::initializer_list<nlohmann::ordered_json>>
+void LoadRows(const Rows& rows) {
+    Table::LoadText(RowsJson<Table, Rows>(rows));
 }
 
 // No table loaded, and nothing kept of earlier loads.

@@ -60,7 +60,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Uni
 // Fields an older accounts file lacks keep their defaults.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
                                                 IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
-                                                BirthMonth, PresentsReceived)
+                                                BirthMonth, PresentsReceived, Awakenings, ItemCounts)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -232,6 +232,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         if (granted) static_cast<ReceivedPresents&>(*res) = *granted;
         return Reply(kOK, res);
     }
+    if (const auto awakening = ProtocolCast<UnitAwakeningReq>(req)) return Awaken(*account, awakening->UnitSN);
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
@@ -239,9 +240,46 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     return Reply(kError);
 }
 
+// Takes the first cost item of the unit's next awakening from its first stack that covers it.
+ProtocolRes DemoServer::Awaken(Account& account, std::int64_t unitSN) {
+    const auto held = Snapshot(account, false, plat::DateTime::UtcNow());
+    const auto unit =
+        std::find_if(held.Units.begin(), held.Units.end(), [&](const auto& u) { return u && u->UnitSN == unitSN; });
+    if (unit == held.Units.end() || (*unit)->Awakening >= 10) return Reply(kError);
+    const auto [itemID, count] = NewPlayer::AwakeningCost((*unit)->UnitID, (*unit)->Awakening);
+    if (itemID == 0) return Reply(kError);
+    const auto stack = std::find_if(held.Items.begin(), held.Items.end(),
+                                    [&](const auto& i) { return i && i->ItemID == itemID && i->Count >= count; });
+    if (stack == held.Items.end()) return Reply(kError);
+    const auto set = [](auto& list, std::int64_t sn, std::int32_t value) {
+        const auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == sn; });
+        if (it == list.end())
+            list.emplace_back(sn, value);
+        else
+            it->second = value;
+    };
+    set(account.Awakenings, unitSN, (*unit)->Awakening + 1);
+    set(account.ItemCounts, (*stack)->ItemSN, (*stack)->Count - count);
+    Save();
+    auto res = New<UnitAwakeningRes>();
+    res->UnitData = std::make_shared<UnitData>(**unit);
+    res->UnitData->Awakening += 1;
+    res->UseItems.push_back(UseItem{(*stack)->ItemSN, count});
+    res->PlayerLevel = held.Player ? held.Player->Level : 1;
+    res->PlayerExp = held.Player ? held.Player->Exp : 0;
+    return Reply(kOK, res);
+}
+
 StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {
     auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
     DemoPresents::Grant(snapshot, account.UserSN, account.PresentsReceived);
+    for (const auto& unit : snapshot.Units)
+        for (const auto& [sn, awakening] : account.Awakenings)
+            if (unit && unit->UnitSN == sn) unit->Awakening = awakening;
+    for (const auto& [sn, count] : account.ItemCounts)
+        for (const auto& item : snapshot.Items)
+            if (item && item->ItemSN == sn) item->Count = count;
+    std::erase_if(snapshot.Items, [](const auto& item) { return item && item->Count <= 0; });
     if (account.Parties.empty()) return snapshot;
     snapshot.Parties.clear();
     for (const auto& p : account.Parties)

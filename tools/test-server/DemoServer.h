@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/ProtocolReq.h"
@@ -42,6 +43,10 @@ class DemoServer {
         std::int32_t BirthYear = 0;       // 0: no birth date registered
         std::int32_t BirthMonth = 0;
         std::vector<std::int64_t> PresentsReceived;  // the mail numbers of the presents received
+        // What awakenings changed of the new player's units and items: unit SN to awakening count, item SN
+        // to the count left (a stack at 0 is gone).
+        std::vector<std::pair<std::int64_t, std::int32_t>> Awakenings;
+        std::vector<std::pair<std::int64_t, std::int32_t>> ItemCounts;
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
@@ -57,6 +62,7 @@ class DemoServer {
     ProtocolRes Handle(const ProtocolReq& req);
     // The snapshot of the account: the new player's, with the parties the client sent.
     StartRes Snapshot(const Account& account, bool first, plat::DateTime last) const;
+    ProtocolRes Awaken(Account& account, std::int64_t unitSN);
     Account* Find(std::int64_t userSN);
     Account* FindByUserID(const std::string& userID);
     void Load();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/master/ClientAchievementData.h"
+#include "data/master/ClientAwakeningData.h"
 #include "data/master/ClientDailyCategoryData.h"
 #include "data/master/ClientDailyMissionData.h"
 #include "data/master/ClientDailyQuestData.h"
@@ -20,6 +21,7 @@
 #include "data/master/ClientTrainingRentData.h"
 #include "data/master/ClientUnitData.h"
 #include "data/master/ClientWeaponData.h"
+#include "data/master/ConstData.h"
 #include "data/player/ObjectType.h"
 #include "net/LibraryBlob.h"
 
@@ -77,6 +79,13 @@ void NewPlayer::LoadTables(const std::filesystem::path& folder) {
     Load<ClientLibraryWeaponData>(folder);
     Load<ClientDailyCategoryData>(folder);
     Load<ClientDailyQuestData>(folder);
+    Load<ClientAwakeningData>(folder);
+}
+
+std::pair<std::int32_t, std::int32_t> NewPlayer::AwakeningCost(std::int32_t unitID, std::int32_t awakeCount) {
+    const auto row = ClientAwakeningData::Instance()->Find(unitID, awakeCount);
+    if (!row) return {0, 0};
+    return {row->ItemID1, row->Count1};
 }
 
 StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin,
@@ -112,6 +121,8 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
             s.Items.push_back(Make(ItemData{++itemSN, item.ItemID, 5, item.ObjectType}));
         }
     }
+    if (const auto ticket = ClientItemData::Instance()->Find(ConstData::SRTicketID))
+        s.Items.push_back(Make(ItemData{++itemSN, ticket->ItemID, 1, ticket->ObjectType}));
     s.Life = Make(LifeData{1, 1, 1});
     for (const auto& mission : Rows<ClientDailyMissionData>()) {
         s.DailyMission.push_back(Make(DailyMissionData{mission.MissionID, 0, 1}));

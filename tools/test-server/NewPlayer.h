@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/QuestRecords.h"
@@ -17,7 +18,8 @@ class NewPlayer {
     static void LoadTables(const std::filesystem::path& masterFolder);
 
     // The login snapshot of a new player: the first unit of the lowest rarity with the first weapon and the
-    // next two units of that rarity, three parties of those three units, a few experience items, the first
+    // next two units of that rarity, three parties of those three units, a few experience items and one SR
+    // awakening ticket (the party tutorial's awakening spends it), the first
     // area and stage open, every daily mission and root achievement started, the inn at level 1 and the picture book
     // showing the starter unit and weapon. Serial numbers are derived from the player's own, so two players never share
     // one.
@@ -27,5 +29,8 @@ class NewPlayer {
     // The sample daily categories and quests as a player of these cleared main stages sees them: category 1
     // is open to everyone, another once its OpenStageID is cleared; a quest is open once its
     // BeforeOpenQuestID is 0 or less or cleared; every category has PlayCount plays left.
+    // The first item and count the awakening of a unit from awakeCount takes; {0, 0} without a row.
+    static std::pair<std::int32_t, std::int32_t> AwakeningCost(std::int32_t unitID, std::int32_t awakeCount);
+
     static DailyQuestGetRes DailyQuests(const std::vector<std::int32_t>& clearedStages, plat::DateTime now);
 };

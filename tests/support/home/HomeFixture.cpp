@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "data/master/ClientAbilityData.h"
+#include "data/master/ClientAwakeningData.h"
+#include "data/master/ClientExpData.h"
 #include "data/master/ClientHouseData_1.h"
+#include "data/master/ClientItemData.h"
 #include "data/master/ClientPassiveLevelData.h"
 #include "data/master/ClientPlayerExpData.h"
 #include "data/master/ClientUnitBaseStatusData.h"
@@ -16,6 +19,7 @@
 #include "data/master/ClientUnitSkillData.h"
 #include "data/master/ClientWeaponData.h"
 #include "data/player/HouseData_1.h"
+#include "data/player/ItemData.h"
 #include "data/player/PartyData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/SkillTreePropertyData.h"
@@ -70,7 +74,8 @@ void HomeFixture::TearDown() {
     for (auto unload : {&ClientUnitData::Unload, &ClientUnitBaseStatusData::Unload, &ClientUnitLevelStatusData::Unload,
                         &ClientUnitBreakThroughStatusData::Unload, &ClientUnitBreakThroughStatusData_1::Unload,
                         &ClientUnitSkillData::Unload, &ClientWeaponData::Unload, &ClientAbilityData::Unload,
-                        &ClientPlayerExpData::Unload, &ClientHouseData_1::Unload, &ClientPassiveLevelData::Unload})
+                        &ClientPlayerExpData::Unload, &ClientHouseData_1::Unload, &ClientPassiveLevelData::Unload,
+                        &ClientExpData::Unload, &ClientItemData::Unload, &ClientAwakeningData::Unload})
         unload();
     GameServerFixture::TearDown();
 }
@@ -88,6 +93,7 @@ void HomeFixture::SampleMaster() {
           {"BattleType", 1},
           {"PersonType", 1},
           {"Thumbnail", "UnitIcon_101"},
+          {"Atlas", "UnitStandingAtlas"},
           {"Standing", "Standing_101"},
           {"Sound", "Unit201"}},
         J{{"UnitID", 202},
@@ -101,6 +107,7 @@ void HomeFixture::SampleMaster() {
           {"BattleType", 2},
           {"PersonType", 2},
           {"Thumbnail", "UnitIcon_102"},
+          {"Atlas", "UnitStandingAtlas"},
           {"Standing", "Standing_102"},
           {"Sound", "Unit202"}},
         J{{"UnitID", 203},
@@ -114,6 +121,7 @@ void HomeFixture::SampleMaster() {
           {"BattleType", 3},
           {"PersonType", 3},
           {"Thumbnail", "UnitIcon_103"},
+          {"Atlas", "UnitStandingAtlas"},
           {"Standing", "Standing_103"},
           {"Sound", "Unit203"}},
         J{{"UnitID", 204},
@@ -127,6 +135,7 @@ void HomeFixture::SampleMaster() {
           {"BattleType", 4},
           {"PersonType", 1},
           {"Thumbnail", "UnitIcon_104"},
+          {"Atlas", "UnitStandingAtlas"},
           {"Standing", "Standing_104"},
           {"Sound", "Unit204"}},
     });
@@ -143,16 +152,18 @@ void HomeFixture::SampleMaster() {
         J{{"UnitBreakThroughStatusID", 3}, {"Type", 3}, {"HpRate", 0.02}, {"SpecializationRate", 0.04}},
         J{{"UnitBreakThroughStatusID", 4}, {"Type", 4}, {"HpRate", 0.01}, {"SpecializationRate", 0.1}},
     });
-    // Awakening 0 and 1 of every (rarity, row) pair the sample units have.
+    // Awakening 0 to 10 of every (rarity, row) pair the sample units have; count c holds c times the rates
+    // of count 1.
     std::vector<J> rows;
     for (const auto& [rarity, type] : {std::pair{7, 1}, {5, 2}, {3, 3}, {5, 4}}) {
         rows.push_back(J{{"Rarerity", rarity}, {"Count", 0}, {"Type", type}});
-        rows.push_back(J{{"Rarerity", rarity},
-                         {"Count", 1},
-                         {"Type", type},
-                         {"AttackRate", 0.1},
-                         {"HpRate", 0.1},
-                         {"SpecializationRate", 0.2}});
+        for (int count = 1; count <= 10; ++count)
+            rows.push_back(J{{"Rarerity", rarity},
+                             {"Count", count},
+                             {"Type", type},
+                             {"AttackRate", 0.1 * count},
+                             {"HpRate", 0.1 * count},
+                             {"SpecializationRate", 0.2 * count}});
     }
     nlohmann::ordered_json bt = nlohmann::ordered_json::array();
     for (auto& row : rows) {
@@ -200,6 +211,61 @@ void HomeFixture::SampleMaster() {
         J{{"Level", 2}, {"Exp", 100}, {"NextExp", 300}, {"AttackRate", 0.025}, {"HpRate", 0.05}},
         J{{"Level", 3}, {"Exp", 300}, {"NextExp", 600}},
     });
+    // Unit levels 1 to 60, 100 experience each.
+    std::vector<nlohmann::ordered_json> levels;
+    for (int level = 1; level <= 60; ++level)
+        levels.push_back(J{{"Level", level}, {"Exp", (level - 1) * 100}, {"NextExp", level * 100}});
+    LoadRows<ClientExpData>(levels);
+    LoadRows<ClientItemData>({
+        J{{"ItemID", 100001},
+          {"Name", "経験値ポーション小"},
+          {"ObjectType", 1},
+          {"Rarerity", 3},
+          {"Category", 1},
+          {"Value1", 100},
+          {"Thumbnail", "Item_ExpS"}},
+        J{{"ItemID", 100002},
+          {"Name", "経験値ポーション中"},
+          {"ObjectType", 1},
+          {"Rarerity", 5},
+          {"Category", 1},
+          {"Value1", 500},
+          {"Thumbnail", "Item_ExpM"}},
+        J{{"ItemID", 100004},
+          {"Name", "タヴィスコの秘伝書"},
+          {"ObjectType", 1},
+          {"Rarerity", 5},
+          {"Category", 1},
+          {"Value1", 1000},
+          {"Value2", 2},
+          {"Thumbnail", "Item_ExpTavisko"}},
+        J{{"ItemID", 200002},
+          {"Name", "R覚醒チケット"},
+          {"ObjectType", 3},
+          {"Rarerity", 3},
+          {"Category", 2},
+          {"Thumbnail", "Item_TicketR"}},
+        J{{"ItemID", 200003},
+          {"Name", "SR覚醒チケット"},
+          {"Desc", "SRユニットを覚醒させる"},
+          {"ObjectType", 3},
+          {"Rarerity", 5},
+          {"Category", 2},
+          {"Thumbnail", "Item_TicketSR"}},
+        J{{"ItemID", 200004},
+          {"Name", "SSR覚醒チケット"},
+          {"ObjectType", 3},
+          {"Rarerity", 7},
+          {"Category", 2},
+          {"Thumbnail", "Item_TicketSSR"}},
+        J{{"ItemID", 300001}, {"Name", "草原の剣"}, {"ObjectType", 21}, {"Rarerity", 5}, {"Thumbnail", "Weapon_5001"}},
+    });
+    // Every awakening of every sample unit takes one SR ticket.
+    std::vector<nlohmann::ordered_json> awakenings;
+    for (int unit = 201; unit <= 204; ++unit)
+        for (int count = 0; count < 10; ++count)
+            awakenings.push_back(J{{"UnitID", unit}, {"AwakeCount", count}, {"ItemID1", 200003}, {"Count1", 1}});
+    LoadRows<ClientAwakeningData>(awakenings);
     LoadRows<ClientHouseData_1>({J{{"HouseLevel", 1}, {"PlayerRank", 1}}, J{{"HouseLevel", 2}, {"PlayerRank", 9}}});
     LoadRows<ClientPassiveLevelData>({J{{"Level", 2}, {"MoneyCost", 1000}}});
 }
@@ -225,12 +291,23 @@ void HomeFixture::SamplePlayer() {
     UserManager::PartySelectSlot = 0;
     UserManager::HenseiUnitSort = 1;
     UserManager::HenseiWeaponSort = 1;
+    UserManager::HenseiUnitCatalogSort = 1;
+    UserManager::HenseiWeaponCatalogSort = 1;
+    UserManager::UnitCatalogFilter = UnitCatalogFilterData::All();
+    UserManager::Items.clear();
     UserManager::Training.clear();
     UserManager::TrainingRent.clear();
     UserManager::ChangePartyList.clear();
     for (const char* flag : {"Prologue1", "Prologue02", "GachaTutorial1", "HenseiTutorial1", "TutorialHensei1",
                              "TutorialHouse1", "TutorialPresent1"})
         UserManager::PropertyUp(flag, 200);
+}
+
+void HomeFixture::SampleItems() {
+    UserManager::Items.clear();
+    for (const auto& [sn, id, count] :
+         {std::tuple{31, 100001, 3}, {32, 100002, 2}, {33, 100001, 1}, {34, 200002, 2}, {35, 200003, 1}})
+        UserManager::Items.push_back(std::make_shared<ItemData>(ItemData{sn, id, count, 1}));
 }
 
 void HomeFixture::OpenHome() {

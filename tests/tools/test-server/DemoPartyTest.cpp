@@ -91,4 +91,25 @@ TEST_F(DemoParties, APartyOrAUnitTheAccountDoesNotHoldIsRefused) {
     EXPECT_EQ(Start(*server).Parties[0]->Unit2, snapshot.Parties[0]->Unit2);
 }
 
+TEST_F(DemoParties, ANewPlayerHoldsOneSRTicketAndAnAwakeningWithoutItsCostItemChangesNothing) {
+    auto snapshot = Start(*server);
+    int tickets = 0;
+    for (const auto& item : snapshot.Items)
+        if (item->ItemID == 200003) tickets += item->Count;
+    EXPECT_EQ(tickets, 1);
+    // The sample starter's first awakening takes an R ticket, which a new player does not hold.
+    auto req = std::make_shared<UnitAwakeningReq>();
+    req->UnitSN = snapshot.Units[0]->UnitSN;
+    EXPECT_NE(Send(userSN, req).Result, 0);
+    const auto after = Start(*server);
+    EXPECT_EQ(after.Units[0]->Awakening, 0);
+    EXPECT_EQ(after.Items.size(), snapshot.Items.size());
+}
+
+TEST_F(DemoParties, AnAwakeningOfAUnitNotHeldIsRefused) {
+    auto req = std::make_shared<UnitAwakeningReq>();
+    req->UnitSN = 42;
+    EXPECT_NE(Send(userSN, req).Result, 0);
+}
+
 }  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ForbiddenWords.h"
 #include "platform/format/Text.h"
-#include "startup/ForbiddenWords.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -44,6 +44,15 @@ TEST_F(ForbiddenWordList, TheShippedListRefusesTheGamesOwnNames) {
     for (const char* name : {"ヴァンドレリス", "わたしはTavisko", "ケルヴォ好き", "運営です"})
         EXPECT_TRUE(shipped.Matches(name)) << name;
     for (const char* name : {"ゲスト", "りん", "Mika"}) EXPECT_FALSE(shipped.Matches(name)) << name;
+    EXPECT_FALSE(Log().Contains(plat::log::Level::Warning, "ForbiddenWords"));
+}
+
+TEST_F(ForbiddenWordList, TheShippedPartyListRefusesItsWordsAnywhereAndItsLatinWordOnlyInCapitals) {
+    const auto& party = ForbiddenWords::ShippedPartyNames();
+    EXPECT_EQ(party.Count(), 91u);
+    for (const char* name : {"タヴィスコ隊", "OLBRIN", "だい糞ぶたい", "死", "ヴァンドレリス"})
+        EXPECT_TRUE(party.Matches(name)) << name;
+    for (const char* name : {"Olbrin", "olbrin", "第1部隊", "ゲスト"}) EXPECT_FALSE(party.Matches(name)) << name;
     EXPECT_FALSE(Log().Contains(plat::log::Level::Warning, "ForbiddenWords"));
 }
 

@@ -1,4 +1,4 @@
-#include "startup/ForbiddenWords.h"
+#include "foundation/ForbiddenWords.h"
 
 #include <fmt/format.h>
 
@@ -8,8 +8,9 @@
 #include "platform/format/Text.h"
 #include "platform/log/Log.h"
 
-// The shipped list's text, built in from assets/words/ForbiddenWords.txt.
-std::string_view ShippedForbiddenWordList();
+// The shipped lists' texts, built in from assets/words/.
+std::string_view ShippedForbiddenWordsList();
+std::string_view ShippedPartyForbiddenWordsList();
 
 ForbiddenWords ForbiddenWords::Parse(std::string_view list) {
     while (!list.empty() && (list.back() == '\n' || list.back() == '\r')) list.remove_suffix(1);
@@ -39,7 +40,12 @@ ForbiddenWords::ForbiddenWords(const std::vector<std::string>& words) : nodes_(1
 }
 
 const ForbiddenWords& ForbiddenWords::Shipped() {
-    static const ForbiddenWords shipped = Parse(ShippedForbiddenWordList());
+    static const ForbiddenWords shipped = Parse(ShippedForbiddenWordsList());
+    return shipped;
+}
+
+const ForbiddenWords& ForbiddenWords::ShippedPartyNames() {
+    static const ForbiddenWords shipped = Parse(ShippedPartyForbiddenWordsList());
     return shipped;
 }
 

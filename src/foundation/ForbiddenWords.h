@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// The words a player name may not contain. A name is refused when any listed word occurs anywhere
+// The words a player or party name may not contain. A name is refused when any listed word occurs anywhere
 // in it, character for character: no folding of case, width or kana, and no pattern syntax, so a
 // word holding "(", "*" or "." is matched as written. One pass over the name finds every word
 // (an Aho-Corasick automaton over the UTF-8 bytes, which for valid text is the same as matching
@@ -21,8 +21,9 @@ class ForbiddenWords {
     static ForbiddenWords Parse(std::string_view list);
     explicit ForbiddenWords(const std::vector<std::string>& words);
 
-    // The list the client ships, built once.
+    // The lists the client ships, built once: the player name's and the party name's.
     static const ForbiddenWords& Shipped();
+    static const ForbiddenWords& ShippedPartyNames();
 
     bool Matches(std::string_view name) const;
     std::size_t Count() const { return count_; }
