@@ -126,6 +126,7 @@ TEST_F(HomeStart, TheFooterButtonsMoveBetweenTheHomeAndOtherPagesByTap) {
         const char* page;
     } taps[] = {{"OtherButton", "Other"}, {"HomeButton", "HomeFooterButton"}};
     for (const auto& tap : taps) {
+        AdvanceMs(1100);  // past the click blocker of the tap before
         const std::string path = std::string("Canvas/VelmoraPage/Footer/") + tap.button;
         plat::Input::Queue(plat::InputEvent::On(plat::InputEvent::Kind::Click, plat::GameObject::Find(path)));
         ASSERT_TRUE(RunUntil([&] { return Page() == tap.page && !OverlayShown(); })) << path;
