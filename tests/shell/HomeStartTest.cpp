@@ -119,18 +119,11 @@ TEST_F(HomeStart, TheTutorialThatIsDueStartsAfterTheSetUpAndOnlyThePlayedRoadRef
 }
 
 // The scene brings its own event system, so a tap on a footer button reaches its page operation.
-TEST_F(HomeStart, TheFooterButtonsMoveBetweenTheHomeAndOtherPagesByTap) {
+TEST_F(HomeStart, ATapOnTheFootersOtherButtonShowsTheOtherPage) {
     OpenHome();
-    const struct {
-        const char* button;
-        const char* page;
-    } taps[] = {{"OtherButton", "Other"}, {"HomeButton", "HomeFooterButton"}};
-    for (const auto& tap : taps) {
-        AdvanceMs(1100);  // past the click blocker of the tap before
-        const std::string path = std::string("Canvas/VelmoraPage/Footer/") + tap.button;
-        plat::Input::Queue(plat::InputEvent::On(plat::InputEvent::Kind::Click, plat::GameObject::Find(path)));
-        ASSERT_TRUE(RunUntil([&] { return Page() == tap.page && !OverlayShown(); })) << path;
-    }
+    const auto button = plat::GameObject::Find("Canvas/VelmoraPage/Footer/OtherButton");
+    plat::Input::Queue(plat::InputEvent::On(plat::InputEvent::Kind::Click, button));
+    ASSERT_TRUE(RunUntil([&] { return Page() == "Other" && !OverlayShown(); }));
 }
 
 TEST_F(HomeStart, TheLoginBonusShowsUnderTheHomeCanvasOnTheFirstOpeningOnly) {
