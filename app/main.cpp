@@ -1,8 +1,9 @@
 // vandrelis-client: starts at the logo, walks the title's road against the configured game server
 // (taps and the typed name from the input script) and prints the road and a summary of the player state.
 // `vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] [--identity-endpoint URL]
-// [--input FILE] [--content URL] [--assets DIR] [--pages URL]`. --name replaces the name the script types;
-// --pages is the base address of the legal pages.
+// [--input FILE] [--content URL] [--assets DIR] [--pages URL] [--news URL]`. --name replaces the name the
+// script types; --pages is the base address of the legal pages, --news the host of the home screen's notices.
+// With an input script the run goes on at home until the script's quit entry.
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/log/Log.h"
 #include "platform/time/FrameLoop.h"
 #include "startup/MainRoad.h"
+#include "startup/NoticeFirstViewPopup.h"
 #include "startup/RoadTrace.h"
 #include "startup/StartUpScene.h"
 
@@ -35,6 +37,7 @@ struct Options {
     std::string Content;
     std::string Assets = "assets";
     std::string Pages;
+    std::string News;
 };
 
 std::optional<ServerSettings> ParseServer(std::string_view text) {
@@ -74,6 +77,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.Assets = argv[++i];
         } else if (arg == "--pages" && hasValue) {
             o.Pages = argv[++i];
+        } else if (arg == "--news" && hasValue) {
+            o.News = argv[++i];
         } else {
             return std::nullopt;
         }
@@ -102,7 +107,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fputs(
             "usage: vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] "
-            "[--identity-endpoint URL] [--input FILE] [--content URL] [--assets DIR] [--pages URL]\n",
+            "[--identity-endpoint URL] [--input FILE] [--content URL] [--assets DIR] [--pages URL] "
+            "[--news URL]\n",
             stderr);
         return 2;
     }
@@ -119,6 +125,7 @@ int main(int argc, char** argv) {
         links.CopyrightUrl = options->Pages + "/pages/copyright.html";
         LinkSettings::Set(std::move(links));
     }
+    if (!options->News.empty()) NoticeFirstViewPopup::NewsHost = options->News;
 
     plat::EngineConfig config;
     config.mode = options->Fast ? plat::EngineMode::Virtual : plat::EngineMode::Realtime;
@@ -131,7 +138,7 @@ int main(int argc, char** argv) {
     config.firstScene = "Logo";
     config.beforeFirstScene = [&] {
         StartUpScene::RegisterContent();
-        MainRoad::Register();
+        MainRoad::Register(script.has_value());
         StartUpScene::Build();
         RoadTrace::Begin();
     };

@@ -42,8 +42,8 @@ plat::Task<> TapEffectManager::LoadEffect(std::string address) {
 
 void TapEffectManager::PlayEffect(plat::Vector3 touchPosition) {
     if (isPause || !tapEffect) return;
-    if (isActiveEffect) {
-        auto camera = plat::Camera::Main();
+    // A scene without a main camera shows no effect; the sound still plays.
+    if (auto camera = plat::Camera::Main(); isActiveEffect && camera) {
         plat::Vector3 screen = touchPosition + camera->Forward() * kEffectDepth;
         tapEffect->GetTransform()->SetPosition(camera->ScreenToWorldPoint(screen));
         tapEffect->Play();

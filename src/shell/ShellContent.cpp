@@ -12,6 +12,8 @@
 #include "platform/log/Log.h"
 #include "platform/nav/PageGraph.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -45,7 +47,17 @@ Ref<plat::Image> Badge(const Ref<GameObject>& parent, std::string_view name) {
     return badge;
 }
 
-void Header(const Ref<GameObject>& canvas, HomeManager& home) {
+// A button that starts a page operation; the operation finishes by itself.
+Ref<plat::Button> PageButton(const Ref<GameObject>& parent, std::string_view name, const Ref<UIManager>& ui,
+                             plat::Task<> (UIManager::*operation)()) {
+    auto button = Widget<plat::Button>(parent, name);
+    button->Clicked().AddListener([ui, operation] {
+        if (ui) (ui.Get()->*operation)().Forget();
+    });
+    return button;
+}
+
+void Header(const Ref<GameObject>& canvas, HomeManager& home, const Ref<UIManager>& ui) {
     auto header = Child(canvas, "Header");
     home.Name = Widget<plat::Text>(header, "Name");
     home.Coin = Widget<plat::Text>(header, "Coin");
@@ -63,6 +75,15 @@ void Header(const Ref<GameObject>& canvas, HomeManager& home) {
     home.BadgePassive = Badge(footer, "BadgePassive");
     home.BadgeHouse = Badge(footer, "BadgeHouse");
     home.BadgeEvent = Badge(footer, "BadgeEvent");
+    const struct {
+        const char* name;
+        plat::Task<> (UIManager::*operation)();
+    } pages[] = {{"HomeButton", &UIManager::MainMenu},
+                 {"HenseiButton", &UIManager::Hensei},
+                 {"GachaButton", &UIManager::Gacha},
+                 {"HouseButton", &UIManager::House},
+                 {"OtherButton", &UIManager::Other}};
+    for (const auto& page : pages) PageButton(footer, page.name, ui, page.operation);
 }
 
 void Profile(const Ref<GameObject>& page, HomeManager& home) {
@@ -81,19 +102,17 @@ void Profile(const Ref<GameObject>& page, HomeManager& home) {
 
 // The party page's back buttons: to the area list, to the event quest list, to the top.
 void BackButtons(const Ref<GameObject>& page, HomeManager& home, const Ref<UIManager>& ui) {
-    auto bind = [&](std::string_view name, plat::Task<> (UIManager::*operation)()) {
-        auto button = Widget<plat::Button>(page, name);
-        button->Clicked().AddListener([ui, operation] {
-            if (ui) (ui.Get()->*operation)().Forget();
-        });
-        return button;
-    };
-    home.QuestToHenseiButton = bind("QuestToHenseiButton", &UIManager::MainMenu_Area);
-    home.TopToHenseiButton = bind("TopToHenseiButton", &UIManager::MainMenu);
-    home.EventToHenseiButton = bind("EventToHenseiButton", &UIManager::BackToEventQuestList);
+    home.QuestToHenseiButton = PageButton(page, "QuestToHenseiButton", ui, &UIManager::MainMenu_Area);
+    home.TopToHenseiButton = PageButton(page, "TopToHenseiButton", ui, &UIManager::MainMenu);
+    home.EventToHenseiButton = PageButton(page, "EventToHenseiButton", ui, &UIManager::BackToEventQuestList);
 }
 
 void BuildHome(plat::Scene) {
+    // The scene's own input dispatch and camera: the title's end with it.
+    plat::EventSystem::CreateDefault();
+    auto cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<plat::Camera>();
     auto root = GameObject::Create(std::string(HomeManager::kCanvas));
     auto canvas = Child(root, HomeManager::kVelmoraPage);
     auto pagesObject = Child(canvas, "Pages");
@@ -117,7 +136,7 @@ void BuildHome(plat::Scene) {
     auto home = homeObject->AddComponent<HomeManager>();
     home->_transform = homeObject->GetTransform();
     home->_CanvasTransform = canvas->GetTransform();
-    Header(canvas, *home);
+    Header(canvas, *home, ui);
     BackButtons(graph->FindNode(UIManager::kParty), *home, ui);
     Profile(graph->FindNode(UIManager::kOther), *home);
     // Above every page.

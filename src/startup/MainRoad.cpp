@@ -18,8 +18,10 @@
 namespace {
 
 bool reached = false;
+bool untilScriptQuits = false;
 
-// The end of the run: the loaded tables and the player summary.
+// The end of the home road: the loaded tables and the player summary. A script that goes on at home
+// ends the run with its own quit entry.
 void PrintSummaryAndQuit() {
     reached = true;
     int tables = 0;
@@ -27,13 +29,16 @@ void PrintSummaryAndQuit() {
     std::fputs(fmt::format("Master     {} of {} tables loaded\n", tables, MasterTableInfos().size()).c_str(), stdout);
     std::fputs(PlayerSummary().c_str(), stdout);
     std::fflush(stdout);
-    plat::Application::Quit();
+    if (!untilScriptQuits) plat::Application::Quit();
 }
 
-// The home scene's place where no real one is registered.
+// The home scene's place where no real one is registered: nothing to walk there, so the run ends.
 class HomeStandIn : public plat::Component {
   protected:
-    void Start() override { PrintSummaryAndQuit(); }
+    void Start() override {
+        untilScriptQuits = false;
+        PrintSummaryAndQuit();
+    }
 };
 
 // Beside the real home scene: once its start has ended, what the player sees there, then the summary.
@@ -52,8 +57,9 @@ class HomeWatcher : public plat::Component {
 
 }  // namespace
 
-void MainRoad::Register() {
+void MainRoad::Register(bool untilQuitEntry) {
     reached = false;
+    untilScriptQuits = untilQuitEntry;
     if (!plat::SceneManager::IsRegistered("Home")) {
         plat::SceneManager::Register(
             "Home", [](plat::Scene) { plat::GameObject::Create("Home")->AddComponent<HomeStandIn>(); });

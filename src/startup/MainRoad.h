@@ -3,10 +3,11 @@
 // The executable's headless run of the start-up road. The input script acts as the player on the
 // title's popups. Where "Home" is not registered yet, a stand-in prints the player summary and quits;
 // where the real "Home" is registered, the run waits for its start to end and prints the home screen
-// before the summary.
+// before the summary. With untilQuitEntry the run then goes on at home until the input script's quit
+// entry ends it (the caller quits on it); the stand-in always ends the run.
 class MainRoad {
   public:
-    static void Register();
+    static void Register(bool untilQuitEntry = false);
     // Whether the home scene was reached.
     static bool Reached();
 };

@@ -11,8 +11,11 @@
 #include "net/Service.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "startup/NoticeFirstObject.h"
+#include "startup/NoticeFirstViewPopup.h"
 #include "startup/PlayerNameChangePopup.h"
 #include "startup/Title.h"
+#include "startup/WebViewManager.h"
 
 namespace {
 
@@ -42,7 +45,8 @@ void RoadTrace::OnDestroy() {
 }
 
 void RoadTrace::LateUpdate() {
-    for (const char* canvas : {"Canvas", "TitleCanvas"}) PlacedUnder(plat::GameObject::Find(canvas), canvas, 0);
+    for (const char* canvas : {"Canvas", "TitleCanvas", "VelmoraPage"})
+        PlacedUnder(plat::GameObject::Find(canvas), canvas, 0);
     for (auto& placed : seen_) Watch(placed);
     for (const auto& placed : seen_)
         if (!placed.object) Line("closed " + placed.name);
@@ -80,10 +84,25 @@ void RoadTrace::PlacedUnder(const plat::Ref<plat::GameObject>& parent, const std
 
 void RoadTrace::Watch(Placed& placed) {
     if (!placed.object) return;
-    if (auto page = placed.object->GetComponent<WebPagePopup>(); page && page->webView) {
-        const int status = page->webView->LastStatus();
+    plat::Ref<plat::WebView> view;
+    if (auto page = placed.object->GetComponent<WebPagePopup>()) view = page->webView;
+    // The notice detail's web view belongs to its frame.
+    if (auto detail = plat::FindObjectOfType<WebViewManager>();
+        detail && detail->Frame && detail->Frame->GetGameObject() == placed.object)
+        view = detail->webView;
+    if (view) {
+        const int status = view->LastStatus();
         if (status != 0 && status != placed.pageStatus) Line(fmt::format("page {} shown ({})", placed.name, status));
         placed.pageStatus = status;
+    }
+    if (auto notices = placed.object->GetComponent<NoticeFirstViewPopup>(); notices && notices->Content) {
+        for (int i = placed.rows; i < notices->Content->ChildCount(); ++i, ++placed.rows) {
+            auto row = notices->Content->GetChild(i)->GetGameObject()->GetComponent<NoticeFirstObject>();
+            if (!row || !row->Title || !row->Date) continue;
+            const auto icon = row->Category ? row->Category->GetSprite() : nullptr;
+            Line(fmt::format("notice {} {} [{}]", row->Date->GetText(), row->Title->GetText(),
+                             icon ? icon->Name() : "-"));
+        }
     }
     if (auto name = placed.object->GetComponent<PlayerNameChangePopup>(); name && name->T1) {
         const std::string& text = name->T1->GetText();

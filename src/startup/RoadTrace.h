@@ -10,7 +10,8 @@
 #include "platform/core/Ref.h"
 
 // A console trace of the start-up road for the executable: each scene loaded, each template placed
-// under the title's canvases or under a popup there and its removal, a web page's load, the text typed
+// under the title's canvases or the home canvas, or under a popup there, and its removal, a web page's
+// load, the rows of the notices list, the text typed
 // into a name field, each server call by name (heartbeats left out) and the title's status and download
 // texts as they change. Never a token, an id or a serial number.
 class RoadTrace : public plat::Component {
@@ -31,6 +32,7 @@ class RoadTrace : public plat::Component {
         std::string name;
         int pageStatus = 0;
         std::string typed;
+        int rows = 0;
     };
 
     void PlacedUnder(const plat::Ref<plat::GameObject>& parent, const std::string& parentName, int depth);

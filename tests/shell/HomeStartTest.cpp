@@ -11,6 +11,8 @@
 #include "net/HomeRecords.h"
 #include "net/QuestRecords.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 #include "platform/tween/Tweens.h"
 #include "tests/support/shell/HomeSceneFixture.h"
 
@@ -114,6 +116,14 @@ TEST_F(HomeStart, TheTutorialThatIsDueStartsAfterTheSetUpAndOnlyThePlayedRoadRef
     EXPECT_FALSE(UserManager::IsFirstLogin);
     EXPECT_TRUE(server.RequestsOf<PlayerPropertyUpReq>().empty());
     EXPECT_TRUE(server.RequestsOf<MainQuestStartReq>().empty());
+}
+
+// The scene brings its own event system, so a tap on a footer button reaches its page operation.
+TEST_F(HomeStart, ATapOnTheFootersOtherButtonShowsTheOtherPage) {
+    OpenHome();
+    const auto button = plat::GameObject::Find("Canvas/VelmoraPage/Footer/OtherButton");
+    plat::Input::Queue(plat::InputEvent::On(plat::InputEvent::Kind::Click, button));
+    ASSERT_TRUE(RunUntil([&] { return Page() == "Other" && !OverlayShown(); }));
 }
 
 TEST_F(HomeStart, TheLoginBonusShowsUnderTheHomeCanvasOnTheFirstOpeningOnly) {

@@ -83,6 +83,11 @@ InputScript::Entry ReadEntry(const nlohmann::json& o) {
         if (!t->is_string()) throw std::invalid_argument("\"text\" is not a string");
         e.text = t->get<std::string>();
     }
+    if (auto skip = o.find("skipWhen"); skip != o.end()) {
+        if (!skip->is_string()) throw std::invalid_argument("\"skipWhen\" is not a string");
+        if (!e.wait) throw std::invalid_argument("\"skipWhen\" needs \"wait\"");
+        e.skipWhen = skip->get<std::string>();
+    }
     if (info->type && o.find("text") == o.end()) throw std::invalid_argument("a type needs a \"text\"");
     e.point = {Number(o, "x"), Number(o, "y")};
     e.vector = {Number(o, "vx"), Number(o, "vy")};
@@ -140,6 +145,13 @@ void InputScript::ReplaceTypedText(const std::string& text) {
 }
 
 bool InputScript::WaitOver(const Entry& e) {
+    if (!e.skipWhen.empty() && Ready(GameObject::Find(e.skipWhen))) {
+        log::Info("Input script: skipped the " + e.kind + " on \"" + e.path + "\", \"" + e.skipWhen + "\" is there");
+        waitSince_.reset();
+        readySince_.reset();
+        ++next_;
+        return false;
+    }
     if (Ready(GameObject::Find(e.path))) {
         // Ready since an earlier frame: the target's components have started and bound their controls.
         if (!readySince_) readySince_ = Time::FrameCount();

@@ -25,8 +25,9 @@ namespace plat {
 // due; one that finds no active object is logged and the event still lands as a press. An event with
 // "wait" (its time mark may be left out) is due once its path has been active and interactable since an
 // earlier frame (so the target has started and bound its controls); after 30 s
-// of real time it is dropped with a log line and the script goes on. "afterMs" makes an event due that
-// long in real time after the one before it was queued (its time mark may be left out). A type enters
+// of real time it is dropped with a log line and the script goes on; with "skipWhen" (a path) it is dropped
+// at once while that path is active and interactable (a step that a later screen shows was not needed). "afterMs" makes
+// an event due that long in real time after the one before it was queued (its time mark may be left out). A type enters
 // its text into the input field at its path; the entries after it come due from the next frame on, so
 // the game has seen the text before the next tap. A quit asks the application to end (QuitDue), as the
 // executable reads it.
@@ -42,6 +43,7 @@ class InputScript {
         Vector2 vector;
         std::string text;
         bool wait = false;
+        std::string skipWhen;
     };
 
     static constexpr int64_t kWaitMicros = 30'000'000;

@@ -74,6 +74,28 @@ TEST_F(Scripted, AWaitingClickLandsTheFrameAfterItsControlIsReadyAndIsDroppedAft
     EXPECT_EQ(trace.size(), 1u);
 }
 
+TEST_F(Scripted, AWaitingClickIsSkippedAtOnceWhileItsSkipPathIsReadyAndTheNextLandsAsUsual) {
+    EventSystem::CreateDefault();
+    std::vector<std::string> trace;
+    auto home = GameObject::Create("Home")->AddComponent<Button>();
+    home->Clicked().AddListener([&] { trace.push_back("home"); });
+    home->GetGameObject()->SetActive(false);
+
+    auto script = InputScript::Parse(R"([
+        {"kind": "click", "path": "FirstRun", "wait": true, "skipWhen": "Home"},
+        {"kind": "click", "path": "Home", "wait": true}
+    ])");
+    ASSERT_TRUE(script);
+    Input::SetScript(*script);
+    AdvanceMs(1000);
+    EXPECT_TRUE(trace.empty());
+    home->GetGameObject()->SetActive(true);
+    Frame(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"home"}));
+    EXPECT_TRUE(Log().Contains(log::Level::Info, "skipped the click on \"FirstRun\""));
+    EXPECT_FALSE(Log().Contains(log::Level::Warning, "dropped"));
+}
+
 // A popup that binds its button when it starts, as the game's popups do.
 class BindsOnStart : public Component {
   public:
@@ -124,7 +146,9 @@ TEST_F(Scripted, AMalformedScriptIsRejectedWithTheReason) {
                    Case{R"([{"kind": "click", "path": "A", "wait": 1}])", "\"wait\" is not a boolean"},
                    Case{R"([{"frame": 1, "kind": "touch", "x": "left"}])", "\"x\" is not a number"},
                    Case{R"([{"frame": 1, "kind": "type", "path": "A"}])", "needs a \"text\""},
-                   Case{R"([{"afterMs": -5, "kind": "touch"}])", "\"afterMs\""}}) {
+                   Case{R"([{"afterMs": -5, "kind": "touch"}])", "\"afterMs\""},
+                   Case{R"([{"frame": 1, "kind": "click", "path": "A", "skipWhen": "B"}])", "needs \"wait\""},
+                   Case{R"([{"kind": "click", "path": "A", "wait": true, "skipWhen": 2}])", "not a string"}}) {
         Log().Clear();
         EXPECT_FALSE(InputScript::Parse(c.json)) << c.json;
         EXPECT_TRUE(Log().Contains(log::Level::Warning, c.reason)) << c.json;
