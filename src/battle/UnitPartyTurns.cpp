@@ -163,17 +163,35 @@ void UnitManager::TargetRateAttack() {
     TargetRateAttackSteps().Forget();
 }
 
-// Only the unit panel's half: the enemy panels are not reachable from here.
+// The unit panel's attack-element image against the trainer panel's, by the matchup.
 plat::Task<> UnitManager::TargetRateAttackSteps() {
     if (!battleUnitUI || !battleUnitUI->AttackAttributeSprite) co_return;
     auto image = battleUnitUI->AttackAttributeSprite->GetTransform();
+    auto* trainers = Seam<ITrainerManager>::Find();
+    const BattleTrainerUI panel = trainers ? trainers->battleTrainerUI : BattleTrainerUI{};
+    const auto trainerImage =
+        panel.AttackAttributeSprite ? panel.AttackAttributeSprite->GetTransform() : plat::Ref<plat::Transform>();
     const WeaknessState state = DamageCalc::CheckWeaknessState(TargetState::UnitToTrainer);
     if (state != WeaknessState::Weak && state != WeaknessState::Normal && state != WeaknessState::Good) co_return;
     if (battleUnitUI->Eff) battleUnitUI->Eff->Play();
     auto sequence = plat::Tweens::NewSequence();
-    sequence.Append(plat::Tweens::LocalMoveX(image, state == WeaknessState::Weak ? -25.0f : -80.0f,
-                                             state == WeaknessState::Weak ? 0.2f : 0.1f));
-    sequence.Append(plat::Tweens::LocalMoveX(image, 0.0f, 0.1f));
+    if (state == WeaknessState::Weak) {
+        sequence.Append(plat::Tweens::LocalMoveX(image, -25.0f, 0.2f));
+        if (trainerImage) sequence.Join(plat::Tweens::LocalMoveX(trainerImage, -25.0f, 0.2f));
+        sequence.Append(plat::Tweens::LocalMoveX(image, 0.0f, 0.1f));
+        if (trainerImage) sequence.Join(plat::Tweens::LocalMoveX(trainerImage, 0.0f, 0.1f));
+    } else if (state == WeaknessState::Normal) {
+        sequence.Append(plat::Tweens::LocalMoveX(image, -80.0f, 0.1f));
+        if (trainerImage)
+            sequence.Append(plat::Tweens::ShakePosition(trainerImage, 0.2f, 2.0f, 20, 90.0f, false, true));
+        sequence.Join(plat::Tweens::LocalMoveX(image, 0.0f, 0.1f));
+    } else {
+        if (panel.DefenceAttributeSprite) panel.DefenceAttributeSprite->GetGameObject()->SetActive(true);
+        sequence.Append(plat::Tweens::LocalMoveX(image, -80.0f, 0.1f));
+        sequence.Append(plat::Tweens::LocalMoveX(image, 0.0f, 0.1f));
+    }
     sequence.Play();
-    if (state == WeaknessState::Good) co_await plat::Delay(500);
+    if (state != WeaknessState::Good) co_return;
+    co_await plat::Delay(500);
+    if (panel.DefenceAttributeSprite) panel.DefenceAttributeSprite->GetGameObject()->SetActive(false);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "battle/DamageCalc.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Image.h"
 #include "tests/battle/PartyFixture.h"
 
 using namespace plat;
@@ -284,6 +287,47 @@ TEST_F(PartyManager, AnUnheldWeaponCostsItsAbilitiesWithOneLogLine) {
     EXPECT_EQ(Log().Count(plat::log::Level::Warning,
                           "Unit 101 carries weapon 777, which the player does not hold; no weapon abilities"),
               1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartyManager, TheMatchupAnimationMovesBothPanelsImagesByTheMatchup) {
+    Running();
+    auto image = [](const char* name) { return plat::GameObject::Create(name)->AddComponent<plat::Image>(); };
+    auto& panel = trainers->battleTrainerUI;
+    panel.AttackAttributeSprite = image("TrainerAttackAttribute");
+    panel.DefenceAttributeSprite = image("TrainerDefenceAttribute");
+    panel.DefenceAttributeSprite->GetGameObject()->SetActive(false);
+    const auto trainerX = [&] { return panel.AttackAttributeSprite->GetTransform()->LocalPosition().x; };
+    const auto unitX = [&] { return units->battleUnitUI->AttackAttributeSprite->GetTransform()->LocalPosition().x; };
+    std::vector<WeaknessState> seen;
+    for (int slot : {1, 2, 3}) {
+        units->ActiveUnit = Slot(slot);
+        const auto state = DamageCalc::CheckWeaknessState(TargetState::UnitToTrainer);
+        SCOPED_TRACE(static_cast<int>(state));
+        seen.push_back(state);
+        units->TargetRateAttack();
+        if (state == WeaknessState::Good) {
+            EXPECT_TRUE(panel.DefenceAttributeSprite->GetGameObject()->ActiveSelf());
+        }
+        AdvanceGameMs(50);
+        EXPECT_LT(unitX(), 0.0f);
+        if (state == WeaknessState::Weak) {
+            EXPECT_LT(trainerX(), 0.0f) << "both images move together";
+        }
+        if (state == WeaknessState::Good) {
+            EXPECT_EQ(trainerX(), 0.0f);
+        }
+        AdvanceGameMs(750);
+        EXPECT_EQ(unitX(), 0.0f);
+        EXPECT_EQ(trainerX(), 0.0f) << "the trainer's image ends where it started";
+        EXPECT_FALSE(panel.DefenceAttributeSprite->GetGameObject()->ActiveSelf());
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<WeaknessState>{WeaknessState::Weak, WeaknessState::Normal, WeaknessState::Good}))
+        << "the three units' elements meet the monster in the three ways";
 }
 
 }  // namespace
