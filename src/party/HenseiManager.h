@@ -169,6 +169,9 @@ class HenseiManager : public SingletonManager<HenseiManager>, public IHenseiMana
     void OnDestroy() override;
 
   private:
+    // A picked unit into the selected slot, the slot's unit back to the list; without a selected slot the
+    // unit's detail instead, and false.
+    plat::Task<bool> PutIntoSelectedSlot(std::int64_t unitSN);
     plat::Ref<HenseiParty> CurrentView() const;
     plat::Task<> LoadGrowthEffects();
     plat::Task<> OpenReinforce();

@@ -41,19 +41,26 @@ plat::Task<> SendParty() {
 
 }  // namespace
 
-plat::Task<> HenseiManager::HenseiUnitSelect(std::int64_t unitSN) {
+plat::Task<bool> HenseiManager::PutIntoSelectedSlot(std::int64_t unitSN) {
     auto list = HenseiUnitList;
-    if (!list) co_return;
+    if (!list) co_return false;
     if (list->CurrentSelectSlot <= 0) {
         auto detail = list->UnitDetail(unitSN);
         co_await detail;
-        co_return;
+        co_return false;
     }
     const int target = list->CurrentSelectSlot - 1;
     auto put = UnitChange(1, unitSN, target);
     co_await put;
     auto giveBack = UnitChange(2, list->CurrentSelectUnitSN, target);
     co_await giveBack;
+    co_return true;
+}
+
+plat::Task<> HenseiManager::HenseiUnitSelect(std::int64_t unitSN) {
+    auto picked = PutIntoSelectedSlot(unitSN);
+    if (!co_await picked) co_return;
+    auto list = HenseiUnitList;
     UserManager::ChangePartySet(UserManager::CurrentParty()->PartySN);
     co_await SendParty();
     auto view = list->View(list->CurrentSelectSlot, false);
@@ -64,18 +71,9 @@ plat::Task<> HenseiManager::HenseiUnitSelect(std::int64_t unitSN) {
 }
 
 plat::Task<> HenseiManager::TutorialHenseiUnitSelect(std::int64_t unitSN) {
+    auto picked = PutIntoSelectedSlot(unitSN);
+    if (!co_await picked) co_return;
     auto list = HenseiUnitList;
-    if (!list) co_return;
-    if (list->CurrentSelectSlot <= 0) {
-        auto detail = list->UnitDetail(unitSN);
-        co_await detail;
-        co_return;
-    }
-    const int target = list->CurrentSelectSlot - 1;
-    auto put = UnitChange(1, unitSN, target);
-    co_await put;
-    auto giveBack = UnitChange(2, list->CurrentSelectUnitSN, target);
-    co_await giveBack;
     auto& parties = UserManager::Parties;
     if (parties.size() < 3) plat::log::Error(fmt::format("TutorialHenseiUnitSelect: {} parties", parties.size()));
     for (std::size_t i = 1; i < 3 && i < parties.size(); ++i) {
