@@ -10,16 +10,9 @@
 #include "platform/log/Log.h"
 
 plat::Task<> HenseiCatalogUnitIcon::Init(std::shared_ptr<UnitData> unit) {
-    using party::SetSprite;
     unitData = ClientUnitData::Instance()->Find(unit->UnitID);
-    const auto& row = *unitData;
-    co_await SetSprite(UnitFrame, ConstData::CommonIconAtlas, ConstData::UnitRarerityFrame(row.Rarerity));
-    co_await SetSprite(UnitIcon, ConstData::UnitIconAtlas, row.Thumbnail);
-    co_await SetSprite(AttributeFrame, ConstData::CommonIconAtlas, ConstData::AttributeRarerityFrame(row.Rarerity));
-    co_await SetSprite(AttributeIcon, ConstData::CommonIconAtlas, ConstData::AttributeRarerityIcon(row.Element));
-    co_await SetSprite(TypeIcon, ConstData::TypeIconAtlas, ConstData::BattleTypeIcon(row.BattleType));
-    party::SetText(LevelText, std::to_string(unit->Level));
-    party::SetText(AwakeningText, std::to_string(unit->Awakening));
+    auto look = party::ShowUnitCell(*this, *unit, *unitData);
+    co_await look;
     _Unit = unit;
     if (_Button) {
         const auto sn = unit->UnitSN;

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/master/ClientUnitData.h"
+#include "data/master/ConstData.h"
+#include "data/player/UnitData.h"
 #include "foundation/AtlasManager.h"
 #include "platform/async/Task.h"
 #include "platform/core/GameObject.h"
@@ -57,6 +60,20 @@ inline plat::Ref<plat::GameObject> Child(const plat::Ref<plat::GameObject>& pare
     auto child = plat::GameObject::Create(std::move(name), parent->GetTransform());
     child->SetActive(active);
     return child;
+}
+
+// A unit cell's look, the same in the pick list and in the catalog: frames, icon, element, type, level and
+// awakening.
+template <class Cell>
+plat::Task<> ShowUnitCell(Cell& cell, const UnitData& unit, const ClientUnitData::Data& row) {
+    co_await SetSprite(cell.UnitFrame, ConstData::CommonIconAtlas, ConstData::UnitRarerityFrame(row.Rarerity));
+    co_await SetSprite(cell.UnitIcon, ConstData::UnitIconAtlas, row.Thumbnail);
+    co_await SetSprite(cell.AttributeFrame, ConstData::CommonIconAtlas,
+                       ConstData::AttributeRarerityFrame(row.Rarerity));
+    co_await SetSprite(cell.AttributeIcon, ConstData::CommonIconAtlas, ConstData::AttributeRarerityIcon(row.Element));
+    co_await SetSprite(cell.TypeIcon, ConstData::TypeIconAtlas, ConstData::BattleTypeIcon(row.BattleType));
+    SetText(cell.LevelText, std::to_string(unit.Level));
+    SetText(cell.AwakeningText, std::to_string(unit.Awakening));
 }
 
 }  // namespace party
