@@ -7,7 +7,7 @@
 #include "foundation/Clock.h"
 #include "foundation/MainCamera.h"
 #include "foundation/ObservableLongPointerDownTrigger.h"
-#include "foundation/StableAspect.h"
+#include "foundation/StableRatioCamera.h"
 #include "platform/base/Rect.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/DateTime.h"

@@ -1,4 +1,4 @@
-#include "foundation/StableAspect.h"
+#include "foundation/StableRatioCamera.h"
 
 #include "platform/ui/Screen.h"
 
