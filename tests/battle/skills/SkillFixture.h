@@ -278,7 +278,11 @@ class SkillFixture : public ManagerFixture {
         Chart(json);
         auto canvas = plat::Instantiate(*plat::assets::Resources::Load<plat::Template>(UnitSkill_1::kCanvas));
         canvas->SetActive(true);
-        for (int lane : {1}) canvas->GetTransform()->GetChild(lane)->GetGameObject()->SetActive(true);
+        canvas->GetTransform()->SetLocalScale({1.0f, 1.0f, 1.0f});  // as the opening leaves it
+        auto lane = canvas->GetTransform()->GetChild(1);
+        lane->GetGameObject()->SetActive(true);
+        lane->SetLocalScale({1.0f, 1.0f, 1.0f});
+        for (int point : {0, 1}) lane->GetChild(point)->GetGameObject()->SetActive(true);
         auto game = GameOf(slot);
         Await(game->Initialize(Slot(slot), canvas->GetTransform()));
         return game;
