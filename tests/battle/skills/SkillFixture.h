@@ -110,7 +110,7 @@ class SkillFixture : public ManagerFixture {
                                         {"BattleTime", 180},
                                         {"BattleBGM", "Battle01"},
                                         {"BattleBG", "Battle_BG_Forest"}},
-                                       {{"StageID", 19},
+                                       {{"StageID", 23},
                                         {"BattleType", 2},
                                         {"BattleTime", 300},
                                         {"BattleBGM", "Boss01"},
@@ -166,7 +166,7 @@ class SkillFixture : public ManagerFixture {
     struct Passive {
         int code, value1, value2;
     };
-    static void Learn(std::initializer_list<Passive> learned) {
+    static void Learn(const std::vector<Passive>& learned) {
         std::vector<nlohmann::ordered_json> rows, nodes;
         UserManager::SkillTree.clear();
         int id = 1;
@@ -184,6 +184,7 @@ class SkillFixture : public ManagerFixture {
     static nlohmann::ordered_json AbilityRow(int id, int category, float value) {
         return {{"AbilityID", id}, {"Category", category}, {"ActivateType", 1}, {"Value", value}, {"KeepValue", 10}};
     }
+    static bool Shown(const plat::Ref<plat::GameObject>& object) { return object && object->ActiveSelf(); }
     plat::Ref<UnitController> Slot(int no) const { return units->Units[static_cast<size_t>(no - 1)]; }
 
     plat::Ref<ErrorNetwork> errorDialog;
@@ -240,7 +241,8 @@ class SkillFixture : public ManagerFixture {
         LoadBattle();
         PassiveManager::Instance()->Init();
         Await(battle->Initialize());
-        ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::Play && battle->IsBattleStart; }));
+        ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::Play && battle->IsBattleStart; }))
+            << ::testing::PrintToString(Log().Lines(plat::log::Level::Error));
         active = units->ActiveUnit;
         if (!trainers->Trainers.empty()) lumo = trainers->Trainer(0);
     }
@@ -251,9 +253,10 @@ class SkillFixture : public ManagerFixture {
     // The gauge filled and the slot's skill button tapped.
     void Fire(int slot = 1) {
         units->SkillGuage->SetValue(100.0f);
-        ASSERT_TRUE(RunUntil([&] { return Slot(slot)->IsSkill; }));
+        ASSERT_TRUE(RunUntil([&] { return Slot(slot)->IsSkill; })) << BattleStateName(battle->CurrentState());
         ASSERT_TRUE(Tap(Slot(slot)->_skill_button));
-        ASSERT_EQ(battle->CurrentState(), BattleState::SkillActivation);
+        // A use right after the last one waits for its preparation.
+        ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::SkillActivation; }));
     }
     // Fired and run until the note clock starts.
     void UntilNotes(int slot = 1) {

@@ -25,7 +25,6 @@ class SkillUseTest : public SkillFixture {
             if (buff->AbilityID == abilityID) return buff->Value;
         return -1.0f;
     }
-    static bool Shown(const plat::Ref<plat::GameObject>& object) { return object && object->ActiveSelf(); }
 };
 
 TEST_F(SkillUseTest, AUseAtSpeedTwoRunsItsStepsAtScaleOneAndRestoresTheBattleAfterwards) {
