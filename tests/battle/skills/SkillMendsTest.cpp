@@ -26,6 +26,17 @@ class SkillMendsTest : public SkillFixture {
     }
 };
 
+TEST_F(SkillMendsTest, AChartThatCannotBeReadFailsTheBattlesSetUp) {
+    Chart(Notes({{"don", "x"}}));
+    Rand().PushInt(0);
+    LoadBattle();
+    auto setUp = battle->Initialize();
+    RunUntil([&] { return setUp.IsCompleted(); });
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "Chart TestChart cannot be read"));
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "Battle set-up failed"));
+    EXPECT_NE(battle->CurrentState(), BattleState::Play);
+}
+
 TEST_F(SkillMendsTest, AVideoThatNeverPreparesOrPlaysOrFailsEndsTheUseInThePriorState) {
     struct Case {
         plat::VideoFault fault;

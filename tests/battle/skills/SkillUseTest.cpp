@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/BattleUnitUI.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/AppData.h"
 #include "platform/time/Time.h"
@@ -29,6 +30,8 @@ class SkillUseTest : public SkillFixture {
 
 TEST_F(SkillUseTest, AUseAtSpeedTwoRunsItsStepsAtScaleOneAndRestoresTheBattleAfterwards) {
     Chart(Notes({{"don", "500"}}));
+    const std::string stale = plat::storage::AppData::SafeFileName("SkillVideo_101_1") + ".mp4";
+    plat::storage::AppData::WriteAllBytes(stale, std::string_view("left from an earlier run"));
     Start();
     battle->SpeedChange();
     ASSERT_EQ(plat::Time::TimeScale(), 2.0f);
@@ -70,6 +73,10 @@ TEST_F(SkillUseTest, AUseAtSpeedTwoRunsItsStepsAtScaleOneAndRestoresTheBattleAft
     ASSERT_TRUE(RunUntil([&] { return GameOf(1)->isPlaying; }));
     EXPECT_TRUE(skill->videoPlayer->IsPlaying());
     EXPECT_TRUE(skill->skillAlphaMask->Enabled());
+    bool musicPaused = false;
+    for (int channel = 0; channel <= 3; ++channel)
+        if (auto source = sound->BGMsource[static_cast<size_t>(channel)]) musicPaused |= source->IsPaused();
+    EXPECT_TRUE(musicPaused);
     UntilNoteClock(490);
     PointerDown(GameOf(1)->Beats);
     PointerUp(GameOf(1)->Beats);
@@ -89,6 +96,7 @@ TEST_F(SkillUseTest, AUseAtSpeedTwoRunsItsStepsAtScaleOneAndRestoresTheBattleAft
     EXPECT_EQ(plat::Time::TimeScale(), 2.0f);
     EXPECT_TRUE(Shown(units->battleUnitUI->GetGameObject()));
     EXPECT_FALSE(skill->skillAlphaMask->Enabled());
+    EXPECT_FALSE(FileThere(file));
     ASSERT_TRUE(RunUntil([&] { return skill->go && skill->go != canvas && FileThere(file); }));
     EXPECT_FALSE(Shown(skill->go));
 }
