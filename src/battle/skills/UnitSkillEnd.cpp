@@ -29,10 +29,6 @@ bool Ended() {
     return !battle || IsBattleEnded(battle->CurrentState());
 }
 
-void SetPanel(const plat::Ref<plat::Component>& part, bool show) {
-    if (part) part->GetGameObject()->SetActive(show);
-}
-
 }  // namespace
 
 plat::Task<> UnitSkill_1::CheckPlay() {
@@ -127,7 +123,11 @@ plat::Task<> UnitSkill_1::Restore(Use use) {
     plat::Destroy(use.go);
     if (go == use.go) go = {};
     if (skillAlphaMask) skillAlphaMask->SetEnabled(false);
-    plat::storage::AppData::Delete(use.file);
+    try {
+        plat::storage::AppData::Delete(use.file);
+    } catch (const std::exception& e) {
+        plat::log::Error("The skill video " + use.file + " cannot be deleted: " + e.what());
+    }
     StartInit();
     Freeze(false);
     if (auto sound = SoundManager::Instance(); sound && use.musicPaused) sound->UnPauseBGM();
@@ -166,15 +166,25 @@ void UnitSkill_1::AbandonUse(const Use& use) {
     plat::Time::SetTimeScale(TempTimeScale);
 }
 
+// Only what the use hid comes back, so a panel that was not up stays down.
 void UnitSkill_1::ShowPanels(bool show) {
-    auto units = UnitManager::Instance();
-    if (units) SetPanel(units->battleUnitUI, show);
-    if (IsBossBattle()) return;
-    if (auto* trainers = Seam<ITrainerManager>::Peek()) {
-        const auto& ui = trainers->battleTrainerUI;
-        for (const plat::Ref<plat::Component>& part :
-             {plat::Ref<plat::Component>(ui.AttackSpeedSlider), plat::Ref<plat::Component>(ui.TargetTempDamageText)})
-            SetPanel(part, show);
+    if (show) {
+        for (auto& panel : hiddenPanels_)
+            if (panel) panel->SetActive(true);
+        hiddenPanels_.clear();
+        return;
+    }
+    std::vector<plat::Ref<plat::Component>> parts;
+    if (auto units = UnitManager::Instance()) parts.push_back(units->battleUnitUI);
+    if (!IsBossBattle())
+        if (auto* trainers = Seam<ITrainerManager>::Peek()) {
+            parts.push_back(trainers->battleTrainerUI.AttackSpeedSlider);
+            parts.push_back(trainers->battleTrainerUI.TargetTempDamageText);
+        }
+    for (auto& part : parts) {
+        if (!part || !part->GetGameObject()->ActiveSelf()) continue;
+        part->GetGameObject()->SetActive(false);
+        hiddenPanels_.push_back(part->GetGameObject());
     }
 }
 

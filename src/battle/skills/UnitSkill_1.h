@@ -102,6 +102,7 @@ class UnitSkill_1 : public IUnitSkill {
 
     Use use_;
     plat::Ref<plat::GameObject> dropItem_;
+    std::vector<plat::Ref<plat::GameObject>> hiddenPanels_;
     uint64_t token_ = 0;
     bool initRunning_ = false;
     bool initFailed_ = false;
