@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "battle/BattleUnitUI.h"
@@ -99,6 +100,24 @@ TEST_F(SkillUseTest, AUseAtSpeedTwoRunsItsStepsAtScaleOneAndRestoresTheBattleAft
     EXPECT_FALSE(FileThere(file));
     ASSERT_TRUE(RunUntil([&] { return skill->go && skill->go != canvas && FileThere(file); }));
     EXPECT_FALSE(Shown(skill->go));
+}
+
+TEST_F(SkillUseTest, EverySampleSkillPreparesWithItsOwnCutInChartAndVideo) {
+    Start();
+    std::ifstream in(std::filesystem::path(VD_SOURCE_DIR) / "assets" / "master" / "UnitSkillData.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    ClientUnitSkillData::LoadText(text.str());
+    for (int id = SkillContent::kFirstSample; id <= SkillContent::kLastSample; ++id) {
+        auto row = ClientUnitSkillData::Instance()->Find(id);
+        ASSERT_TRUE(row) << id;
+        *Slot(1)->UnitSkillData = *row;
+        auto skill = SkillOf(1);
+        EXPECT_NO_THROW(Await(skill->Init(Slot(1), id))) << id;
+        EXPECT_EQ(skill->cutin->Name(), "Cutin_" + std::to_string(id) + "(Clone)");
+        EXPECT_EQ(FileBytes(skill->VideoFileName()), SkillContent::MakeMp4(SkillContent::kSampleVideoMs)) << id;
+        EXPECT_GT(GameOf(1)->Notes.size(), 0u) << id;
+    }
 }
 
 }  // namespace
