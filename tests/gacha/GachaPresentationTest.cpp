@@ -149,6 +149,23 @@ TEST_F(GachaShow, SkipAllLeavesNoPausesFlipsItemsAtOnceAndLetsUnitsPlayWithTheir
     EXPECT_EQ(party::SpriteName(popup->UnitImage), "Standing_101");
 }
 
+TEST_F(GachaShow, SkipEndsTheRunningRevealEffectAtOnce) {
+    server.On<GachaPlayReq>().Reply(0, Answer({{501, 201}}));
+    OpenGacha();
+    PlayFrom<GachaStonePopup>(page->Contents[0]->OneButton);
+    ASSERT_TRUE(RunUntil([&] { return Presentation() && Presentation()->Skip->GetGameObject()->ActiveSelf(); }));
+    auto player = Presentation();
+    auto effect = plat::GameObject::Find("Canvas/VelmoraPage/Gacha_Root(Clone)/GachaSSR(Clone)");
+    ASSERT_TRUE(effect);
+    const auto pressedAt = plat::Time::RealtimeSinceStartup();
+    Press(player->Skip);
+    EXPECT_FALSE(player->Skip->GetGameObject()->ActiveSelf());
+    // The effect is polled every 100 ms, then 200 ms and the 0.3 s flip: far less than the effect's 2 s.
+    ASSERT_TRUE(RunUntil([&] { return player->ResultIconList[0]->UnitIcon->LocalScale().x >= 1; }));
+    EXPECT_LT(plat::Time::RealtimeSinceStartup() - pressedAt, 0.8f);
+    EXPECT_FALSE(effect);
+}
+
 TEST_F(GachaShow, CloseAsksForTheFreeDrawsAgainAndTakesThePresentationAway) {
     OpenGacha();
     PlayFrom<GachaStonePopup>(page->Contents[0]->OneButton);
