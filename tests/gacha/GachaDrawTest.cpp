@@ -188,7 +188,13 @@ TEST_F(GachaDraws, OpenTheRankUpAfterTheLastRevealThenShowTheNewRank) {
         return player && player->Close->Interactable();
     }));
     EXPECT_FALSE(earlyRankUp);
-    ASSERT_TRUE(RunUntil([&] { return home->Rank->GetText() == "3"; }));
+    // The header shows the new rank only once the popup is up.
+    std::string headerWhenShown;
+    ASSERT_TRUE(RunUntil([&] {
+        if (headerWhenShown.empty() && Under<PlayerRankUp>(rankUp)) headerWhenShown = home->Rank->GetText();
+        return home->Rank->GetText() == "3";
+    }));
+    EXPECT_EQ(headerWhenShown, "1");
     EXPECT_TRUE(Under<PlayerRankUp>(rankUp));
     EXPECT_EQ(UserManager::Player->Level, 3);
     EXPECT_EQ(UserManager::Player->Exp, 320);
