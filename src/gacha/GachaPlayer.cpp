@@ -7,9 +7,9 @@
 
 #include "foundation/SoundManager.h"
 #include "foundation/TweenExt.h"
-#include "gacha/GachaDrawPopups.h"
 #include "gacha/GachaManager.h"
 #include "gacha/GachaOpen.h"
+#include "gacha/GachaPayPopup.h"
 #include "gacha/GachaResultIconData.h"
 #include "platform/async/Delay.h"
 #include "platform/core/GameObject.h"
