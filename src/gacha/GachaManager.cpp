@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "data/master/ClientGachaSettingData.h"
@@ -56,8 +57,13 @@ plat::Task<> GachaManager::Init() {
         CategoryPrefab = std::move(prefab);
     }
     Counters();
-    auto check = Service::GachaCheck();
-    auto free = co_await check;
+    std::optional<RecordList<GachaFreeData>> free;
+    try {
+        auto check = Service::GachaCheck();
+        free = co_await check;
+    } catch (const std::exception& e) {
+        plat::log::Error(fmt::format("GachaManager: GachaCheck failed: {}", e.what()));
+    }
     if (!self) co_return;
     // Without the counters the rows still show, none of them free.
     if (!free) plat::log::Error("GachaManager: no free-draw counters, the rows show no free draws");

@@ -161,11 +161,25 @@ TEST_F(GachaRows, OpenTheProbabilityAndPickUpPagesOfTheirGacha) {
 }
 
 TEST_F(GachaRows, WithoutFreeCountersAreBuiltWithNoFreeDrawAndALogLine) {
-    server.On<GachaCheckReq>().Reply(99);
-    OpenGacha();
-    EXPECT_EQ(RowGachas(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(SpriteName(page->Contents[0]->OneImage), "Gacha_Button_Single");
-    EXPECT_TRUE(Log().Contains("GachaManager: no free-draw counters"));
+    // A refused check, and a success that carries no answer record.
+    struct Case {
+        const char* name;
+        std::int16_t result;
+        const char* logged;
+    } cases[] = {{"refused", 99, "GachaManager: no free-draw counters"},
+                 {"no record", 0, "GachaManager: GachaCheck failed"}};
+    OpenHome();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.On<GachaCheckReq>().Reply(c.result);
+        UserManager::GachaFreeList.push_back(std::make_shared<GachaFreeData>(GachaFreeData{1, 4}));
+        page = GachaManager::Instance();
+        Run(page->Init());
+        EXPECT_EQ(RowGachas(), (std::vector<int>{1, 2}));
+        EXPECT_EQ(SpriteName(page->Contents[0]->OneImage), "Gacha_Button_Single");
+        EXPECT_TRUE(UserManager::GachaFreeList.empty());
+        EXPECT_TRUE(Log().Contains(c.logged));
+    }
 }
 
 TEST_F(GachaRows, SkipAFreeCounterWithoutASettingAndGoOn) {
