@@ -162,10 +162,11 @@ TEST_F(InnStart, TheRentTimeShowsWholeHoursAndMinutesLeftAndGoesNegativeAfterThe
         plat::TimeSpan ago;
         std::string shown;
     };
+    // Opened this long before the answer; the page draws about a second later.
     const Case cases[] = {
-        {"two minutes in", plat::TimeSpan::FromMinutes(2), "23:58"},
-        {"thirty seconds left", plat::TimeSpan::FromSeconds(23 * 3600 + 59 * 60 + 30), "00:00"},
-        {"past the end", plat::TimeSpan::FromMinutes(25 * 60 + 5), "-01:-05"},
+        {"two minutes in", plat::TimeSpan::FromSeconds(110), "23:58"},
+        {"seconds left", plat::TimeSpan::FromSeconds(23 * 3600 + 59 * 60 + 20), "00:00"},
+        {"an hour and five minutes past the end", plat::TimeSpan::FromSeconds(25 * 3600 + 5 * 60 + 20), "-01:-05"},
     };
     clock->SetServerTime(plat::DateTime::Parse("2026-05-01 12:00:00"));
     for (const auto& c : cases) {
