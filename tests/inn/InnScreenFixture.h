@@ -53,6 +53,7 @@ class InnScreen : public HomeScene {
         Player();
         Answer();
         UserManager::LastLogin = plat::DateTimeOffset::Now();
+        clock->SetServerTime(plat::DateTime::Parse("2026-05-01 12:00:00"));
         OpenHome();
     }
 

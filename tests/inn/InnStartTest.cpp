@@ -168,7 +168,6 @@ TEST_F(InnStart, TheRentTimeShowsWholeHoursAndMinutesLeftAndGoesNegativeAfterThe
         {"seconds left", plat::TimeSpan::FromSeconds(23 * 3600 + 59 * 60 + 20), "00:00"},
         {"an hour and five minutes past the end", plat::TimeSpan::FromSeconds(25 * 3600 + 5 * 60 + 20), "-01:-05"},
     };
-    clock->SetServerTime(plat::DateTime::Parse("2026-05-01 12:00:00"));
     for (const auto& c : cases) {
         const auto now = plat::DateTimeOffset(clock->Now());
         Answer(1, true, now - c.ago);
