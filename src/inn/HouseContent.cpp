@@ -88,7 +88,8 @@ plat::Template Plain(std::string name, Fill fill) {
             }};
 }
 
-Ref<HouseTrainingSlot> Slot(const Ref<GameObject>& page, const std::string& name, int slotNo, Ref<plat::Button>& button) {
+Ref<HouseTrainingSlot> Slot(const Ref<GameObject>& page, const std::string& name, int slotNo,
+                            Ref<plat::Button>& button) {
     auto object = Child(page, name);
     button = object->AddComponent<plat::Button>();
     auto slot = object->AddComponent<HouseTrainingSlot>();
@@ -210,20 +211,21 @@ void ResultTemplates(plat::assets::Content& content) {
                                                 row->Exp = Text(root, "Exp");
                                             }});
     content.RegisterTemplate(SimplePopup::Prefab(std::string(HouseExpResultPopup::kRentFinish),
-                                                 "レンタル期間が終了しました", {{"Close", SimplePopup::Action::Close}}));
-    content.RegisterTemplate(Popup<HouseLevelUpResultPopup>(
-        std::string(HouseManager::kLevelUpPopup),
-        [](HouseLevelUpResultPopup& p, C c, Ref<HouseLevelUpResultPopup> self) {
-            p.BeforeHouseName = Text(c, "BeforeHouseName");
-            p.AfterHouseName = Text(c, "AfterHouseName");
-            p.BeforeResident = Text(c, "BeforeResident");
-            p.AfterResident = Text(c, "AfterResident");
-            p.BeforeRent = Text(c, "BeforeRent");
-            p.AfterRent = Text(c, "AfterRent");
-            p.BeforeExp = Text(c, "BeforeExp");
-            p.AfterExp = Text(c, "AfterExp");
-            Bound(c, "Close", self, [](HouseLevelUpResultPopup& r) { r.Close(); });
-        }));
+                                                 "レンタル期間が終了しました",
+                                                 {{"Close", SimplePopup::Action::Close}}));
+    content.RegisterTemplate(
+        Popup<HouseLevelUpResultPopup>(std::string(HouseManager::kLevelUpPopup),
+                                       [](HouseLevelUpResultPopup& p, C c, Ref<HouseLevelUpResultPopup> self) {
+                                           p.BeforeHouseName = Text(c, "BeforeHouseName");
+                                           p.AfterHouseName = Text(c, "AfterHouseName");
+                                           p.BeforeResident = Text(c, "BeforeResident");
+                                           p.AfterResident = Text(c, "AfterResident");
+                                           p.BeforeRent = Text(c, "BeforeRent");
+                                           p.AfterRent = Text(c, "AfterRent");
+                                           p.BeforeExp = Text(c, "BeforeExp");
+                                           p.AfterExp = Text(c, "AfterExp");
+                                           Bound(c, "Close", self, [](HouseLevelUpResultPopup& r) { r.Close(); });
+                                       }));
     content.RegisterTemplate(Popup<HouseEffectPopup>(
         std::string(HouseManager::kEffectPopup), [](HouseEffectPopup& p, C c, Ref<HouseEffectPopup> self) {
             p.HouseName = Text(c, "HouseName");
@@ -242,22 +244,24 @@ void ResultTemplates(plat::assets::Content& content) {
             p.Accept = Bound(c, "Accept", self, [](HouseRentReleasePopup& r) { return r.RentOpen(); });
             Bound(c, "Close", self, [](HouseRentReleasePopup& r) { r.Close(); });
         }));
-    content.RegisterTemplate(Popup<HouseRentCompletePopup>(
-        std::string(HouseRentReleasePopup::kCompletePopup),
-        [](HouseRentCompletePopup& p, C c, Ref<HouseRentCompletePopup> self) {
-            p.CurrentStone = Text(c, "CurrentStone");
-            Bound(c, "Close", self, [](HouseRentCompletePopup& r) { r.Close(); });
-        }));
+    content.RegisterTemplate(
+        Popup<HouseRentCompletePopup>(std::string(HouseRentReleasePopup::kCompletePopup),
+                                      [](HouseRentCompletePopup& p, C c, Ref<HouseRentCompletePopup> self) {
+                                          p.CurrentStone = Text(c, "CurrentStone");
+                                          Bound(c, "Close", self, [](HouseRentCompletePopup& r) { r.Close(); });
+                                      }));
 }
 
 void BuffTemplates(plat::assets::Content& content) {
     using C = Ref<GameObject>;
     content.RegisterTemplate(Plain<OlbrinBuffSelectPopup>(
-        std::string(HouseFukidashi::kBuffSelect), [](OlbrinBuffSelectPopup& p, C root, Ref<OlbrinBuffSelectPopup> self) {
+        std::string(HouseFukidashi::kBuffSelect),
+        [](OlbrinBuffSelectPopup& p, C root, Ref<OlbrinBuffSelectPopup> self) {
             const char* kinds[] = {"Equipment", "Money", "EXP", "Ticket"};
             Ref<plat::Toggle>* toggles[] = {&p.Toggle1, &p.Toggle2, &p.Toggle3, &p.Toggle4};
             for (int no = 1; no <= 4; ++no) {
-                auto button = Bound(root, kinds[no - 1], self, [no](OlbrinBuffSelectPopup& s) { return s.EffectSelect(no); });
+                auto button =
+                    Bound(root, kinds[no - 1], self, [no](OlbrinBuffSelectPopup& s) { return s.EffectSelect(no); });
                 *toggles[no - 1] = Widget<plat::Toggle>(button->GetGameObject(), "Toggle");
             }
             Bound(root, "Cancel", self, [](OlbrinBuffSelectPopup& s) { s.Cancel(); });
@@ -304,10 +308,11 @@ void BuffTemplates(plat::assets::Content& content) {
                                                 });
                                             }});
     content.RegisterTemplate(plat::Template{std::string(HomeManager::kLoginBonus), [](Ref<GameObject> root) {
+                                                // No screen blocker: the home start goes on beneath it.
                                                 auto bonus = root->AddComponent<LoginBonusOlbrin>();
-                                                Widget<plat::Image>(root, "Overlay")->SetBlocksScreen(true);
                                                 Text(root, "Message")->SetText("オルブリンの加護");
-                                                Bound(root, "Button", bonus, [](LoginBonusOlbrin& b) { b.BackToTitle(); });
+                                                Bound(root, "Button", bonus,
+                                                      [](LoginBonusOlbrin& b) { b.BackToTitle(); });
                                             }});
 }
 

@@ -39,7 +39,8 @@ plat::Task<> HouseExpResultUnit::Init(int type, int UnitID, int levelB, int leve
     co_await party::SetSprite(UnitIcon, ConstData::UnitIconAtlas, row->Thumbnail);
     co_await party::SetSprite(AttributeFrame, ConstData::CommonIconAtlas,
                               ConstData::AttributeRarerityFrame(row->Rarerity));
-    co_await party::SetSprite(AttributeIcon, ConstData::CommonIconAtlas, ConstData::AttributeRarerityIcon(row->Element));
+    co_await party::SetSprite(AttributeIcon, ConstData::CommonIconAtlas,
+                              ConstData::AttributeRarerityIcon(row->Element));
     co_await party::SetSprite(TypeIcon, HouseManager::kHouseAtlas,
                               type == 1 ? "MyHouse_Icon_Resident" : "MyHouse_Icon_Rent");
     party::SetText(LevelBefore, std::to_string(levelB));
@@ -91,7 +92,8 @@ plat::Task<> HouseExpResultPopup::Init(std::shared_ptr<TrainingCheckTime1Res> re
                 try {
                     co_await hensei->UnitCatalogSet(u);
                 } catch (const std::exception& e) {
-                    plat::log::Error(fmt::format("HouseExpResultPopup: the catalog keeps unit {}: {}", u->UnitSN, e.what()));
+                    plat::log::Error(
+                        fmt::format("HouseExpResultPopup: the catalog keeps unit {}: {}", u->UnitSN, e.what()));
                 }
             }
         }

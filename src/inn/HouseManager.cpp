@@ -80,8 +80,8 @@ void HouseManager::Start() {
         if (rents[i])
             rents[i]->Clicked().AddListener([self, i] {
                 const auto& slots = UserManager::TrainingRent;
-                if (self && i < static_cast<int>(slots.size()) && slots[i] && slots[i]->IsOpen &&
-                    UserManager::House && UserManager::House->IsOpen)
+                if (self && i < static_cast<int>(slots.size()) && slots[i] && slots[i]->IsOpen && UserManager::House &&
+                    UserManager::House->IsOpen)
                     self->PopupUnitList(2, i).Forget();
             });
     }
@@ -185,7 +185,8 @@ plat::Task<> HouseManager::Refresh() {
                           ? table->Find(UserManager::House->Level + 1)
                           : currentHouseData_1;
     if (!nextHouseData_1) nextHouseData_1 = currentHouseData_1;
-    for (int i = 0; i < static_cast<int>(UserManager::Training.size()) && i < static_cast<int>(TrainingSlot.size()); ++i)
+    for (int i = 0; i < static_cast<int>(UserManager::Training.size()) && i < static_cast<int>(TrainingSlot.size());
+         ++i)
         if (TrainingSlot[i]) TrainingSlot[i]->ResidentInit(UserManager::Training[i]).Forget();
     for (int i = 0;
          i < static_cast<int>(UserManager::TrainingRent.size()) && i < static_cast<int>(TrainingRentSlot.size()); ++i)

@@ -14,7 +14,8 @@ plat::Task<> HouseUnitIcon::Init(std::shared_ptr<UnitData> unit) {
     const auto& row = *unitData;
     co_await party::SetSprite(UnitFrame, ConstData::CommonIconAtlas, ConstData::UnitRarerityFrame(row.Rarerity));
     co_await party::SetSprite(UnitIcon, ConstData::UnitIconAtlas, row.Thumbnail);
-    co_await party::SetSprite(AttributeFrame, ConstData::CommonIconAtlas, ConstData::AttributeRarerityFrame(row.Rarerity));
+    co_await party::SetSprite(AttributeFrame, ConstData::CommonIconAtlas,
+                              ConstData::AttributeRarerityFrame(row.Rarerity));
     co_await party::SetSprite(AttributeIcon, ConstData::CommonIconAtlas, ConstData::AttributeRarerityIcon(row.Element));
     party::SetText(LevelText, std::to_string(unit->Level));
     party::SetText(AwakeningText, std::to_string(unit->Awakening));

@@ -50,9 +50,15 @@ void OlbrinBuffApplyPopup::Init() {
         PassiveSteps::Write(AfterTicket, before - 1);
     };
     switch (PayType) {
-        case 1: count(uses); break;
-        case 2: count(tickets); break;
-        case 3: StonePreview(HouseBuffData->PayCost); break;
+        case 1:
+            count(uses);
+            break;
+        case 2:
+            count(tickets);
+            break;
+        case 3:
+            StonePreview(HouseBuffData->PayCost);
+            break;
         case 11:
             count(uses);
             StonePreview(HouseBuffData->GradeUpCost);
@@ -61,8 +67,11 @@ void OlbrinBuffApplyPopup::Init() {
             count(tickets);
             StonePreview(HouseBuffData->GradeUpCost);
             break;
-        case 13: StonePreview(HouseBuffData->PayCost + HouseBuffData->GradeUpCost); break;
-        default: break;
+        case 13:
+            StonePreview(HouseBuffData->PayCost + HouseBuffData->GradeUpCost);
+            break;
+        default:
+            break;
     }
 }
 
@@ -74,7 +83,8 @@ bool OlbrinBuffApplyPopup::Short() const {
 }
 
 bool OlbrinBuffApplyPopup::CheckMoney() const {
-    if ((BuyType == 11 || BuyType == 12) && HouseBuffData) return UserManager::TotalCash() >= HouseBuffData->GradeUpCost;
+    if ((BuyType == 11 || BuyType == 12) && HouseBuffData)
+        return UserManager::TotalCash() >= HouseBuffData->GradeUpCost;
     return true;
 }
 

@@ -32,15 +32,15 @@ class InnHost : public InnScreen {
         EXPECT_TRUE(check);
         if (!check) return {};
         house->OlbrinBuffSelectBuffID = 1;
-        plat::Template withType{"Payment", [payType](plat::Ref<plat::GameObject> root) {
-                                    auto p = root->AddComponent<OlbrinBuffApplyPopup>();
-                                    p->PayType = payType;
-                                    p->BuyType = payType;
-                                    for (auto* field : {&p->BeforeTicket, &p->AfterTicket, &p->CurrentBonus,
-                                                        &p->AfterBonus, &p->CurrentReal, &p->AfterReal})
-                                        *field = plat::GameObject::Create("Text", root->GetTransform())
-                                                     ->AddComponent<plat::Text>();
-                                }};
+        plat::Template withType{
+            "Payment", [payType](plat::Ref<plat::GameObject> root) {
+                auto p = root->AddComponent<OlbrinBuffApplyPopup>();
+                p->PayType = payType;
+                p->BuyType = payType;
+                for (auto* field : {&p->BeforeTicket, &p->AfterTicket, &p->CurrentBonus, &p->AfterBonus,
+                                    &p->CurrentReal, &p->AfterReal})
+                    *field = plat::GameObject::Create("Text", root->GetTransform())->AddComponent<plat::Text>();
+            }};
         auto payment = plat::Instantiate(withType, check->GetTransform())->GetComponent<OlbrinBuffApplyPopup>();
         payment->Init();
         return payment;

@@ -70,14 +70,20 @@ TEST_F(InnStart, AStartTheServerDidNotGiveLogsTheFaultLowersTheOverlayAndStaysOn
         {"a refused buff state", 0, 0, -1020, "サーバーエラー : -1020"},
     };
     for (const auto& c : cases) {
-        if (c.settlement) server.On<TrainingCheckTime1Req>().Reply(static_cast<std::int16_t>(c.settlement));
-        else server.On<TrainingCheckTime1Req>().Reply(0, Settlement({}));
+        if (c.settlement)
+            server.On<TrainingCheckTime1Req>().Reply(static_cast<std::int16_t>(c.settlement));
+        else
+            server.On<TrainingCheckTime1Req>().Reply(0, Settlement({}));
         HouseGetRes inn;
         inn.House = std::make_shared<HouseData_1>(HouseData_1{1, false, {}});
-        if (c.inn) server.On<HouseGetReq>().Reply(static_cast<std::int16_t>(c.inn));
-        else server.On<HouseGetReq>().Reply(0, inn);
-        if (c.buff) server.On<HouseBuffGetReq>().Reply(static_cast<std::int16_t>(c.buff));
-        else AnswerBuff(Buff(false, 1, 0, 0));
+        if (c.inn)
+            server.On<HouseGetReq>().Reply(static_cast<std::int16_t>(c.inn));
+        else
+            server.On<HouseGetReq>().Reply(0, inn);
+        if (c.buff)
+            server.On<HouseBuffGetReq>().Reply(static_cast<std::int16_t>(c.buff));
+        else
+            AnswerBuff(Buff(false, 1, 0, 0));
         Run(ui->House());
         Settle();
         EXPECT_TRUE(Log().Contains(plat::log::Level::Error, c.line)) << c.what;
@@ -189,7 +195,8 @@ TEST_F(InnStart, TheBuildingOfTheLevelShowsTheUnitOfTheFirstResidentSlot) {
     ASSERT_TRUE(house->HouseObj);
     EXPECT_EQ(house->HouseObj->Name(), "House_Lv2(Clone)");
     EXPECT_EQ(house->HouseObj->GetTransform()->GetSiblingIndex(), 0);
-    auto standing = house->HouseObj->GetTransform()->GetChild(0)->GetChild(0)->GetGameObject()->GetComponent<plat::Image>();
+    auto standing =
+        house->HouseObj->GetTransform()->GetChild(0)->GetChild(0)->GetGameObject()->GetComponent<plat::Image>();
     EXPECT_TRUE(standing->Enabled());
     EXPECT_EQ(SpriteOf(standing), "Standing_104");
     EXPECT_EQ(SpriteOf(house->BackGroundImage), "House_BG_2");
