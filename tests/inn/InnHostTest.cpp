@@ -108,6 +108,41 @@ TEST_F(InnHost, ATapOnTheHostWhileABuffRunsOpensNothing) {
     EXPECT_FALSE(PanelRaised());
 }
 
+TEST_F(InnHost, EachKindOpensItsCheckAndItsDoubleAndCancelClosesOnlyItsOwnPopup) {
+    struct Case {
+        int no;
+        const char* check;
+        int buffType;
+        const char* doubled;
+    };
+    const Case cases[] = {
+        {1, "Olbrinbuff_BuffCheck_Equipment(Clone)", 2, "Olbrinbuff_BuffCheck_Equipment_Double(Clone)"},
+        {2, "Olbrinbuff_BuffCheck_Money(Clone)", 3, "Olbrinbuff_BuffCheck_Money_Double(Clone)"},
+        {3, "Olbrinbuff_BuffCheck_EXP(Clone)", 1, "Olbrinbuff_BuffCheck_EXP_Double(Clone)"},
+        {4, "Olbrinbuff_BuffCheck_Ticket(Clone)", 4, "Olbrinbuff_BuffCheck_Ticket_Double(Clone)"},
+    };
+    for (const auto& c : cases) {
+        auto check = OpenCheck(c.no);
+        ASSERT_TRUE(check) << c.no;
+        EXPECT_EQ(check->GetGameObject()->Name(), c.check);
+        EXPECT_EQ(check->BuffType, c.buffType) << c.no;
+        ASSERT_EQ(house->HousePopupGoList.size(), 1u);
+        EXPECT_EQ(house->HousePopupGoList[0], check->GetGameObject());
+        EXPECT_FALSE(PanelRaised());
+        Press(check->GetGameObject(), "Double");
+        auto doubled = plat::GameObject::Find(c.doubled);
+        ASSERT_TRUE(doubled) << c.doubled;
+        EXPECT_EQ(doubled->GetComponent<HouseBffSelectCheckPopup>()->BuffType, c.buffType);
+        Press(check->GetGameObject(), "Cancel");
+        EXPECT_FALSE(plat::GameObject::Find(c.check));
+        ASSERT_TRUE(plat::GameObject::Find(OlbrinBuffApplyPopup::kSelectClone));
+        Press(plat::GameObject::Find(OlbrinBuffApplyPopup::kSelectClone), "Cancel");
+        EXPECT_FALSE(plat::GameObject::Find(OlbrinBuffApplyPopup::kSelectClone));
+        EXPECT_TRUE(house->HousePopupGoList.empty());
+        LeaveInn();
+    }
+}
+
 TEST_F(InnHost, TheNormalBuffIsPaidWithTheFreeUseFirstThenATicketElseNothingOpens) {
     struct Case {
         const char* what;

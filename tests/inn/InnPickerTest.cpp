@@ -72,6 +72,9 @@ TEST_F(InnPicker, TheOrderSwitchesToLevelAndIsKeptOnTheDevice) {
     UserManager::Units[3]->Level = 20;
     OpenSlot(house->ResidentButton1);
     EXPECT_EQ(SpriteOf(house->SortImage), "Sort_Level_On");
+    // The cells are made anew behind the layout's own first cell.
+    EXPECT_EQ(house->UnitListContent->GetTransform()->GetChild(0)->GetGameObject()->Name(), "Remove");
+    EXPECT_EQ(house->UnitListContent->GetTransform()->ChildCount(), 7);
     EXPECT_EQ(Order(), (std::vector<std::int64_t>{1, 4, 6, 3, 5, 2}));
     house->HouseUnitSort(house->SortImage);
     EXPECT_EQ(Order(), (std::vector<std::int64_t>{6, 3, 5, 2, 4, 1}));
