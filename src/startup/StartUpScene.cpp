@@ -8,6 +8,7 @@
 #include "gacha/GachaContent.h"
 #include "home/HomeBookContent.h"
 #include "home/HomeContent.h"
+#include "inn/HouseContent.h"
 #include "inn/PassiveContent.h"
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
@@ -38,7 +39,7 @@ constexpr void (*kContent[])() = {
     &PassiveContent::Register,    &PartyContent::Register,          &LegalPages::Register,
     &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register, &ContactPopup::Register,
     &GachaContent::Register,      &HomeContent::Register,           &HomeBookContent::Register,
-    &AccountContent::Register,    &NoticeFirstViewPopup::Register,
+    &AccountContent::Register,    &NoticeFirstViewPopup::Register,  &HouseContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
