@@ -207,6 +207,8 @@ class BossController : public IBossController {
     BossSound* Voices = nullptr;
     BossEnemyAI* BossAI = nullptr;
 
+    // The boss's own enemy row, which the attribute roulette may change.
+    ClientEnemyData::Data& OwnBossData() { return ownRow_; }
     BossKind Kind_() const { return BossData ? BossKindOf(BossData->EnemyID) : BossKind::None; }
 
     // Set-up from sortie entry no (1-based): rows, stats, voices, AI, slot images, model and effects.

@@ -105,8 +105,9 @@ plat::Task<> BossManager::BattleBossCreate(plat::Ref<BossController> boss) {
     plat::Ref<BossManager> self(this);
     auto loader = AssetLoader::Instance();
     auto canvas = plat::GameObject::Find(BattleManager::kBattleCanvas);
-    auto panel = co_await loader->LoadInstantiate("BossParameter",
-                                                  canvas ? canvas->GetTransform() : plat::Ref<plat::Transform>());
+    plat::Ref<plat::Transform> parent;
+    if (canvas) parent = canvas->GetTransform();
+    auto panel = co_await loader->LoadInstantiate("BossParameter", parent);
     if (!self) co_return;
     battleBossUI = panel->GetComponent<BattleBossUI>();
     if (!battleBossUI) throw plat::NullReferenceError("The boss panel template has no panel");
