@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleContent.h"
 #include "battle/enemy/BattleBossUI.h"
 #include "battle/enemy/BossController.h"
+#include "battle/enemy/BossManager.h"
 #include "battle/enemy/BossSound.h"
+#include "battle/enemy/TrainerAI.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Image.h"
@@ -107,9 +111,24 @@ plat::Template PlayerEffect(const std::string& name, const char* state, float le
             }};
 }
 
+// Every battle scene gets the boss side; it registers itself and is set up only for a boss battle.
+void AddToBattleScene() {
+    static plat::HandlerId hook = 0;
+    auto& loaded = plat::SceneManager::SceneLoaded();
+    if (hook) loaded.Remove(hook);
+    hook = loaded.Add([](plat::Scene scene, plat::LoadSceneMode) {
+        if (scene.Name() != BattleContent::kScene) return;
+        auto side = GameObject::Create("BossManager");
+        auto manager = side->AddComponent<BossManager>();
+        side->AddComponent<BossAI>();
+        if (auto bar = GameObject::Find("BattleBossHeader")) manager->BossRootTransform = bar->GetTransform();
+    });
+}
+
 }  // namespace
 
 void BossContent::Register() {
+    AddToBattleScene();
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(BossUnit());
     content.RegisterTemplate(BossParameter());
