@@ -6,6 +6,7 @@
 
 #include "battle/AbilityCategory.h"
 #include "platform/anim/Animation.h"
+#include "platform/assets/Content.h"
 #include "tests/battle/enemy/BossFixture.h"
 
 namespace {
@@ -203,6 +204,28 @@ TEST_F(BossHitTest, ADeathPlaysItsFallThenMarksTheSlotAndTheLastOfTheTrioMarksTh
         TearDown();
         SetUp();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BossHitTest, ABrokenEffectCostsOnlyTheEffectNeitherTheHitNorTheEntry) {
+    auto& content = plat::assets::Content::Instance();
+    for (const char* name : {"Buff_AttackUp", "CharacterChange"})
+        content.RegisterTemplate(
+            plat::Template{name, [](plat::Ref<plat::GameObject>) { throw std::runtime_error("broken effect"); }});
+    Fight({1004, 1000});
+    Boss(0).attackType = 2;
+    Await(Boss(0).Damage());
+    EXPECT_EQ(Boss(0).netabareAttack, 30);
+    EXPECT_EQ(Boss(0).Hp, Boss(0).HpMax - 1000);
+    EXPECT_TRUE(log->Contains("Boss effect skipped"));
+
+    Await(manager->ActiveChange(manager->Bosses[1]));
+    EXPECT_EQ(manager->ActiveBoss.Get(), &Boss(1));
+    EXPECT_TRUE(Boss(1).IsAppear);
+    EXPECT_EQ(battle->CurrentState(), BattleState::Play);
 }
 
 }  // namespace
