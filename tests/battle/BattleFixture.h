@@ -19,7 +19,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/time/Time.h"
-#include "tests/battle/PartyTables.h"
+#include "tests/support/battle/PartyTables.h"
 #include "tests/support/ManagerFixture.h"
 #include "tests/support/MasterFixture.h"
 #include "tests/support/battle/FakeBattlePopups.h"

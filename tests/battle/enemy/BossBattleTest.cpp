@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleContent.h"
+#include "battle/BattleManager.h"
+#include "battle/DispManager.h"
+#include "battle/UnitManager.h"
 #include "battle/enemy/BattleBossUI.h"
 #include "battle/enemy/BattleEnemyContent.h"
 #include "battle/enemy/BossController.h"
@@ -15,23 +19,55 @@
 #include "data/master/ClientEnemyBaseStatusData.h"
 #include "data/master/ClientEnemyBossAttackData.h"
 #include "data/master/ClientEnemyChangeAIData.h"
+#include "data/master/ClientEnemyData.h"
 #include "data/master/ClientEnemyLevelStatusData.h"
 #include "data/master/ClientEnemyPersonalityChangeAIData.h"
 #include "data/master/ClientEnemyPersonalityData.h"
+#include "data/master/ClientMainQuestData.h"
 #include "data/master/ClientTrainerData.h"
-#include "tests/battle/BattleFixture.h"
+#include "data/player/BattleEnemyData.h"
+#include "data/player/UnitData.h"
+#include "data/player/UserManager.h"
+#include "net/ErrorNetwork.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/storage/SaveStore.h"
 #include "tests/battle/enemy/RecordingBossRoutines.h"
+#include "tests/support/ManagerFixture.h"
+#include "tests/support/MasterFixture.h"
+#include "tests/support/battle/FakeBattlePopups.h"
+#include "tests/support/battle/FakePassiveManager.h"
+#include "tests/support/battle/PartyTables.h"
 
 namespace {
 
 // A boss stage played by the director with the real boss side in the scene and the recording routines.
-class BossBattleTest : public BattleFixture {
+class BossBattleTest : public ManagerFixture {
   protected:
+    plat::Ref<ErrorNetwork> errorDialog;
+    plat::Ref<BattleManager> battle;
+    plat::Ref<UnitManager> units;
+    plat::Ref<DispManager> disp;
+    std::unique_ptr<FakePassiveManager> passives;
     std::unique_ptr<RecordingBossRoutines> routines;
     plat::Ref<BossManager> manager;
 
     void SetUp() override {
-        BattleFixture::SetUp();
+        ManagerFixture::SetUp();
+        plat::storage::SaveStore::CloseDefault();
+        UserManager::Reset();
+        UserManager::SetUp();
+        LoadRows<ClientMainQuestData>({{{"StageID", 23},
+                                        {"BattleType", 2},
+                                        {"BattleTime", 300},
+                                        {"BattleBGM", "Boss01"},
+                                        {"BattleBG", "Battle_BG_Forest"}}});
+        party_tables::Load();
+        BattleContent::Register();
+        FakeBattlePopups::Register();
+        plat::SceneManager::Register("Title", [](plat::Scene) { plat::GameObject::Create("TitleRoot"); });
+        errorDialog = Instantiate(ErrorNetwork::Prefab())->GetComponent<ErrorNetwork>();
+        Frame();
         BattleEnemyContent::Register();
         routines = std::make_unique<RecordingBossRoutines>();
         std::vector<nlohmann::ordered_json> enemies;
@@ -64,13 +100,33 @@ class BossBattleTest : public BattleFixture {
         LoadRows<ClientEnemyChangeAIData>({});
         LoadRows<ClientEnemyPersonalityChangeAIData>({});
         LoadRows<ClientTrainerData>({});
-        Sortie(23, {1001, 1000});
+        UserManager::SallyStageID = 23;
+        for (int id : {101, 102, 103}) {
+            auto unit = std::make_shared<UnitData>();
+            unit->UnitSN = id * 10;
+            unit->UnitID = id;
+            unit->Level = 1;
+            UserManager::MissionUnitData.push_back(unit);
+        }
+        int no = 1;
+        for (int id : {1001, 1000}) {
+            auto enemy = std::make_shared<BattleEnemyData>();
+            enemy->No = no++;
+            enemy->EnemyID = id;
+            UserManager::MissionEnemyData.push_back(enemy);
+        }
     }
 
     void TearDown() override {
         routines.reset();
-        BattleFixture::TearDown();
+        passives.reset();
+        ManagerFixture::TearDown();
+        UserManager::Reset();
+        plat::storage::SaveStore::CloseDefault();
+        UnloadAllMasterTables();
     }
+
+    std::string BattleLog() const { return disp && disp->LogText ? disp->LogText->GetText() : ""; }
 
     void PlayBossStage() {
         Await(plat::SceneManager::LoadScene(BattleContent::kScene).AsTask());
