@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemy/BossContent.h"
 #include "battle/enemy/TrainerController.h"
 #include "battle/enemy/TrainerSound.h"
 #include "platform/anim/Animation.h"
@@ -79,6 +80,7 @@ plat::Template Effect(const std::string& name) {
 
 void BattleEnemyContent::Register() {
     auto& content = plat::assets::Content::Instance();
+    BossContent::Register();
     content.RegisterTemplate(TrainerUnit());
     content.RegisterTemplate(Effect("Enemy_Deathblow_1.5"));
     content.RegisterTemplate(Effect("Enemy_Deathblow_2.0"));
