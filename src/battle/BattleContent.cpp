@@ -56,6 +56,21 @@ Ref<plat::Animator> Banner(const std::string& name, Ref<Transform> parent) {
     return banner;
 }
 
+// The roulette's count banner: its three counts and the idle state it rests in.
+Ref<plat::Animator> RouletteCount(Ref<Transform> parent) {
+    static const auto controller = [] {
+        auto c = std::make_shared<plat::AnimatorController>();
+        c->Name = "BattleRouletteCount";
+        for (const char* state :
+             {"BattleRouletteIdle", "BattleRouletteCount3", "BattleRouletteCount2", "BattleRouletteCount1"})
+            c->States.push_back({state, plat::AnimationClip::Make(state, 1.0f), 1});
+        return std::shared_ptr<const plat::AnimatorController>(c);
+    }();
+    auto banner = Widget<plat::Animator>("BattleRouletteCountAnim", parent);
+    banner->SetController(controller);
+    return banner;
+}
+
 Ref<plat::Button> HeaderButton(const std::string& name, Ref<Transform> parent) {
     auto object = GameObject::Create(name, parent);
     object->AddComponent<plat::Image>();
@@ -97,7 +112,7 @@ void BuildBanners(BattleManager& battle, Ref<Transform> canvas) {
     battle.BattleStartAnim = Banner("BattleStartAnim", start);
     battle.BattleRareAnim = Banner("BattleRareAnim", start);
     battle.BossBattleAnim = Banner("BossBattleAnim", start);
-    battle.BattleRouletteCountAnim = Banner("BattleRouletteCountAnim", start);
+    battle.BattleRouletteCountAnim = RouletteCount(start);
     auto end = Child("BattleEnd", canvas);
     battle.BattleClearAnim = Banner("BattleClearAnim", end);
     battle.GameOverAnim = Banner("GameOverAnim", end);
@@ -140,6 +155,8 @@ void BuildBattleScene(plat::Scene) {
     auto timer = GameObject::Create("TimerAnimation");
     battle->TimerAnimation = timer->AddComponent<plat::Animation>();
     battle->TimerAnimation->SetPlayAutomatically(false);
+    for (const char* clip : {"Remain60", "Remain30"})
+        battle->TimerAnimation->AddClip(plat::AnimationClip::Make(clip, 1.0f), clip);
 }
 
 // A floating number: a world-space text.
