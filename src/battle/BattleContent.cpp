@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/BattleEnemyUI.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleUnitContent.h"
 #include "battle/DispManager.h"
@@ -20,6 +21,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/TextMesh.h"
@@ -175,6 +177,22 @@ plat::Template RouletteRoot() {
             }};
 }
 
+// The normal enemy's status panel.
+plat::Template EnemyParameter() {
+    return {std::string(BattleEnemyUI::kTemplate), [](Ref<GameObject> root) {
+                auto ui = root->AddComponent<BattleEnemyUI>();
+                auto t = root->GetTransform();
+                ui->SkillSlider = Widget<plat::Slider>("SkillSlider", t);
+                ui->HPSlider = Widget<plat::Slider>("HPSlider", t);
+                ui->AttackSpeedSlider = Widget<plat::Slider>("AttackSpeedSlider", t);
+                ui->LevelText = Widget<plat::Text>("LevelText", t);
+                ui->NameText = Widget<plat::Text>("NameText", t);
+                ui->CurrentHPText = Widget<plat::Text>("CurrentHPText", t);
+                ui->MaxHPText = Widget<plat::Text>("MaxHPText", t);
+                ui->AttributeSprite = Widget<plat::Image>("AttributeSprite", t);
+            }};
+}
+
 void RegisterSampleResources(plat::assets::Content& content) {
     for (std::string_view path : {BattleManager::kSpeed1Sprite, BattleManager::kSpeed2Sprite,
                                   BattleManager::kStopOnSprite, BattleManager::kStopOffSprite}) {
@@ -199,6 +217,8 @@ void BattleContent::Register() {
                               }});
     content.RegisterTemplate(FloatingText("HealText"));
     content.RegisterTemplate(RouletteRoot());
+    content.RegisterTemplate(EnemyParameter());
+    content.AddAtlasSprites("AttributeAtlas", {"Element_1", "Element_2", "Element_3", "Element_4"});
     content.RegisterAtlas("BattleUnitUIAtlas", {"Battle_UnitIcon_Select", "Battle_UnitIcon_OK", "Battle_UnitIcon_Wait",
                                                 "Battle_UnitIcon_Dead"});
     for (const char* background :
