@@ -79,6 +79,7 @@ void Header(const Ref<GameObject>& canvas, HomeManager& home, const Ref<UIManage
         const char* name;
         plat::Task<> (UIManager::*operation)();
     } pages[] = {{"HomeButton", &UIManager::MainMenu},
+                 {"QuestButton", &UIManager::QuestList},
                  {"HenseiButton", &UIManager::Hensei},
                  {"GachaButton", &UIManager::Gacha},
                  {"HouseButton", &UIManager::House},

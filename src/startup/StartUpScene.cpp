@@ -11,6 +11,7 @@
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "quests/QuestsContent.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 #include "startup/AccountContent.h"
@@ -37,7 +38,7 @@ constexpr void (*kContent[])() = {
     &PartyContent::Register,          &LegalPages::Register,         &TitleKiyakuPopUp::Register,
     &PlayerNameChangePopup::Register, &ContactPopup::Register,       &GachaContent::Register,
     &HomeContent::Register,           &HomeBookContent::Register,    &AccountContent::Register,
-    &NoticeFirstViewPopup::Register,
+    &NoticeFirstViewPopup::Register,  &QuestsContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
