@@ -31,7 +31,8 @@ plat::Task<> QuestGate::Pass(std::string name, bool aroundPanel) {
     ScopeGuard lower([aroundPanel] {
         if (aroundPanel) Panel(false);
     });
-    co_await Mark(name, kPlaying);
+    auto playing = Mark(name, kPlaying);
+    co_await playing;
     if (auto scenario = ScenarioManager::Instance()) {
         scenario->StartScenario(name);
         auto ended = scenario->CheckScenario();
@@ -39,5 +40,6 @@ plat::Task<> QuestGate::Pass(std::string name, bool aroundPanel) {
     } else {
         plat::log::Error("QuestGate: no scenario player for \"" + name + "\"");
     }
-    co_await Mark(name, kSeen);
+    auto seen = Mark(name, kSeen);
+    co_await seen;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "data/master/ClientEnemyBaseStatusData.h"
 #include "data/master/ClientEnemyData.h"
@@ -50,13 +51,17 @@ struct Look {
 
 // The five pictures in their order; each waits for the one before.
 plat::Task<> DrawSlot(QuestPopup::Slot slot, Look look) {
-    co_await Draw(slot.Frame, ConstData::CommonIconAtlas, std::string(ConstData::UnitRarerityFrame(look.Rarerity)));
-    co_await Draw(slot.Icon, ConstData::UnitIconAtlas, look.Thumbnail);
-    co_await Draw(slot.AttributeFrame, ConstData::CommonIconAtlas,
-                  std::string(ConstData::AttributeRarerityFrame(look.Rarerity)));
-    co_await Draw(slot.AttributeIcon, ConstData::CommonIconAtlas,
-                  std::string(ConstData::AttributeRarerityIcon(look.Element)));
-    co_await Draw(slot.BattleType, ConstData::TypeIconAtlas, std::string(ConstData::BattleTypeIcon(look.BattleType)));
+    const std::pair<plat::Ref<plat::Image>, std::pair<std::string_view, std::string>> steps[] = {
+        {slot.Frame, {ConstData::CommonIconAtlas, std::string(ConstData::UnitRarerityFrame(look.Rarerity))}},
+        {slot.Icon, {ConstData::UnitIconAtlas, look.Thumbnail}},
+        {slot.AttributeFrame, {ConstData::CommonIconAtlas, std::string(ConstData::AttributeRarerityFrame(look.Rarerity))}},
+        {slot.AttributeIcon, {ConstData::CommonIconAtlas, std::string(ConstData::AttributeRarerityIcon(look.Element))}},
+        {slot.BattleType, {ConstData::TypeIconAtlas, std::string(ConstData::BattleTypeIcon(look.BattleType))}},
+    };
+    for (const auto& [image, sprite] : steps) {
+        auto draw = Draw(image, sprite.first, sprite.second);
+        co_await draw;
+    }
 }
 
 void Hide(const QuestPopup::Slot& slot) {
@@ -90,7 +95,8 @@ NeighbourRef<IBattleDirector> BattleDirector() {
 }  // namespace
 
 plat::Task<> QuestPopup::Init(std::shared_ptr<MainQuestData> data, ClientMainQuestData::Data m_data) {
-    co_await PopupBase::Init({});
+    auto base = PopupBase::Init({});
+    co_await base;
     plat::Ref<QuestPopup> self(this);
     tasks.clear();
     _data = std::move(data);
@@ -116,7 +122,8 @@ plat::Task<> QuestPopup::Init(std::shared_ptr<MainQuestData> data, ClientMainQue
     StartDeckChange(_DropDown ? _DropDown->Value() : UserManager::PartySelectSlot, true);
     for (int no = 1; no <= 3; ++no) tasks.push_back({EnemyInit(no), 0});
     if (_m_data.BattleType == kBossBattle) {
-        co_await DrawSlot(Enemies[0], EnemyLook(enemyList.front().EnemyID));
+        auto boss = DrawSlot(Enemies[0], EnemyLook(enemyList.front().EnemyID));
+        co_await boss;
         if (!self) co_return;
         Hide(Enemies[1]);
         Hide(Enemies[2]);
@@ -136,7 +143,8 @@ plat::Task<> QuestPopup::Init(std::shared_ptr<MainQuestData> data, ClientMainQue
     if (!self) co_return;
     if (auto home = HomeManager::Instance()) home->QuestPopup = GetGameObject();
     release.Lower();
-    co_await OpenPopup();
+    auto open = OpenPopup();
+    co_await open;
     if (PlacesEquipmentTutorial() && _m_data.StageID == 10 && !UserManager::PropertyCheck("TutorialEquipment1"))
         HomeSteps::PlaceUnderVelmoraPage(kTutorialEquipment);
 }
@@ -169,7 +177,8 @@ plat::Task<> QuestPopup::Deck(int no, int deck) {
         looks[i] = {row->Rarerity, row->Element, row->BattleType, row->Thumbnail};
     }
     for (int i = 0; i < 3; ++i) {
-        co_await DrawSlot(DeckUnits[i], looks[i]);
+        auto draw = DrawSlot(DeckUnits[i], looks[i]);
+        co_await draw;
         if (!self) co_return;
         SetText(UnitLevels[i], std::to_string(units[i]->Level));
     }
@@ -182,16 +191,19 @@ plat::Task<> QuestPopup::Deck(int no, int deck) {
             if (!row) throw Error(fmt::format("weapon {} is not in the weapon table", weapon->WeaponID));
             const auto look = *row;
             if (slot.Icon) slot.Icon->SetEnabled(true);
-            co_await Draw(slot.Icon, ConstData::WeaponIconAtlas, look.Thumbnail);
-            co_await Draw(slot.Frame, ConstData::CommonIconAtlas,
-                          std::string(ConstData::WeaponRarerityFrame(look.Rarerity)));
+            auto icon = Draw(slot.Icon, ConstData::WeaponIconAtlas, look.Thumbnail);
+            co_await icon;
+            auto frame = Draw(slot.Frame, ConstData::CommonIconAtlas, std::string(ConstData::WeaponRarerityFrame(look.Rarerity)));
+            co_await frame;
         } else {
             if (slot.Icon) slot.Icon->SetEnabled(false);
-            co_await Draw(slot.Frame, ConstData::CommonIconAtlas, std::string(ConstData::WeaponRarerityFrame(0)));
+            auto frame = Draw(slot.Frame, ConstData::CommonIconAtlas, std::string(ConstData::WeaponRarerityFrame(0)));
+            co_await frame;
         }
         if (!self) co_return;
     }
-    co_await Bonus(deck);
+    auto preview = Bonus(deck);
+    co_await preview;
 }
 
 plat::Task<> QuestPopup::EnemyInit(int no) {
@@ -212,7 +224,8 @@ plat::Task<> QuestPopup::EnemyInit(int no) {
         hp = static_cast<int>(std::floor(std::pow(1.0f + hpRate, steps) * static_cast<float>(hp)));
     }
     plat::Ref<QuestPopup> self(this);
-    co_await DrawSlot(Enemies[no - 1], {enemy->Rarerity, enemy->Element, enemy->BattleType, enemy->Thumbnail});
+    auto draw = DrawSlot(Enemies[no - 1], {enemy->Rarerity, enemy->Element, enemy->BattleType, enemy->Thumbnail});
+    co_await draw;
     if (!self) co_return;
     const auto& slot = Enemies[no - 1];
     SetText(slot.Hp, std::to_string(hp));
@@ -241,7 +254,8 @@ plat::Task<> QuestPopup::Bonus(int deck) {
             {DropIcons[currentDrop]->Init(icon.ItemID, icon.Rate, icon.Count, icon.Remain, icon.IsFirstClear), 0});
         ++currentDrop;
     }
-    co_await AwaitPending(deck);
+    auto pending = AwaitPending(deck);
+    co_await pending;
 }
 
 // By index: tasks added while it waits are waited for too.
@@ -272,7 +286,8 @@ void QuestPopup::Hensei() {
 }
 
 plat::Task<> QuestPopup::Close() {
-    co_await ClosePopup(true);
+    auto close = ClosePopup(true);
+    co_await close;
 }
 
 // The start control stays off from the tap until the road stops, so a second tap sends nothing.

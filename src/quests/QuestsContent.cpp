@@ -64,6 +64,11 @@ void WorldMap(const HomePage& page) {
         world->Tap = button->AddComponent<plat::TapGesture>();
         manager->World1.push_back(world);
     }
+    // The area page may have been built first.
+    if (auto pages = page.Page->GetTransform()->Parent()) {
+        if (auto area = pages->Find(std::string(UIManager::kMainMenu_Area) + "/MainQuest_Area"))
+            manager->MainQuestList = area->GetGameObject()->GetComponent<MainQuestList>();
+    }
 }
 
 void AreaPage(const HomePage& page) {

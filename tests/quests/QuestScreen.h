@@ -165,8 +165,13 @@ class QuestScreen : public HomeFixture {
     plat::Ref<MainWorldManager> World() const { return MainWorldManager::Instance(); }
     plat::Ref<MainQuestList> List() const { return World()->MainQuestList; }
 
+    void ShowMap() {
+        Await(ui->QuestList());
+        Frame();
+    }
     // Taps the area button at index i and waits until the panel is down again.
     void TapArea(int i) {
+        ShowMap();
         ASSERT_TRUE(Tap(World()->World1[i]->GetGameObject()));
         ASSERT_TRUE(RunUntil([this] { return !home->Panel->Enabled() && ui->Controller->ActiveNodeName() ==
                                                                             UIManager::kMainMenu_Area; }));
