@@ -24,8 +24,8 @@ plat::Task<> MainWorldManager::Init() {
         const auto& record = worlds[i];
         if (!record || record->AreaID <= 0) continue;
         if (i >= World1.size() || !World1[i]) {
-            plat::log::Error(fmt::format("MainWorldManager: no area button for world record {} (world {} area {})",
-                                         i, record->WorldID, record->AreaID));
+            plat::log::Error(fmt::format("MainWorldManager: no area button for world record {} (world {} area {})", i,
+                                         record->WorldID, record->AreaID));
             continue;
         }
         inits.push_back(World1[i]->Init(record->WorldID, record->AreaID));

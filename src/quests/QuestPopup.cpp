@@ -54,7 +54,8 @@ plat::Task<> DrawSlot(QuestPopup::Slot slot, Look look) {
     const std::pair<plat::Ref<plat::Image>, std::pair<std::string_view, std::string>> steps[] = {
         {slot.Frame, {ConstData::CommonIconAtlas, std::string(ConstData::UnitRarerityFrame(look.Rarerity))}},
         {slot.Icon, {ConstData::UnitIconAtlas, look.Thumbnail}},
-        {slot.AttributeFrame, {ConstData::CommonIconAtlas, std::string(ConstData::AttributeRarerityFrame(look.Rarerity))}},
+        {slot.AttributeFrame,
+         {ConstData::CommonIconAtlas, std::string(ConstData::AttributeRarerityFrame(look.Rarerity))}},
         {slot.AttributeIcon, {ConstData::CommonIconAtlas, std::string(ConstData::AttributeRarerityIcon(look.Element))}},
         {slot.BattleType, {ConstData::TypeIconAtlas, std::string(ConstData::BattleTypeIcon(look.BattleType))}},
     };
@@ -105,7 +106,8 @@ plat::Task<> QuestPopup::Init(std::shared_ptr<MainQuestData> data, ClientMainQue
     if (_DropDown) {
         _DropDown->ClearOptions();
         std::vector<std::string> names;
-        for (const auto& party : UserManager::Parties) names.push_back(party ? party->Name.value_or(std::string()) : std::string());
+        for (const auto& party : UserManager::Parties)
+            names.push_back(party ? party->Name.value_or(std::string()) : std::string());
         _DropDown->AddOptions(names);
         _DropDown->SetValueWithoutNotify(UserManager::PartySelectSlot);
         _DropDown->RefreshShownValue();
@@ -193,7 +195,8 @@ plat::Task<> QuestPopup::Deck(int no, int deck) {
             if (slot.Icon) slot.Icon->SetEnabled(true);
             auto icon = Draw(slot.Icon, ConstData::WeaponIconAtlas, look.Thumbnail);
             co_await icon;
-            auto frame = Draw(slot.Frame, ConstData::CommonIconAtlas, std::string(ConstData::WeaponRarerityFrame(look.Rarerity)));
+            auto frame = Draw(slot.Frame, ConstData::CommonIconAtlas,
+                              std::string(ConstData::WeaponRarerityFrame(look.Rarerity)));
             co_await frame;
         } else {
             if (slot.Icon) slot.Icon->SetEnabled(false);
@@ -248,8 +251,8 @@ plat::Task<> QuestPopup::Bonus(int deck) {
     currentDrop = 0;
     for (const auto& icon : preview.Icons) {
         if (currentDrop >= static_cast<int>(DropIcons.size()) || !DropIcons[currentDrop])
-            throw Error(fmt::format("stage {} lists more drops than the popup's {} slots", _m_data.StageID,
-                                    DropIcons.size()));
+            throw Error(
+                fmt::format("stage {} lists more drops than the popup's {} slots", _m_data.StageID, DropIcons.size()));
         tasks.push_back(
             {DropIcons[currentDrop]->Init(icon.ItemID, icon.Rate, icon.Count, icon.Remain, icon.IsFirstClear), 0});
         ++currentDrop;

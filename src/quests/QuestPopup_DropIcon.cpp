@@ -36,8 +36,8 @@ plat::Task<> QuestPopup_DropIcon::Init(int itemID, int rate, int count, int rema
     item = *row;
     Show(FirstClearObj, isFirstClear);
     const bool weapon = item.ObjectType == kWeapon;
-    auto iconLoad = AtlasManager::Get(std::string(weapon ? ConstData::WeaponIconAtlas : ConstData::ItemIconAtlas),
-                                      item.Thumbnail);
+    auto iconLoad =
+        AtlasManager::Get(std::string(weapon ? ConstData::WeaponIconAtlas : ConstData::ItemIconAtlas), item.Thumbnail);
     auto iconSprite = co_await iconLoad;
     if (!self) co_return;
     if (Icon) Icon->SetSprite(iconSprite);

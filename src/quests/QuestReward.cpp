@@ -85,7 +85,8 @@ QuestReward QuestReward::Main(const ClientMainQuestData::Data& quest, const Main
     out.DropBonus = plat::format::Format(gap.ItemRate < 0 ? "{0}%" : "+{0}%", gap.ItemRate);
 
     const float exp = static_cast<float>(quest.Exp);
-    const float e = std::floor(Percent(gap.ExpRate) * exp + exp + std::trunc(UserManager::BattleExpRate() / 100.0f * exp));
+    const float e =
+        std::floor(Percent(gap.ExpRate) * exp + exp + std::trunc(UserManager::BattleExpRate() / 100.0f * exp));
     out.ClearExp = plat::format::G(by(kExp) * e);
     const float money = static_cast<float>(quest.Money);
     const float m = std::floor(Percent(gap.MoneyRate) * money + money);
@@ -101,7 +102,8 @@ QuestReward QuestReward::Main(const ClientMainQuestData::Data& quest, const Main
     for (const auto* row : *drops) {
         if (row->IsWeapon || Counter(q, row->No) == row->DropLimit) continue;
         const auto item = ClientItemData::Instance()->Find(row->ItemID);
-        if (!item) throw Error(fmt::format("drop item {} of stage {} is not in the item table", row->ItemID, quest.StageID));
+        if (!item)
+            throw Error(fmt::format("drop item {} of stage {} is not in the item table", row->ItemID, quest.StageID));
         const float r = static_cast<float>(row->Rate);
         float x = Percent(gap.ItemRate) * r + r;
         if (item->Category == kGachaTicket)
@@ -123,7 +125,8 @@ QuestReward QuestReward::Main(const ClientMainQuestData::Data& quest, const Main
                 }
             if (!row) throw Error(fmt::format("weapon {} of stage {} has no drop row", weaponID, quest.StageID));
             const float r = static_cast<float>(row->Rate);
-            const float x = by(kWeapon) * (Percent(gap.WeaponRate) * r + r + std::trunc(UserManager::WeaponDropRate() / 100.0f * r));
+            const float x = by(kWeapon) *
+                            (Percent(gap.WeaponRate) * r + r + std::trunc(UserManager::WeaponDropRate() / 100.0f * r));
             listed.push_back({row, x, quest.WeaponLimit, q.WeaponLimit});
             break;
         }

@@ -109,7 +109,7 @@ void DropSlot(const Ref<GameObject>& root) {
     auto icon = root->AddComponent<QuestPopup_DropIcon>();
     icon->Frame = Widget<plat::Image>(root, "Frame");
     icon->Icon = Widget<plat::Image>(root, "Icon");
-    icon->Star_Ga = Child(root, "Star");
+    icon->Star_Ga = Hidden(root, "Star");
     icon->Star_Sp = Widget<plat::Image>(icon->Star_Ga, "Star_Sp");
     icon->FirstClearObj = Hidden(root, "FirstClear");
     icon->FinObj = Hidden(root, "Fin");
@@ -208,13 +208,14 @@ void QuestsContent::Register() {
     content.RegisterTemplate(QuestPopup::Prefab(QuestData1::kTrainerPopup, true));
     content.RegisterTemplate(QuestPopup::Prefab(QuestData1::kBossPopup, false));
     content.RegisterTemplate({std::string(QuestPopup::kDropTemplate), &DropSlot});
-    for (int area = 1; area <= kAreaButtons; ++area) content.RegisterSprite(fmt::format("QuestList_BG_{}", area), 64, 64);
+    for (int area = 1; area <= kAreaButtons; ++area)
+        content.RegisterSprite(fmt::format("QuestList_BG_{}", area), 64, 64);
     content.AddAtlasSprites(std::string(ConstData::CommonIconAtlas), {"Item_Frame_None"});
     auto enemies = Names("EnemyIcon_{}", 1001, 1010);
     for (auto& name : Names("EnemyIcon_{}", 3001, 3020)) enemies.push_back(std::move(name));
     enemies.emplace_back("EnemyIcon_1101");
     content.AddAtlasSprites(std::string(ConstData::UnitIconAtlas), enemies);
     if (!plat::NovelEngine::HasScenario("Area1Start"))
-        plat::NovelEngine::RegisterScenario(
-            "Area1Start", {{"草原の入り口に立つ。", "ここからわたしたちの旅が始まる。"}, 3});
+        plat::NovelEngine::RegisterScenario("Area1Start",
+                                            {{"草原の入り口に立つ。", "ここからわたしたちの旅が始まる。"}, 3});
 }

@@ -33,8 +33,8 @@ class QuestRewardTest : public QuestScreen {
         return row;
     }
     static J Drop(int stage, int no, int rate, int item, int limit = 5, bool weapon = false) {
-        return J{{"StageID", stage}, {"No", no}, {"Rate", rate}, {"IsWeapon", weapon}, {"ItemID", item},
-                 {"DropLimit", limit}};
+        return J{{"StageID", stage},   {"No", no},       {"Rate", rate},
+                 {"IsWeapon", weapon}, {"ItemID", item}, {"DropLimit", limit}};
     }
     static QuestReward Preview(const ClientMainQuestData::Data& row, const MainQuestData& progress) {
         return QuestReward::Main(row, &progress);
@@ -50,8 +50,11 @@ TEST_F(QuestRewardTest, TheChancesAreScaledDownOnlyWhenTheirFlooredTotalPassesTe
         // The worked example: 6600 and 5500 make 12100.
         {10, 6000, 5000, {5454, 4545}},
         {0, 6000, 4000, {6000, 4000}},
-        {0, 6001, 4000, {static_cast<int>(std::floor(10000.0f / 10001.0f * 6001.0f)),
-                         static_cast<int>(std::floor(10000.0f / 10001.0f * 4000.0f))}},
+        {0,
+         6001,
+         4000,
+         {static_cast<int>(std::floor(10000.0f / 10001.0f * 6001.0f)),
+          static_cast<int>(std::floor(10000.0f / 10001.0f * 4000.0f))}},
     };
     for (const auto& c : cases) {
         LevelRates(c.itemRate);

@@ -85,11 +85,11 @@ class QuestScreen : public HomeFixture {
     }
 
     void TearDown() override {
-        for (auto unload : {&ClientMainWorldData::Unload, &ClientMainQuestData::Unload, &ClientStageEnemyData::Unload,
-                            &ClientEnemyData::Unload, &ClientEnemyBaseStatusData::Unload,
-                            &ClientEnemyLevelStatusData::Unload, &ClientDropLevelRateData::Unload,
-                            &ClientStageDropItemData::Unload, &ClientStageDropWeaponData::Unload,
-                            &ClientPlayerBuffData::Unload, &ClientSkillTreeData::Unload, &ClientPassiveData::Unload})
+        for (auto unload :
+             {&ClientMainWorldData::Unload, &ClientMainQuestData::Unload, &ClientStageEnemyData::Unload,
+              &ClientEnemyData::Unload, &ClientEnemyBaseStatusData::Unload, &ClientEnemyLevelStatusData::Unload,
+              &ClientDropLevelRateData::Unload, &ClientStageDropItemData::Unload, &ClientStageDropWeaponData::Unload,
+              &ClientPlayerBuffData::Unload, &ClientSkillTreeData::Unload, &ClientPassiveData::Unload})
             unload();
         UserManager::MainWorld.clear();
         UserManager::MainQuest.clear();
@@ -98,19 +98,21 @@ class QuestScreen : public HomeFixture {
     }
 
     static void Tables() {
-        LoadRows<ClientMainWorldData>({J{{"WorldID", 1}, {"AreaID", 1}, {"BackGround", "QuestList_BG_1"},
+        LoadRows<ClientMainWorldData>({J{{"WorldID", 1},
+                                         {"AreaID", 1},
+                                         {"BackGround", "QuestList_BG_1"},
                                          {"StartScenarioProperty", "Area1Start"}},
                                        J{{"WorldID", 1}, {"AreaID", 3}, {"BackGround", "QuestList_BG_3"}}});
-        LoadRows<ClientMainQuestData>({
-            Stage(1, 1, 1, 3), Stage(1, 2, 2, 1, "Stage2Start"), Stage(1, 3, 3, 2),
-            Stage(3, 11, 5, 11), Stage(3, 12, 6, 21), Stage(3, 13, 7, 31)});
+        LoadRows<ClientMainQuestData>({Stage(1, 1, 1, 3), Stage(1, 2, 2, 1, "Stage2Start"), Stage(1, 3, 3, 2),
+                                       Stage(3, 11, 5, 11), Stage(3, 12, 6, 21), Stage(3, 13, 7, 31)});
         LoadRows<ClientStageEnemyData>({J{{"StageID", 1}, {"EnemyID", 1}}, J{{"StageID", 1}, {"EnemyID", 2}},
                                         J{{"StageID", 1}, {"EnemyID", 3}}, J{{"StageID", 2}, {"EnemyID", 1}},
                                         J{{"StageID", 2}, {"EnemyID", 2}}, J{{"StageID", 3}, {"EnemyID", 3}},
                                         J{{"StageID", 3}, {"EnemyID", 1}}, J{{"StageID", 10}, {"EnemyID", 1}}});
         LoadRows<ClientEnemyData>({Enemy(1, 3, 1), Enemy(2, 2, 2), Enemy(3, 1, 1)});
-        LoadRows<ClientEnemyBaseStatusData>({J{{"EnemyBaseStatusID", 1}, {"Attack", 100}, {"Hp", 200}, {"Speed", 1.5}},
-                                             J{{"EnemyBaseStatusID", 2}, {"Attack", 100}, {"Hp", 200}, {"Speed", 2.0}}});
+        LoadRows<ClientEnemyBaseStatusData>(
+            {J{{"EnemyBaseStatusID", 1}, {"Attack", 100}, {"Hp", 200}, {"Speed", 1.5}},
+             J{{"EnemyBaseStatusID", 2}, {"Attack", 100}, {"Hp", 200}, {"Speed", 2.0}}});
         LoadRows<ClientEnemyLevelStatusData>({J{{"EnemyLevelStatusID", 1}, {"AttackRate", 0.5}, {"HpRate", 0.5}}});
         LevelRates(0);
         LoadRows<ClientItemData>({Item(100001, 1, 2, "Item_ExpS"), Item(200001, 1, 14, "Item_GachaTicket"),
@@ -122,17 +124,23 @@ class QuestScreen : public HomeFixture {
         LoadRows<ClientPlayerBuffData>({J{{"PlayerBuffID", 7}, {"Category", 1}, {"Value1", 1.5}}});
     }
     static J Stage(int area, int stage, int no, int battleType, const char* scenario = "") {
-        return J{{"AreaID", area},      {"StageID", stage}, {"No", no},       {"Name", "ステージ" + std::to_string(stage)},
-                 {"Prefab", "MainQuestCell"}, {"BattleType", battleType}, {"Level", 20},
-                 {"PopupText", "ヒント"}, {"StartScenario", scenario}};
+        return J{{"AreaID", area},
+                 {"StageID", stage},
+                 {"No", no},
+                 {"Name", "ステージ" + std::to_string(stage)},
+                 {"Prefab", "MainQuestCell"},
+                 {"BattleType", battleType},
+                 {"Level", 20},
+                 {"PopupText", "ヒント"},
+                 {"StartScenario", scenario}};
     }
     static J Enemy(int id, int level, int base) {
         return J{{"EnemyID", id}, {"Level", level}, {"BaseStatusID", base}, {"LevelStatusID", 1},
                  {"Rarerity", 5}, {"Element", 2},   {"BattleType", 1},      {"Thumbnail", "EnemyIcon_3001"}};
     }
     static J Item(int id, int objectType, int category, const char* thumbnail) {
-        return J{{"ItemID", id},        {"Name", "品"},       {"ObjectType", objectType}, {"Rarerity", 5},
-                 {"Category", category}, {"Thumbnail", thumbnail}};
+        return J{{"ItemID", id},  {"Name", "品"},         {"ObjectType", objectType},
+                 {"Rarerity", 5}, {"Category", category}, {"Thumbnail", thumbnail}};
     }
     static J Weapon(int id, int star) {
         return J{{"WeaponID", id}, {"Rarerity", 5}, {"Star", star}, {"Thumbnail", "Weapon_5001"}};
@@ -141,8 +149,11 @@ class QuestScreen : public HomeFixture {
     static void LevelRates(int itemRate, int weaponRate = 0, int moneyRate = 0, int expRate = 0) {
         std::vector<J> rows;
         for (int gap = -10; gap <= 10; ++gap)
-            rows.push_back(J{{"Level", gap}, {"ItemRate", itemRate}, {"WeaponRate", weaponRate},
-                             {"MoneyRate", moneyRate}, {"ExpRate", expRate}});
+            rows.push_back(J{{"Level", gap},
+                             {"ItemRate", itemRate},
+                             {"WeaponRate", weaponRate},
+                             {"MoneyRate", moneyRate},
+                             {"ExpRate", expRate}});
         LoadRows<ClientDropLevelRateData>(rows);
     }
 
@@ -173,8 +184,9 @@ class QuestScreen : public HomeFixture {
     void TapArea(int i) {
         ShowMap();
         ASSERT_TRUE(Tap(World()->World1[i]->GetGameObject()));
-        ASSERT_TRUE(RunUntil([this] { return !home->Panel->Enabled() && ui->Controller->ActiveNodeName() ==
-                                                                            UIManager::kMainMenu_Area; }));
+        ASSERT_TRUE(RunUntil([this] {
+            return !home->Panel->Enabled() && ui->Controller->ActiveNodeName() == UIManager::kMainMenu_Area;
+        }));
         Frame(30);
     }
 

@@ -101,7 +101,11 @@ TEST_F(WorldMapTest, TheAreaListShowsTheHeldStagesLastFirstWithTheirMarks) {
     ASSERT_EQ(List()->list.size(), 3u);
     std::vector<int> order;
     for (int i = 0; i < List()->Content->GetTransform()->ChildCount(); ++i)
-        order.push_back(List()->Content->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<QuestData1>()
+        order.push_back(List()
+                            ->Content->GetTransform()
+                            ->GetChild(i)
+                            ->GetGameObject()
+                            ->GetComponent<QuestData1>()
                             ->questData.StageID);
     EXPECT_EQ(order, (std::vector<int>{13, 12, 11}));
     const auto& last = List()->list[0];
@@ -132,7 +136,8 @@ TEST_F(WorldMapTest, ARowOpensItsPopupGrownUnderTheAreaListAfterItsGate) {
     EXPECT_EQ(popup->GetTransform()->LocalScale().x, 1.0f);
     // The equipment tutorial finds the drop list by this path.
     EXPECT_EQ(List()->GetGameObject()->Name(), "MainQuest_Area");
-    EXPECT_TRUE(List()->GetTransform()->Find("QuestSelectPopup_Trainer(Clone)/ContentRoot/Container/Drop/Scroll View/Viewport"));
+    EXPECT_TRUE(List()->GetTransform()->Find(
+        "QuestSelectPopup_Trainer(Clone)/ContentRoot/Container/Drop/Scroll View/Viewport"));
     const auto boss = OpenPopup(3);
     ASSERT_TRUE(boss);
     EXPECT_EQ(boss->GetGameObject()->Name(), "QuestSelectPopup_Boss(Clone)");
