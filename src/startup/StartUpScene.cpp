@@ -4,6 +4,7 @@
 #include "battle/enemy/BattleEnemyContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "foundation/ScenarioManager.h"
 #include "gacha/GachaContent.h"
 #include "home/HomeBookContent.h"
 #include "home/HomeContent.h"
@@ -69,5 +70,7 @@ StartUpScene::Objects StartUpScene::Build() {
     objects.TapEffects = Kept(plat::Instantiate(TapEffectManager::Prefab()))->GetComponent<TapEffectManager>();
     objects.LoadingOverlay = Kept(plat::Instantiate(Loading::Prefab()))->GetComponent<Loading>();
     objects.Tables = KeptManager<MasterDataManager>("MasterDataManager");
+    // The story player lives for the process: the home scene's prologue and the quests' start scenarios.
+    objects.Scenario = Kept(plat::Instantiate(ScenarioManager::Prefab()))->GetComponent<ScenarioManager>();
     return objects;
 }

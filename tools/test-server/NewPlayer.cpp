@@ -34,6 +34,8 @@ constexpr const char* kDoneFlags[] = {"Prologue1",       "Prologue02",     "Gach
 constexpr std::int32_t kDone = 200;
 constexpr std::int32_t kOpenToEveryone = 1;
 constexpr std::size_t kFirstStages = 3;
+constexpr std::int32_t kTreeCategories = 4;
+constexpr std::int32_t kTreeNodes = 5;
 
 template <class Table>
 void Load(const std::filesystem::path& folder) {
@@ -154,6 +156,10 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
     s.LibraryWeapon =
         Library(Rows<ClientLibraryWeaponData>(), &ClientLibraryWeaponData::Data::WeaponID, weapon.WeaponID);
     s.SkillTreeProperty = Make(SkillTreePropertyData{1, 0});
+    // Every node of the passive tree, none learned: the rates read 0.
+    for (std::int32_t category = 1; category <= kTreeCategories; ++category)
+        for (std::int32_t node = 1; node <= kTreeNodes; ++node)
+            s.SkillTree.push_back(Make(SkillTreeData{category, node, 0}));
     s.HouseBuff = Make(HouseBuffData{false, 1, 0, {}, {}, 0, 0, false});
     const auto& worlds = Rows<ClientMainWorldData>();
     if (!worlds.empty()) {

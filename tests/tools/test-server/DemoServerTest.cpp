@@ -8,15 +8,15 @@
 #include "data/player/PlayerPropertyData.h"
 #include "data/player/UnitData.h"
 #include "net/AccountRecords.h"
+#include "net/HomeRecords.h"
 #include "net/MessageBody.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
-#include "net/HomeRecords.h"
 #include "net/QuestRecords.h"
 #include "net/StartRes.h"
 #include "net/StoreRecords.h"
-#include "tools/test-server/NewPlayer.h"
 #include "tools/test-server/DemoServer.h"
+#include "tools/test-server/NewPlayer.h"
 
 namespace {
 

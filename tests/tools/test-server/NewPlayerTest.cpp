@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "data/master/ClientUnitData.h"
-
 #include "tools/test-server/NewPlayer.h"
 
 namespace {
