@@ -1,5 +1,7 @@
 #include "battle/BattleContent.h"
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "battle/BattleManager.h"
@@ -103,6 +105,11 @@ void BuildBanners(BattleManager& battle, Ref<Transform> canvas) {
     battle.GameOverAnim = Banner("GameOverAnim", end);
 }
 
+std::map<std::string, std::function<void()>>& SceneParts() {
+    static std::map<std::string, std::function<void()>> parts;
+    return parts;
+}
+
 void BuildBattleScene(plat::Scene) {
     plat::EventSystem::CreateDefault();
     auto director = GameObject::Create("BattleManager");
@@ -136,10 +143,17 @@ void BuildBattleScene(plat::Scene) {
     ball->path = {{-1.0f, 3.0f, 0.0f}, {1.5f, 5.0f, 0.0f}, {2.8f, 5.0f, 0.0f}};
     ball->back = {{1.0f, 6.0f, 0.0f}, {-3.0f, -2.0f, 0.0f}};
     ball->ease = plat::Ease::OutQuad;
-    GameObject::Create("TrainerBall")->AddComponent<TrainerBall>();
+    auto enemyBall = GameObject::Create("TrainerBall")->AddComponent<TrainerBall>();
+    enemyBall->BallOpen = Widget<plat::SpriteRenderer>("BallOpen", enemyBall->GetTransform());
+    enemyBall->BallClose = Widget<plat::SpriteRenderer>("BallClose", enemyBall->GetTransform());
+    enemyBall->basePos = {3.0f, -2.0f, 0.0f};
+    enemyBall->path = {{1.0f, 3.0f, 0.0f}, {-1.5f, 5.0f, 0.0f}, {-2.8f, 5.0f, 0.0f}};
+    enemyBall->back = {{-1.0f, 6.0f, 0.0f}, {3.0f, -2.0f, 0.0f}};
+    enemyBall->ease = plat::Ease::OutQuad;
     auto timer = GameObject::Create("TimerAnimation");
     battle->TimerAnimation = timer->AddComponent<plat::Animation>();
     battle->TimerAnimation->SetPlayAutomatically(false);
+    for (const auto& [name, build] : SceneParts()) build();
 }
 
 // A floating number: a world-space text.
@@ -190,4 +204,8 @@ void BattleContent::Register() {
     RegisterSampleResources(content);
     BattleUnitContent::Register(content);
     plat::SceneManager::Register(std::string(kScene), &BuildBattleScene);
+}
+
+void BattleContent::AddScenePart(std::string name, std::function<void()> build) {
+    SceneParts()[std::move(name)] = std::move(build);
 }
