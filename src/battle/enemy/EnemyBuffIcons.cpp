@@ -56,13 +56,10 @@ plat::Task<bool> Set(Slots slots, std::shared_ptr<BuffData> buff) {
         fmt::format("BuffIconSet {} {} {}", buff->AbilityID, row ? row->Icon : std::string(), buff->KeepType));
     for (const auto& slot : slots) {
         if (!slot || slot->IsRunning) continue;
-        if (buff->KeepType == BuffData::kKeepTimed) {
-            co_await Fill(slot, buff, fmt::format("{}", buff->Time));
-        } else if (buff->KeepType == BuffData::kKeepPermanent) {
-            co_await Fill(slot, buff, "∞");
-        } else {
-            co_return false;
-        }
+        if (buff->KeepType != BuffData::kKeepTimed && buff->KeepType != BuffData::kKeepPermanent) co_return false;
+        // Locals, not temporaries, in the awaits: GCC 12 may destroy a co_await's temporaries twice.
+        std::string text = buff->KeepType == BuffData::kKeepTimed ? fmt::format("{}", buff->Time) : "∞";
+        co_await Fill(slot, buff, std::move(text));
         co_return true;
     }
     co_return false;
@@ -75,7 +72,8 @@ plat::Task<> Replace(Slots slots, std::shared_ptr<BuffData> buff, bool isTime) {
         if (isTime) {
             if (slot->Text) slot->Text->SetText(Whole(buff->Time));
         } else {
-            co_await Fill(slot, buff, Whole(buff->Time));
+            std::string text = Whole(buff->Time);
+            co_await Fill(slot, buff, std::move(text));
         }
         co_return;
     }
@@ -94,7 +92,8 @@ plat::Task<> Del(Slots slots, std::shared_ptr<BuffData> buff) {
     for (size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i]) continue;
         if (i < running.size()) {
-            co_await Fill(slots[i], running[i], Whole(running[i]->Time));
+            std::string text = Whole(running[i]->Time);
+            co_await Fill(slots[i], running[i], std::move(text));
         } else {
             Free(*slots[i]);
         }

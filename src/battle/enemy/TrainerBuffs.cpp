@@ -36,7 +36,8 @@ plat::Task<> TrainerController::PlayEffect(const ClientAbilityData::Data& abilit
     }
     auto first = co_await EnemyEntry::TryEffect(ability.FirstEffect, from);
     if (!self) co_return;
-    auto onIcon = co_await EnemyEntry::TryEffect(ability.Effect, GetTransform());
+    auto icon = GetTransform();
+    auto onIcon = co_await EnemyEntry::TryEffect(ability.Effect, icon);
     if (!self) co_return;
     auto onFigure = co_await EnemyEntry::TryEffect(ability.Effect, _ActiveTrainerTransform);
     if (!self) co_return;

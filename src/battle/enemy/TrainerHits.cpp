@@ -35,8 +35,9 @@ int Scaled(float f, int damage) {
 }
 
 plat::Task<> PlayAttributeAttack(plat::Ref<UnitController> unit) {
-    auto effect = co_await EnemyEntry::TryEffect(kAttributeAttack,
-                                                 unit ? unit->_ActiveUnitTransform : plat::Ref<plat::Transform>());
+    plat::Ref<plat::Transform> under;
+    if (unit) under = unit->_ActiveUnitTransform;
+    auto effect = co_await EnemyEntry::TryEffect(kAttributeAttack, under);
     if (effect) effect->Play();
 }
 

@@ -22,15 +22,18 @@ plat::Task<> ChangeTrainerPanel(BattleTrainerUI& ui, plat::Ref<TrainerController
     if (ui.MaxHPText) ui.MaxHPText->SetText(std::to_string(trainer->HpMax));
     if (ui.CurrentHPText) ui.CurrentHPText->SetText(std::to_string(trainer->Hp));
     if (ui.LevelText) ui.LevelText->SetText(std::to_string(trainer->Level));
-    auto attack = co_await AtlasManager::Get("CommonIconAtlas", fmt::format("Attribute_{}_2", element));
+    // Locals, not temporaries, in the awaits: GCC 12 may destroy a co_await's temporaries twice.
+    const std::string attackName = fmt::format("Attribute_{}_2", element);
+    const std::string defenceName = fmt::format("Attribute_{}_Crack", element);
+    auto attack = co_await AtlasManager::Get("CommonIconAtlas", attackName);
     if (ui.AttackAttributeSprite) ui.AttackAttributeSprite->SetSprite(attack);
-    auto defence = co_await AtlasManager::Get("CommonIconAtlas", fmt::format("Attribute_{}_Crack", element));
+    auto defence = co_await AtlasManager::Get("CommonIconAtlas", defenceName);
     if (ui.DefenceAttributeSprite) ui.DefenceAttributeSprite->SetSprite(defence);
     auto loader = AssetLoader::Instance();
     if (!loader) co_return;
-    auto wave = co_await loader->LoadInstantiate<plat::ParticleSystem>(
-        "Battle_IconClashWave",
-        ui.AttackAttributeSprite ? ui.AttackAttributeSprite->GetTransform() : plat::Ref<plat::Transform>());
+    plat::Ref<plat::Transform> under;
+    if (ui.AttackAttributeSprite) under = ui.AttackAttributeSprite->GetTransform();
+    auto wave = co_await loader->LoadInstantiate<plat::ParticleSystem>("Battle_IconClashWave", under);
     ui.Eff = wave;
     if (wave) wave->GetTransform()->SetLocalPosition({50.0f, 0.0f, 0.0f});
 }
