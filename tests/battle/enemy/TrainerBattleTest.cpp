@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "battle/BattleContent.h"
+#include "battle/BattleManager.h"
+#include "battle/DispManager.h"
+#include "battle/UnitManager.h"
 #include "battle/enemy/BattleEnemyContent.h"
 #include "battle/enemy/TrainerController.h"
 #include "battle/enemy/TrainerManager.h"
@@ -10,18 +14,34 @@
 #include "data/master/ClientEnemyBaseStatusData.h"
 #include "data/master/ClientEnemyChangeAIData.h"
 #include "data/master/ClientEnemyLevelStatusData.h"
+#include "data/master/ClientMainQuestData.h"
 #include "data/master/ClientTrainerData.h"
-#include "tests/battle/BattleFixture.h"
+#include "data/player/UserManager.h"
+#include "net/ErrorNetwork.h"
+#include "platform/core/SceneManager.h"
+#include "platform/storage/SaveStore.h"
+#include "tests/battle/enemy/TrainerTeamFixture.h"
 #include "tests/support/TestLog.h"
+#include "tests/support/battle/FakeBattlePopups.h"
+#include "tests/support/battle/FakePassiveManager.h"
 
 namespace {
 
 // The battle scene with the real trainer side in it (no fake): monsters 3001 "Lumo" (element 2), 3002
 // "Brisk" (3) and 3003 "Cedar" (1) of 100 HP against the party's three units.
-class TrainerBattle : public BattleFixture {
+class TrainerBattle : public ManagerFixture {
   protected:
     void SetUp() override {
-        BattleFixture::SetUp();
+        ManagerFixture::SetUp();
+        plat::storage::SaveStore::CloseDefault();
+        UserManager::Reset();
+        UserManager::SetUp();
+        LoadPartyRows();
+        BattleContent::Register();
+        FakeBattlePopups::Register();
+        plat::SceneManager::Register("Title", [](plat::Scene) { plat::GameObject::Create("TitleRoot"); });
+        errorDialog = Instantiate(ErrorNetwork::Prefab())->GetComponent<ErrorNetwork>();
+        Frame();
         BattleEnemyContent::Register();
         LoadRows<ClientEnemyData>({Monster(3001, "Lumo", 2), Monster(3002, "Brisk", 3), Monster(3003, "Cedar", 1)});
         LoadRows<ClientEnemyBaseStatusData>({{{"EnemyBaseStatusID", 1}, {"Attack", 50}, {"Speed", 3.0}, {"Hp", 100}}});
@@ -44,6 +64,35 @@ class TrainerBattle : public BattleFixture {
                 {"BattleTime", 180},  {"BattleBGM", "Battle01"},  {"BattleBG", "Battle_BG_Forest"}};
     }
 
+    void TearDown() override {
+        passives.reset();
+        ManagerFixture::TearDown();
+        UserManager::Reset();
+        plat::storage::SaveStore::CloseDefault();
+        UnloadAllMasterTables();
+    }
+
+    static void Sortie(int stageID, std::initializer_list<int> enemies) {
+        UserManager::SallyStageID = stageID;
+        UserManager::MissionUnitData.clear();
+        for (int id : {101, 102, 103}) {
+            auto unit = std::make_shared<UnitData>();
+            unit->UnitSN = id * 10;
+            unit->UnitID = id;
+            unit->Level = 1;
+            UserManager::MissionUnitData.push_back(unit);
+        }
+        UserManager::MissionEnemyData.clear();
+        int no = 1;
+        for (int id : enemies) {
+            auto enemy = std::make_shared<BattleEnemyData>();
+            enemy->No = no++;
+            enemy->EnemyID = id;
+            UserManager::MissionEnemyData.push_back(enemy);
+        }
+    }
+    std::string BattleLog() const { return disp && disp->LogText ? disp->LogText->GetText() : ""; }
+
     // The scene as it ships: the trainer side comes with it.
     void Start(int stageID, std::initializer_list<int> enemies) {
         Sortie(stageID, enemies);
@@ -59,6 +108,11 @@ class TrainerBattle : public BattleFixture {
     }
 
     plat::Ref<TrainerManager> team;
+    plat::Ref<ErrorNetwork> errorDialog;
+    plat::Ref<BattleManager> battle;
+    plat::Ref<UnitManager> units;
+    plat::Ref<DispManager> disp;
+    std::unique_ptr<FakePassiveManager> passives;
 };
 
 TEST_F(TrainerBattle, BattleTypesWithoutABallStillReachPlay) {

@@ -18,21 +18,66 @@
 #include "battle/enemy/TrainerAI.h"
 #include "battle/enemy/TrainerController.h"
 #include "battle/enemy/TrainerManager.h"
+#include "data/master/ClientAbilityData.h"
 #include "data/master/ClientEnemyAttackAIData.h"
 #include "data/master/ClientEnemyBaseStatusData.h"
 #include "data/master/ClientEnemyChangeAIData.h"
 #include "data/master/ClientEnemyData.h"
 #include "data/master/ClientEnemyLevelStatusData.h"
 #include "data/master/ClientMainQuestData.h"
+#include "data/master/ClientPlayerExpData.h"
 #include "data/master/ClientTrainerData.h"
+#include "data/master/ClientUnitAbilityData.h"
+#include "data/master/ClientUnitBaseStatusData.h"
+#include "data/master/ClientUnitBreakThroughStatusData.h"
+#include "data/master/ClientUnitBreakThroughStatusData_1.h"
+#include "data/master/ClientUnitData.h"
+#include "data/master/ClientUnitLevelStatusData.h"
+#include "data/master/ClientUnitSkillData.h"
+#include "data/master/ClientWeaponData.h"
+#include "data/master/ClientWeaponSetBuffData.h"
 #include "data/player/BattleEnemyData.h"
 #include "data/player/UserManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextMesh.h"
-#include "tests/battle/PartyTables.h"
 #include "tests/support/ManagerFixture.h"
 #include "tests/support/MasterFixture.h"
+
+// The party's rows: units 101 "Tavi", 102 "Kel", 103 "Quim" of elements 1 to 3 with the sample content's
+// models, voices and icons, base attack 100 and HP 1000, skills of cost 40; no abilities, no weapons.
+inline void LoadPartyRows() {
+    const auto unit = [](int id, const std::string& name, int element) {
+        const std::string n = std::to_string(id);
+        return nlohmann::ordered_json{{"UnitID", id},
+                                      {"Name", name},
+                                      {"BaseStatusID", 1},
+                                      {"LevelStatusID", 1},
+                                      {"BTStatusID", 1},
+                                      {"SkillID", id},
+                                      {"Rarerity", 3},
+                                      {"Element", element},
+                                      {"PersonType", 1},
+                                      {"Prefab", "Unit_" + n},
+                                      {"Thumbnail", "UnitIcon_" + n},
+                                      {"Sound", "Unit" + n}};
+    };
+    const auto skill = [](int id) {
+        return nlohmann::ordered_json{{"SkillID", id}, {"Cost", 40}, {"IconName", "SkillIcon_" + std::to_string(id)}};
+    };
+    LoadRows<ClientUnitData>({unit(101, "Tavi", 1), unit(102, "Kel", 2), unit(103, "Quim", 3)});
+    LoadRows<ClientUnitBaseStatusData>(
+        {{{"UnitBaseStatusID", 1}, {"Attack", 100}, {"Speed", 3.0}, {"Hp", 1000}, {"Recover", 0.1}}});
+    LoadRows<ClientUnitLevelStatusData>({{{"UnitLevelStatusID", 1}, {"AttackRate", 0.05}, {"HpRate", 0.05}}});
+    LoadRows<ClientUnitBreakThroughStatusData>({{{"UnitBreakThroughStatusID", 1}, {"Type", 1}}});
+    LoadRows<ClientUnitBreakThroughStatusData_1>({});
+    LoadRows<ClientUnitSkillData>({skill(101), skill(102), skill(103)});
+    LoadRows<ClientUnitAbilityData>({});
+    LoadRows<ClientAbilityData>({});
+    LoadRows<ClientPlayerExpData>({{{"Level", 0}}, {{"Level", 1}}});
+    LoadRows<ClientWeaponData>({});
+    LoadRows<ClientWeaponSetBuffData>({});
+}
 
 // A trainer battle's director, party and trainer side without the scene: the real team manager, its switch
 // AI, the message area, the enemy ball and the number pools. Monsters 3001 "Lumo" (element 2), 3002
@@ -52,7 +97,7 @@ class TrainerTeamFixture : public ManagerFixture {
         ManagerFixture::SetUp();
         UserManager::Reset();
         UserManager::SetUp();
-        party_tables::Load();
+        LoadPartyRows();
         LoadRows<ClientEnemyData>({Monster(3001, "Lumo", 2), Monster(3002, "Brisk", 3), Monster(3003, "Cedar", 1)});
         LoadRows<ClientEnemyBaseStatusData>({{{"EnemyBaseStatusID", 1}, {"Attack", 50}, {"Speed", 3.0}, {"Hp", 100}}});
         LoadRows<ClientEnemyLevelStatusData>({{{"EnemyLevelStatusID", 1}}});
