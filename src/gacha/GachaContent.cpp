@@ -5,6 +5,7 @@
 
 #include "foundation/LinkSettings.h"
 #include "foundation/PopupFrame.h"
+#include "gacha/GachaPageContent.h"
 #include "gacha/IAPController.h"
 #include "gacha/ShopPages.h"
 #include "gacha/StoneAgeCheckPopup.h"
@@ -124,6 +125,7 @@ void RegisterPage(plat::assets::Content& content, Url url) {
 
 void GachaContent::Register() {
     ShellContent::RegisterPage(std::string(UIManager::kStoneBuy), &BuildShop);
+    GachaPageContent::Register();
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(Row());
     content.RegisterTemplate(AgeCheck());

@@ -247,7 +247,16 @@ plat::Task<> UIManager::TutorialGacha() {
 plat::Task<> UIManager::House() {
     auto before = []() -> plat::Task<bool> {
         HideQuestPopup(true);
-        co_await HomeSteps::Ask<IHouseManager>([](IHouseManager& h) { return h.Init(); });
+        // An inn that could not start keeps the player where they were; it has logged why.
+        IHouseManager* house = Neighbour<IHouseManager>::Find();
+        if (!house) co_return true;
+        try {
+            auto init = house->Init();
+            co_await init;
+        } catch (const std::exception& e) {
+            plat::log::Error(std::string(IHouseManager::kName) + " failed" + HomeSteps::Why(e));
+            co_return false;
+        }
         co_return true;
     };
     return ChangePage(std::string(kHouse), before, [this]() -> plat::Task<bool> {

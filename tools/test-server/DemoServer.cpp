@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "DemoInn.h"
 #include "DemoPresents.h"
 #include "NewPlayer.h"
 #include "net/AccountRecords.h"
@@ -233,6 +234,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         return Reply(kOK, res);
     }
     if (const auto awakening = ProtocolCast<UnitAwakeningReq>(req)) return Awaken(*account, awakening->UnitSN);
+    if (auto inn = DemoInn::Answer(env, account->UserSN, account->Name)) return *std::move(inn);
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));

@@ -15,9 +15,9 @@
 #include "platform/testing/RpcTestServer.h"
 
 // The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
-// quests, the party updates, the present box, the stone shop's product list (two sample products) and the birth date
-// with the client's own codec, and keeps its accounts in a file so that a second run of the client finds its account
-// again. Every other call is answered with result 99. Thread-safe.
+// quests, the party updates, the present box, the stone shop's product list (two sample products), the birth
+// date and the inn's start with the client's own codec, and keeps its accounts in a file so that a second run
+// of the client finds its account again. Every other call is answered with result 99. Thread-safe.
 class DemoServer {
   public:
     // A party as the client last sent it.

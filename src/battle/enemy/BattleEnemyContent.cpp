@@ -6,6 +6,7 @@
 #include "battle/BattleContent.h"
 #include "battle/TrainerBall.h"
 #include "battle/UnitBuffIcon.h"
+#include "battle/enemy/BossContent.h"
 #include "battle/enemy/TrainerAI.h"
 #include "battle/enemy/TrainerController.h"
 #include "battle/enemy/TrainerManager.h"
@@ -125,6 +126,7 @@ plat::Template Effect(const std::string& name, float seconds = 1.0f) {
 
 void BattleEnemyContent::Register() {
     auto& content = plat::assets::Content::Instance();
+    BossContent::Register();
     content.RegisterTemplate(TrainerUnit());
     content.RegisterTemplate(TrainerParameterPanel());
     content.RegisterTemplate(Effect(std::string(TrainerBall::kEffect), 0.5f));
