@@ -75,7 +75,7 @@ int UnitSkill_1::ArgInt(int n) const {
     const std::string& text = ArgText(*skillData, n);
     int32_t value = 0;
     if (!plat::format::TryParseInt32(text, value))
-        throw plat::FormatError(fmt::format("skill {} has Arg{} \"{}\", not an integer", skillData->SkillID, n, text));
+        throw plat::FormatError(fmt::format("Arg{} \"{}\" is not an integer", n, text));
     return value;
 }
 
@@ -83,7 +83,7 @@ float UnitSkill_1::ArgFloat(int n) const {
     const std::string& text = ArgText(*skillData, n);
     float value = 0;
     if (!plat::format::TryParseFloat(text, value))
-        throw plat::FormatError(fmt::format("skill {} has Arg{} \"{}\", not a number", skillData->SkillID, n, text));
+        throw plat::FormatError(fmt::format("Arg{} \"{}\" is not a number", n, text));
     return value;
 }
 
@@ -264,9 +264,7 @@ plat::Task<> UnitSkill_1::UpgradeChanceBuffRoutine() {
     }
     const int upgraded = ArgInt(8);
     auto row = ClientAbilityData::Instance()->Find(upgraded);
-    if (!row)
-        throw plat::InvalidOperationError(
-            fmt::format("skill {} has Arg8 {}, which names no ability row", skillData->SkillID, upgraded));
+    if (!row) throw plat::InvalidOperationError(fmt::format("Arg8 {} names no ability row", upgraded));
     for (auto& target : LivingPartyTargets()) {
         BuffManager::Add(*target, row->AbilityID, strength);
         BuffManager::Add(*target, row->Arg1);
