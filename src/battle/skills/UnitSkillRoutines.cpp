@@ -129,12 +129,17 @@ void UnitSkill_1::AddToLivingEnemies(int abilityID, float value) {
             if (trainer && !trainer->IsDead) BuffManager::Add(*trainer, abilityID, value);
 }
 
-plat::Task<> UnitSkill_1::ShowOnActiveUnit(const std::string& address) {
+plat::Task<> UnitSkill_1::ShowOnActiveUnit(const std::string& address, std::string field) {
     auto units = UnitManager::Instance();
     plat::Ref<UnitController> active = units ? units->ActiveUnit : plat::Ref<UnitController>();
     if (!active) co_return;
-    auto fx = co_await Loader().LoadInstantiate<plat::ParticleSystem>(address, active->_ActiveUnitTransform);
-    if (!fx) throw plat::InvalidOperationError("The effect " + address + " has no particle system");
+    plat::Ref<plat::ParticleSystem> fx;
+    try {
+        fx = co_await Loader().LoadInstantiate<plat::ParticleSystem>(address, active->_ActiveUnitTransform);
+    } catch (const std::exception&) {
+        fx = {};
+    }
+    if (!fx) throw plat::InvalidOperationError(fmt::format("the effect \"{}\"{} cannot be shown", address, field));
     if (!active) co_return;
     fx->GetTransform()->SetLocalPosition(kOnUnit);
     active->WaitAndDestroy(fx).Forget();
@@ -209,7 +214,12 @@ plat::Task<> UnitSkill_1::LowRarityBonusBuffRoutine() {
 
 plat::Task<> UnitSkill_1::ChainAttackRoutine() {
     const float strength = Strength();
-    auto effect = co_await Loader().Load<plat::Template>(kChainAttack);
+    std::shared_ptr<plat::Template> effect;
+    try {
+        effect = co_await Loader().Load<plat::Template>(kChainAttack);
+    } catch (const std::exception&) {
+        throw plat::InvalidOperationError(fmt::format("the effect \"{}\" cannot be loaded", kChainAttack));
+    }
     const bool boss = IsBossBattle();
     auto* bosses = boss ? Seam<IBossManager>::Find() : nullptr;
     auto* trainers = boss ? nullptr : Seam<ITrainerManager>::Find();
@@ -283,7 +293,7 @@ plat::Task<> UnitSkill_1::BuffOrFizzleRoutine() {
         for (auto& target : LivingPartyTargets()) BuffManager::Add(*target, abilityData->AbilityID, strength);
         co_return;
     }
-    co_await ShowOnActiveUnit(skillData->Arg8);
+    co_await ShowOnActiveUnit(skillData->Arg8, " (Arg8)");
 }
 
 plat::Task<> UnitSkill_1::TieredLotteryBuffRoutine() {

@@ -117,7 +117,7 @@ class UnitSkill_1 : public IUnitSkill {
     plat::Task<> RarityBonusBuff(bool rarity7Bonus);
     plat::Task<> AllEnemyDebuff();
     // Loads an effect under the active unit's figure and lets it play out.
-    plat::Task<> ShowOnActiveUnit(const std::string& address);
+    plat::Task<> ShowOnActiveUnit(const std::string& address, std::string field = {});
 
     plat::Task<> InitSteps();
     void StartInit();

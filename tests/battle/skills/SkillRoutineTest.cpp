@@ -265,4 +265,44 @@ TEST_F(SkillRoutineTest, TheTieredLotteryPicksItsTierAndShowsItsEffectOnALivingA
     EXPECT_FALSE(plat::GameObject::Find("UnitSkill_Unit_KelvoDefenseUp_G(Clone)"));
 }
 
+TEST_F(SkillRoutineTest, InABossBattleTheEnemyPartsGoToTheBosses) {
+    struct BossCase {
+        int routine;
+        std::vector<int> draws;
+        Lines held;
+    };
+    const BossCase cases[] = {
+        {1, {31}, {"Lumo 501=10", "Brisk 501=10"}},
+        {2, {99, 0}, {"u1 501=10", "u2 501=10", "u3 501=10", "Lumo 501=6"}},
+        {7, {}, {"Lumo 501=10"}},
+    };
+    StartWith({3, 5, 7}, 23);
+    for (const auto& c : cases) {
+        ClearBuffs();
+        for (int d : c.draws) Rand().PushInt(d);
+        Run(c.routine, 1, {{5, "30"}, {6, "6"}, {7, "0"}, {8, "50"}});
+        EXPECT_EQ(Held(), c.held) << c.routine;
+    }
+}
+
+TEST_F(SkillRoutineTest, AFizzleShowsItsEffectOnTheActiveUnitOnly) {
+    StartWith({3, 5, 7});
+    Rand().PushInt(0);
+    Run(13, 2, {{6, "0"}, {8, "UnitSkill_Unit_DefenseUp"}});
+    EXPECT_EQ(Held(), Lines{});
+    auto figure = Slot(1)->_ActiveUnitTransform;
+    ASSERT_TRUE(figure);
+    plat::Ref<plat::Transform> effect;
+    for (int i = 0; i < figure->ChildCount(); ++i)
+        if (figure->GetChild(i)->GetGameObject()->Name() == "UnitSkill_Unit_DefenseUp(Clone)")
+            effect = figure->GetChild(i);
+    ASSERT_TRUE(effect);
+    EXPECT_FLOAT_EQ(effect->LocalPosition().x, 0.75f);
+    EXPECT_FLOAT_EQ(effect->LocalPosition().y, -1.65f);
+    for (int slot : {2, 3})
+        for (int i = 0; i < Slot(slot)->_ActiveUnitTransform->ChildCount(); ++i)
+            EXPECT_NE(Slot(slot)->_ActiveUnitTransform->GetChild(i)->GetGameObject()->Name(),
+                      "UnitSkill_Unit_DefenseUp(Clone)");
+}
+
 }  // namespace

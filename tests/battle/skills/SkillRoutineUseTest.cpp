@@ -69,6 +69,8 @@ TEST_F(SkillRoutineUseTest, BadRoutineDataIsLoggedOnceAndTheBattleComesBack) {
     const Case cases[] = {
         {"4", "Arg5", "abc", "The effect of skill 101 failed: Arg5 \"abc\" is not an integer"},
         {"9", "Arg8", "999", "The effect of skill 101 failed: Arg8 999 names no ability row"},
+        {"13", "Arg8", "NoSuchEffect",
+         "The effect of skill 101 failed: the effect \"NoSuchEffect\" (Arg8) cannot be shown"},
     };
     Start();
     battle->SpeedChange();
