@@ -15,10 +15,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Slot 2 (element 2, rarity 3) strikes the active enemy, also of element 2, for a normal hit of 999.
+// Slot 2 (element 2, rarity 3 unless said) strikes the active enemy, also of element 2, for a normal hit of 999.
 class SkillChainAttackTest : public SkillFixture {
   protected:
-    void StartOn(int stage) {
+    void StartOn(int stage, int rarity = 3) {
+        auto striker = Unit(102, 2);
+        striker["Rarerity"] = rarity;
+        LoadRows<ClientUnitData>({Unit(101, 1), striker, Unit(103, 3)});
         Sortie(stage);
         Start(2);
         battle->BossCountDownTimer = 180;
@@ -56,6 +59,7 @@ TEST_F(SkillChainAttackTest, TenHitsLandOrMissByTheirDrawsOnTheActiveEnemyOfEith
         int stage;
         int combo;  // strength = 15 x combo
         Lines strikes;
+        int rarity = 3;  // of the striker; one without columns neither hits nor misses
     };
     const Case cases[] = {
         {3,
@@ -70,9 +74,10 @@ TEST_F(SkillChainAttackTest, TenHitsLandOrMissByTheirDrawsOnTheActiveEnemyOfEith
          0,
          {"Hit Lumo 0", "Miss Lumo", "Hit Lumo 0", "Miss Lumo", "Hit Lumo 0", "Miss Lumo", "Hit Lumo 0", "Miss Lumo",
           "Hit Lumo 0", "Miss Lumo"}},
+        {3, 10, {}, 4},
     };
     for (const auto& c : cases) {
-        StartOn(c.stage);
+        StartOn(c.stage, c.rarity);
         ASSERT_EQ(Base(), 999);
         battle->StateChange(BattleState::SkillActivation);
         GameOf(2)->Rate = 15.0f;
