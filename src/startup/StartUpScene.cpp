@@ -25,6 +25,7 @@
 #include "startup/TitleKiyakuPopUp.h"
 #include "startup/VersionAlertPopup.h"
 #include "startup/VersionErrorPopup.h"
+#include "tutorial/TutorialContent.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ constexpr void (*kContent[])() = {
     &PartyContent::Register,          &LegalPages::Register,         &TitleKiyakuPopUp::Register,
     &PlayerNameChangePopup::Register, &ContactPopup::Register,       &GachaContent::Register,
     &HomeContent::Register,           &HomeBookContent::Register,    &AccountContent::Register,
-    &NoticeFirstViewPopup::Register,  &HouseContent::Register,
+    &NoticeFirstViewPopup::Register,  &HouseContent::Register,       &TutorialContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
