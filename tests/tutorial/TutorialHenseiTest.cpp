@@ -101,8 +101,13 @@ TEST_F(TutorialHenseiWalk, TheWalkEquipsTheWeaponAwakensTheFirstSRAndHandsOverTo
     Step(t->tapGesturePartyUnit);
     Step(t->tapGestureWeapon);
     EXPECT_EQ(UserManager::CurrentParty()->Weapon1, UserManager::Weapons[0]->WeaponSN);
+    ASSERT_TRUE(RunUntil([&] { return server.RequestsOf<PartyUpReq>().size() == 2; }));
     const auto parties = server.RequestsOf<PartyUpReq>();
-    ASSERT_GE(parties.size(), 2u);
+    // The drawn unit went into every party at once, then the weapon into the current one.
+    ASSERT_EQ(parties[0]->Parties.size(), 3u);
+    for (const auto& p : parties[0]->Parties) EXPECT_EQ(p->Unit1, 16);
+    ASSERT_FALSE(parties[1]->Parties.empty());
+    EXPECT_EQ(parties[1]->Parties[0]->Weapon1, UserManager::Weapons[0]->WeaponSN);
     Step(t->tapGestureHensei_2);
     EXPECT_EQ(Page(), "Organization");
     EXPECT_EQ(Text(t->Message), "次にキャラクターを強化するとっておきを伝授するわ");
