@@ -59,9 +59,12 @@ std::shared_ptr<T> New() {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
                                    Weapon3)
 // Fields an older accounts file lacks keep their defaults.
+namespace DemoTutorial {
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(State, Flags, Draws, Drawn, Committed)
+}  // namespace DemoTutorial
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
                                                 IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
-                                                BirthMonth, PresentsReceived, Awakenings, ItemCounts)
+                                                BirthMonth, PresentsReceived, Awakenings, ItemCounts, Tutorial)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -161,6 +164,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         // Only the account's own parties, and only units and weapons it holds (0 for an empty weapon slot).
         auto held = NewPlayer::Snapshot(account->UserSN, account->Name, false, plat::DateTime::UtcNow());
         DemoPresents::Grant(held, account->UserSN, account->PresentsReceived);
+        DemoTutorial::Apply(held, account->Tutorial, account->UserSN);
         auto parties = account->Parties;
         if (parties.empty())
             for (const auto& p : held.Parties)
@@ -235,6 +239,11 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     }
     if (const auto awakening = ProtocolCast<UnitAwakeningReq>(req)) return Awaken(*account, awakening->UnitSN);
     if (auto inn = DemoInn::Answer(env, account->UserSN, account->Name)) return *std::move(inn);
+    bool tutorialMoved = false;
+    if (auto tutorial = DemoTutorial::Answer(env, account->Tutorial, account->UserSN, tutorialMoved)) {
+        if (tutorialMoved) Save();
+        return *std::move(tutorial);
+    }
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
@@ -275,6 +284,7 @@ ProtocolRes DemoServer::Awaken(Account& account, std::int64_t unitSN) {
 StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {
     auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
     DemoPresents::Grant(snapshot, account.UserSN, account.PresentsReceived);
+    DemoTutorial::Apply(snapshot, account.Tutorial, account.UserSN);
     for (const auto& unit : snapshot.Units)
         for (const auto& [sn, awakening] : account.Awakenings)
             if (unit && unit->UnitSN == sn) unit->Awakening = awakening;

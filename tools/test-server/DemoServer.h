@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "DemoTutorial.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
 #include "net/StartRes.h"
@@ -47,6 +48,7 @@ class DemoServer {
         // to the count left (a stack at 0 is gone).
         std::vector<std::pair<std::int64_t, std::int32_t>> Awakenings;
         std::vector<std::pair<std::int64_t, std::int32_t>> ItemCounts;
+        DemoTutorial::State Tutorial;  // the tutorials' flags and draws
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
