@@ -106,6 +106,11 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         account.UserSN = accounts_.empty() ? kFirstUserSN : accounts_.back().UserSN + 1;
         account.Identity = account.UserSN;
         account.BonusCash = kWelcomeStones;
+        // A flag at 1 counts as not done: the tutorials of the home start come.
+        if (playTutorials_)
+            for (const char* flag :
+                 {"GachaTutorial1", "HenseiTutorial1", "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"})
+                account.Tutorial.Flags.emplace_back(flag, 1);
         accounts_.push_back(account);
         Save();
         auto res = New<UserRegist1Res>();

@@ -56,6 +56,8 @@ class DemoServer {
     DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion);
 
     int Port() const { return rpc_.Port(); }
+    // New accounts from now on start with the home start's tutorials still to play.
+    void PlayTutorials(bool on) { playTutorials_ = on; }
 
     // One request body in, one response body out.
     std::string Answer(const std::string& body);
@@ -74,6 +76,7 @@ class DemoServer {
     std::string clientVersion_;
     std::mutex mutex_;
     std::vector<Account> accounts_;
+    bool playTutorials_ = false;
     plat::testing::RpcTestServer rpc_;  // last: it stops before the accounts go
 };
 
