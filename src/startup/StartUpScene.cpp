@@ -2,8 +2,10 @@
 
 #include "battle/BattleContent.h"
 #include "battle/enemy/BattleEnemyContent.h"
+#include "battle/skills/SkillContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "foundation/ScenarioManager.h"
 #include "gacha/GachaContent.h"
 #include "home/HomeBookContent.h"
 #include "home/HomeContent.h"
@@ -12,6 +14,7 @@
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "quests/QuestsContent.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 #include "startup/AccountContent.h"
@@ -32,14 +35,15 @@ namespace {
 // All content the client ships. A folder with content of its own adds its Register here, below the
 // folders it builds on.
 constexpr void (*kContent[])() = {
-    &FoundationContent::Register,     &ScenarioContent::Register,    &UIManager::RegisterVersionPopUps,
-    &AuthErrorPopup::Register,        &VersionAlertPopup::Register,  &VersionErrorPopup::Register,
-    &NewDataPopup::Register,          &TitleContent::Register,       &ShellContent::Register,
-    &BattleContent::Register,         &BattleEnemyContent::Register, &PassiveContent::Register,
-    &PartyContent::Register,          &LegalPages::Register,         &TitleKiyakuPopUp::Register,
-    &PlayerNameChangePopup::Register, &ContactPopup::Register,       &GachaContent::Register,
-    &HomeContent::Register,           &HomeBookContent::Register,    &AccountContent::Register,
-    &NoticeFirstViewPopup::Register,  &HouseContent::Register,       &TutorialContent::Register,
+    &FoundationContent::Register, &ScenarioContent::Register,       &UIManager::RegisterVersionPopUps,
+    &AuthErrorPopup::Register,    &VersionAlertPopup::Register,     &VersionErrorPopup::Register,
+    &NewDataPopup::Register,      &TitleContent::Register,          &ShellContent::Register,
+    &BattleContent::Register,     &BattleEnemyContent::Register,    &SkillContent::Register,
+    &PassiveContent::Register,    &PartyContent::Register,          &LegalPages::Register,
+    &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register, &ContactPopup::Register,
+    &GachaContent::Register,      &HomeContent::Register,           &HomeBookContent::Register,
+    &AccountContent::Register,    &NoticeFirstViewPopup::Register,  &HouseContent::Register,
+    &QuestsContent::Register,     &TutorialContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
@@ -70,5 +74,7 @@ StartUpScene::Objects StartUpScene::Build() {
     objects.TapEffects = Kept(plat::Instantiate(TapEffectManager::Prefab()))->GetComponent<TapEffectManager>();
     objects.LoadingOverlay = Kept(plat::Instantiate(Loading::Prefab()))->GetComponent<Loading>();
     objects.Tables = KeptManager<MasterDataManager>("MasterDataManager");
+    // The story player lives for the process: the home scene's prologue and the quests' start scenarios.
+    objects.Scenario = Kept(plat::Instantiate(ScenarioManager::Prefab()))->GetComponent<ScenarioManager>();
     return objects;
 }

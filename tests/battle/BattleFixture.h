@@ -19,12 +19,12 @@
 #include "platform/core/SceneManager.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/time/Time.h"
-#include "tests/battle/PartyTables.h"
 #include "tests/support/ManagerFixture.h"
 #include "tests/support/MasterFixture.h"
 #include "tests/support/battle/FakeBattlePopups.h"
 #include "tests/support/battle/FakeEnemySide.h"
 #include "tests/support/battle/FakePassiveManager.h"
+#include "tests/support/battle/PartyTables.h"
 
 // A loaded battle scene over a small stage table, with the fake enemy side, passives and popups. The
 // sortie: units 101, 102, 103; enemies 9001 "Lumo" and 9002 "Brisk"; the stage is chosen per test.

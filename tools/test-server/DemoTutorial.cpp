@@ -5,10 +5,8 @@
 #include <random>
 
 #include "data/master/ClientUnitData.h"
-#include "data/player/PlayerPropertyData.h"
 #include "data/player/UnitData.h"
 #include "net/GachaRecords.h"
-#include "net/HomeRecords.h"
 #include "net/Result.h"
 
 namespace DemoTutorial {
@@ -40,16 +38,6 @@ std::int64_t CommittedSN(std::int64_t userSN) {
 
 std::optional<ProtocolRes> Answer(const ProtocolReq& env, State& state, std::int64_t userSN, bool& changed) {
     const auto& req = env.Req;
-    if (const auto up = ProtocolCast<PlayerPropertyUpReq>(req)) {
-        auto it = std::find_if(state.Flags.begin(), state.Flags.end(),
-                               [&](const auto& f) { return f.first == up->Property; });
-        if (it == state.Flags.end())
-            state.Flags.emplace_back(up->Property, up->Value);
-        else
-            it->second = up->Value;
-        changed = true;
-        return Reply(0, std::make_shared<PlayerPropertyUpRes>());
-    }
     if (ProtocolCast<TutorialGachaPlayReq>(req)) {
         const auto pool = Pool();
         if (pool.empty() || state.Committed != 0) return Reply(kError);
@@ -78,14 +66,6 @@ std::optional<ProtocolRes> Answer(const ProtocolReq& env, State& state, std::int
 }
 
 void Apply(StartRes& snapshot, const State& state, std::int64_t userSN) {
-    for (const auto& [name, value] : state.Flags) {
-        auto it = std::find_if(snapshot.PlayerProperty.begin(), snapshot.PlayerProperty.end(),
-                               [&](const auto& p) { return p && p->Name == name; });
-        if (it == snapshot.PlayerProperty.end())
-            snapshot.PlayerProperty.push_back(std::make_shared<PlayerPropertyData>(PlayerPropertyData{name, value}));
-        else
-            (*it)->Value = value;
-    }
     if (state.Committed != 0)
         snapshot.Units.push_back(
             std::make_shared<UnitData>(UnitData{CommittedSN(userSN), state.Committed, 1, 0, 0, 0, 0}));
