@@ -28,6 +28,7 @@
 #include "startup/TitleKiyakuPopUp.h"
 #include "startup/VersionAlertPopup.h"
 #include "startup/VersionErrorPopup.h"
+#include "tutorial/TutorialContent.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr void (*kContent[])() = {
     &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register, &ContactPopup::Register,
     &GachaContent::Register,      &HomeContent::Register,           &HomeBookContent::Register,
     &AccountContent::Register,    &NoticeFirstViewPopup::Register,  &HouseContent::Register,
-    &QuestsContent::Register,
+    &QuestsContent::Register,     &TutorialContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
