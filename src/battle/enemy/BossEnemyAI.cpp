@@ -246,7 +246,9 @@ int BossEnemyAI::PersonalLot(std::pair<int32_t, int32_t>& current, bool attackSi
         }
     }
     // A personality without detail rows (0 before any draw among them) has no type.
-    auto details = ClientEnemyPersonalityDetaileData::Instance()->dic.Find(current.second);
+    auto table = ClientEnemyPersonalityDetaileData::Instance();
+    if (!table) return 0;
+    auto details = table->dic.Find(current.second);
     if (!details || details->empty()) return 0;
     float sum = 0.0f;
     for (const auto* row : *details) sum += attackSide ? row->Attack : row->Defence;

@@ -10,6 +10,7 @@
 #include "data/master/ClientEnemyData.h"
 #include "foundation/AssetLoader.h"
 #include "platform/base/Error.h"
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -128,6 +129,11 @@ plat::Task<> BossSound::Init(BossController& boss, int no) {
     const auto clips = ClipSet(BossKindOf(id));
     if (clips.empty()) co_return;
     if (!row) throw plat::Error("BossSound: no enemy row for boss " + std::to_string(id));
+    // A row without a sound folder has no clips to load: the boss stays silent rather than failing the battle.
+    if (row->Sound.empty()) {
+        plat::log::Error("BossSound: boss " + std::to_string(id) + " has no sound folder");
+        co_return;
+    }
     const std::string folder = "Sound/" + row->Sound;
     auto loader = AssetLoader::Instance();
     if (!loader) throw plat::Error("BossSound: no asset loader");
