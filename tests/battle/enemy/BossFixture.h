@@ -142,6 +142,13 @@ class BossFixture : public ManagerFixture {
 
     // Builds the boss side for a sortie of these enemy ids (rows added for ids that have none).
     void Build(const std::vector<int>& ids) {
+        Await(StartBuild(ids));
+        battle->CurrentEnemyCount.SetValue(static_cast<int>(ids.size()));
+        Frame();
+    }
+
+    // The same without waiting for the set-up.
+    plat::Task<> StartBuild(const std::vector<int>& ids) {
         for (int id : ids) {
             bool known = false;
             for (const auto& row : enemyRows) known = known || row["EnemyID"] == id;
@@ -165,9 +172,7 @@ class BossFixture : public ManagerFixture {
             entry->EnemyID = id;
             UserManager::MissionEnemyData.push_back(entry);
         }
-        Await(manager->Initialize());
-        battle->CurrentEnemyCount.SetValue(static_cast<int>(ids.size()));
-        Frame();
+        return manager->Initialize();
     }
 
     // Rows carry no sound folder, so bosses load no clips, unless a test names one ("Sound"): then every clip a
