@@ -150,4 +150,7 @@ void BossContent::Register() {
     content.AddAtlasSprites("BattleUnitUIAtlas", {"Battle_EHensei_Dead"});
     content.AddAtlasSprites("CommonIconAtlas", {"Battle_AttackSpeed_Guage_EDb", "BattleText_200", "Attribute_1",
                                                 "Attribute_2", "Attribute_3", "Attribute_4", "Attribute_4_1"});
+    content.AddAtlasSprites("CommonIconAtlas",
+                            {"Personal_Strong2", "Personal_Strong", "Personal_Bearish", "Personal_Bearish2",
+                             "Personal_Negative", "Personal_Weirdo", "Personal_Free"});
 }
