@@ -16,7 +16,6 @@
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/input/PointerEvents.h"
@@ -112,11 +111,6 @@ std::string Box(const char* type, const std::string& payload) {
     return box + payload;
 }
 
-plat::HandlerId& SceneHook() {
-    static plat::HandlerId id = 0;
-    return id;
-}
-
 }  // namespace
 
 std::string SkillContent::MakeMp4(int durationMs) {
@@ -197,9 +191,5 @@ void SkillContent::Register() {
         content.RegisterText(fmt::format("SkillChart_{}", id), SampleChart(id));
         content.RegisterBytes(fmt::format("SkillVideo_{}", id), video);
     }
-    auto& hook = SceneHook();
-    plat::SceneManager::SceneLoaded().Remove(hook);
-    hook = plat::SceneManager::SceneLoaded().Add([](plat::Scene scene, plat::LoadSceneMode) {
-        if (scene.Name() == BattleContent::kScene) PrepareBattleScene();
-    });
+    BattleContent::AddScenePart("UnitSkills", &PrepareBattleScene);
 }
