@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/BattleContent.h"
+#include "battle/UnitBuffIcon.h"
 #include "battle/enemy/BattleBossUI.h"
 #include "battle/enemy/BossController.h"
 #include "battle/enemy/BossManager.h"
@@ -116,6 +117,16 @@ void BuildBossSide() {
     auto manager = side->AddComponent<BossManager>();
     side->AddComponent<BossAI>();
     if (auto bar = GameObject::Find("BattleBossHeader")) manager->BossRootTransform = bar->GetTransform();
+    // The panel's buff icon slots, shared by every boss.
+    for (int i = 1; i <= 4; ++i) {
+        auto slot = GameObject::Create("BossBuffIcon" + std::to_string(i), side->GetTransform());
+        auto icon = slot->AddComponent<UnitBuffIcon>();
+        icon->Icon = slot->AddComponent<plat::Image>();
+        icon->Text = Widget<plat::Text>("Text", slot);
+        icon->Icon->SetEnabled(false);
+        icon->Text->SetEnabled(false);
+        manager->BuffIcons.push_back(icon);
+    }
 }
 
 }  // namespace
