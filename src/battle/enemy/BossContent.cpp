@@ -6,6 +6,7 @@
 #include "battle/BattleContent.h"
 #include "battle/UnitBuffIcon.h"
 #include "battle/enemy/BattleBossUI.h"
+#include "battle/enemy/BattleScenario.h"
 #include "battle/enemy/BossController.h"
 #include "battle/enemy/BossManager.h"
 #include "battle/enemy/BossSound.h"
@@ -16,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/input/TapGesture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -129,10 +131,26 @@ void BuildBossSide() {
     }
 }
 
+// The boss lines: overlay, host figure, the two speech windows and the tap that advances an intro.
+void BuildBattleScenario() {
+    auto root = GameObject::Create("BattleScenario");
+    auto scenario = root->AddComponent<BattleScenario>();
+    scenario->Overlay = GameObject::Create("Overlay", root->GetTransform());
+    scenario->OverlayImage = scenario->Overlay->AddComponent<plat::Image>();
+    scenario->tapGesture = scenario->Overlay->AddComponent<plat::TapGesture>();
+    scenario->Olbrin = GameObject::Create("Olbrin", root->GetTransform());
+    scenario->UnitWindow = GameObject::Create("UnitWindow", root->GetTransform());
+    scenario->UnitText = Widget<plat::Text>("UnitText", scenario->UnitWindow);
+    scenario->EnemyWindow = GameObject::Create("EnemyWindow", root->GetTransform());
+    scenario->EnemyText = Widget<plat::Text>("EnemyText", scenario->EnemyWindow);
+    scenario->Reset();
+}
+
 }  // namespace
 
 void BossContent::Register() {
     BattleContent::AddScenePart("BossSide", &BuildBossSide);
+    BattleContent::AddScenePart("BattleScenario", &BuildBattleScenario);
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(BossUnit());
     content.RegisterTemplate(BossParameter());
