@@ -221,10 +221,6 @@ void BossController::Recover(int value) {
     ShowHp(manager && manager->ActiveBoss.Get() == this);
 }
 
-plat::Task<> BossController::PlayEffect(const ClientAbilityData::Data&, std::optional<plat::Vector3>) {
-    co_return;
-}
-
 plat::Task<> BossController::WaitAndDestroy(plat::Ref<plat::ParticleSystem> ps) {
     if (!ps) co_return;
     ps->Play();
