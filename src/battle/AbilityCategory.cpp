@@ -10,7 +10,9 @@ constexpr uint8_t kNone = 0;
 constexpr uint8_t kU = static_cast<uint8_t>(AbilityHolder::Unit);
 constexpr uint8_t kT = static_cast<uint8_t>(AbilityHolder::Trainer);
 constexpr uint8_t kB = static_cast<uint8_t>(AbilityHolder::Boss);
-constexpr uint8_t kUTB = kU | kT | kB;
+constexpr uint8_t kE = static_cast<uint8_t>(AbilityHolder::Enemy);
+// The normal enemy totals what all three others total.
+constexpr uint8_t kUTB = kU | kT | kB | kE;
 
 constexpr std::array<AbilityCategoryRule, 52> kRules{{
     {C::AttackUp, kUTB},

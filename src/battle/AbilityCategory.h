@@ -61,7 +61,7 @@ enum class AbilityCategory : int32_t {
 };
 
 // The combatant kinds whose ability total of a category counts; every other kind totals 0.
-enum class AbilityHolder : uint8_t { Unit = 1, Trainer = 2, Boss = 4 };
+enum class AbilityHolder : uint8_t { Unit = 1, Trainer = 2, Boss = 4, Enemy = 8 };
 
 struct AbilityCategoryRule {
     AbilityCategory Category;

@@ -44,6 +44,11 @@ float AbilityManager::GetBossValue(AbilityCategory category) {
     return side ? Total(side->ActiveBoss->Abilities, category, AbilityHolder::Boss) : 0.0f;
 }
 
+float AbilityManager::GetEnemyValue(AbilityCategory category) {
+    auto* side = Seam<IEnemyManager>::Find();
+    return side && side->ActiveEnemy ? Total(side->ActiveEnemy->Abilities, category, AbilityHolder::Enemy) : 0.0f;
+}
+
 void AbilityManager::Add(UnitController& unit, int abilityID) {
     const auto& row = ClientAbilityData::Instance()->Get(abilityID);
     auto& buffs = unit.Buffs;

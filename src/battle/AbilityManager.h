@@ -22,6 +22,8 @@ class AbilityManager {
     // The active trainer's or boss's total; 0 when that side is not there.
     static float GetTrainerValue(AbilityCategory category);
     static float GetBossValue(AbilityCategory category);
+    // The active normal enemy's total; 0 when that road is not there.
+    static float GetEnemyValue(AbilityCategory category);
 
     // Adds the row's Value to the unit's buff of that id and resets its time, or appends a bare buff,
     // then plays the row's effect. Nothing calls it; an id without a row throws MasterLookupError.

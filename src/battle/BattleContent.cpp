@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/BattleEnemyUI.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleUnitContent.h"
 #include "battle/DispManager.h"
@@ -20,6 +21,7 @@
 #include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/TextMesh.h"
@@ -52,6 +54,21 @@ Ref<plat::Animator> Banner(const std::string& name, Ref<Transform> parent) {
         return std::shared_ptr<const plat::AnimatorController>(c);
     }();
     auto banner = Widget<plat::Animator>(name, parent);
+    banner->SetController(controller);
+    return banner;
+}
+
+// The roulette's count banner: its three counts and the idle state it rests in.
+Ref<plat::Animator> RouletteCount(Ref<Transform> parent) {
+    static const auto controller = [] {
+        auto c = std::make_shared<plat::AnimatorController>();
+        c->Name = "BattleRouletteCount";
+        for (const char* state :
+             {"BattleRouletteIdle", "BattleRouletteCount3", "BattleRouletteCount2", "BattleRouletteCount1"})
+            c->States.push_back({state, plat::AnimationClip::Make(state, 1.0f), 1});
+        return std::shared_ptr<const plat::AnimatorController>(c);
+    }();
+    auto banner = Widget<plat::Animator>("BattleRouletteCountAnim", parent);
     banner->SetController(controller);
     return banner;
 }
@@ -97,7 +114,7 @@ void BuildBanners(BattleManager& battle, Ref<Transform> canvas) {
     battle.BattleStartAnim = Banner("BattleStartAnim", start);
     battle.BattleRareAnim = Banner("BattleRareAnim", start);
     battle.BossBattleAnim = Banner("BossBattleAnim", start);
-    battle.BattleRouletteCountAnim = Banner("BattleRouletteCountAnim", start);
+    battle.BattleRouletteCountAnim = RouletteCount(start);
     auto end = Child("BattleEnd", canvas);
     battle.BattleClearAnim = Banner("BattleClearAnim", end);
     battle.GameOverAnim = Banner("GameOverAnim", end);
@@ -140,6 +157,8 @@ void BuildBattleScene(plat::Scene) {
     auto timer = GameObject::Create("TimerAnimation");
     battle->TimerAnimation = timer->AddComponent<plat::Animation>();
     battle->TimerAnimation->SetPlayAutomatically(false);
+    for (const char* clip : {"Remain60", "Remain30"})
+        battle->TimerAnimation->AddClip(plat::AnimationClip::Make(clip, 1.0f), clip);
 }
 
 // A floating number: a world-space text.
@@ -155,6 +174,22 @@ plat::Template RouletteRoot() {
                 player->SetPlayAutomatically(false);
                 for (const char* clip : {"Roulette", "Heal", "Defence", "Attack", "Speed"})
                     player->AddClip(plat::AnimationClip::Make(clip, 1.0f), clip);
+            }};
+}
+
+// The normal enemy's status panel.
+plat::Template EnemyParameter() {
+    return {std::string(BattleEnemyUI::kTemplate), [](Ref<GameObject> root) {
+                auto ui = root->AddComponent<BattleEnemyUI>();
+                auto t = root->GetTransform();
+                ui->SkillSlider = Widget<plat::Slider>("SkillSlider", t);
+                ui->HPSlider = Widget<plat::Slider>("HPSlider", t);
+                ui->AttackSpeedSlider = Widget<plat::Slider>("AttackSpeedSlider", t);
+                ui->LevelText = Widget<plat::Text>("LevelText", t);
+                ui->NameText = Widget<plat::Text>("NameText", t);
+                ui->CurrentHPText = Widget<plat::Text>("CurrentHPText", t);
+                ui->MaxHPText = Widget<plat::Text>("MaxHPText", t);
+                ui->AttributeSprite = Widget<plat::Image>("AttributeSprite", t);
             }};
 }
 
@@ -182,6 +217,8 @@ void BattleContent::Register() {
                               }});
     content.RegisterTemplate(FloatingText("HealText"));
     content.RegisterTemplate(RouletteRoot());
+    content.RegisterTemplate(EnemyParameter());
+    content.AddAtlasSprites("AttributeAtlas", {"Element_1", "Element_2", "Element_3", "Element_4"});
     content.RegisterAtlas("BattleUnitUIAtlas", {"Battle_UnitIcon_Select", "Battle_UnitIcon_OK", "Battle_UnitIcon_Wait",
                                                 "Battle_UnitIcon_Dead"});
     for (const char* background :

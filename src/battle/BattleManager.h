@@ -16,6 +16,7 @@
 #include "foundation/PopupBase.h"
 #include "foundation/SingletonManager.h"
 #include "foundation/TextPool.h"
+#include "net/QuestRecords.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/async/Task.h"
@@ -92,6 +93,12 @@ class BattleManager : public SingletonManager<BattleManager> {
     float tmpTimeScale = 1.0f;
     bool isPause = false;
     bool isMenu = false;
+    // One-shot countdown alerts, each set by the first step that shows its text.
+    bool Is124Alert = false, Is123Alert = false, Is122Alert = false, Is121Alert = false, Is120Alert = false;
+    bool Is64Alert = false, Is63Alert = false, Is62Alert = false, Is61Alert = false, Is60Alert = false;
+    bool Is45Alert = false, Is30Alert = false;
+    bool Is10Alert = false, Is9Alert = false, Is8Alert = false, Is7Alert = false, Is6Alert = false;
+    bool Is5Alert = false, Is4Alert = false, Is3Alert = false, Is2Alert = false, Is1Alert = false;
 
     BattleState CurrentState() const { return _State.Value(); }
     // Remembers the state it replaces. Once the battle has ended (StageClear, GameOver, Retire) it is
@@ -113,6 +120,10 @@ class BattleManager : public SingletonManager<BattleManager> {
     // One 0.1 s countdown step, awaited by the party's tick: the skill gauge fills, the timer shows and
     // counts down, and at 0 or below the battle is lost.
     plat::Task<> TimerCount();
+    // Spins the enemy roulette (no 1 at 120 s, 2 at 60 s) and returns when the drawn clip has played.
+    plat::Task<> RouletteWait(int no);
+    // Animates EnemyBuffText through the four buff names, then shows the ability's own line and blinks.
+    plat::Task<> ShuttleEnemuBuffText(int abilityID);
 
     // The speed button.
     void SpeedChange();
@@ -130,6 +141,13 @@ class BattleManager : public SingletonManager<BattleManager> {
     plat::Task<> BattleClear();
     plat::Task<> GameOver();
     plat::Task<> Retire();
+    // The result screen, after the stage's end scenario when it has not been seen through yet. An absent
+    // answer opens the communication-error dialog instead.
+    plat::Task<> PopupShow(std::shared_ptr<MainQuestEndRes> res, int stageID);
+    plat::Task<> PopupShow(std::shared_ptr<DailyQuestEndRes> res, int stageID);
+    plat::Task<> PopupShow(std::shared_ptr<MainStageEndRes> res, int stageID);
+    // Fades DeadFadeCanvas in and out, 0.5 s each way.
+    plat::Task<> DeadFadeAnim();
 
     // The loop's task (ends at StageClear, or failed).
     const plat::Task<>& LoopTask() const { return loop_; }
@@ -155,6 +173,17 @@ class BattleManager : public SingletonManager<BattleManager> {
     plat::Task<> ReleaseBench();
     plat::Task<> BStartSteps();
     bool OpenPage(std::string_view path);
+    plat::Task<> Alert(const std::string& shown);
+    plat::Task<> Spin(int no);
+    bool IsRouletteStage() const;
+    void StopStageMusic();
+    void DestroyRoulette();
+    plat::Task<> OpenGameOverPopup();
+    template <class Popup, class Res>
+    plat::Task<> OpenResult(std::shared_ptr<Res> res, int stageID, bool withScenario);
+    plat::Task<> EndScenario(int stageID);
+    bool ShowEndFailure();
+    void FreezeFighters(bool isStop);
 
     plat::Task<> loop_;
     std::string initStep_;

@@ -1,5 +1,6 @@
 #include "battle/BuffManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "battle/BuffTotalRule.h"
 #include "battle/DamageCalc.h"
 #include "battle/EnemySide.h"
+#include "battle/Seam.h"
 #include "battle/UnitController.h"
 #include "data/master/ClientAbilityData.h"
 
@@ -247,6 +249,28 @@ float BuffManager::GetEnemyValue(const ITrainerController& trainer, AbilityCateg
 
 float BuffManager::GetEnemyValue(const IBossController& boss, AbilityCategory category) {
     return EnemyTotal(boss, category);
+}
+
+float BuffManager::GetEnemyValue(AbilityCategory category) {
+    auto* side = Seam<IEnemyManager>::Find();
+    if (!side || !side->ActiveEnemy) return 0.0f;
+    const auto& enemy = *side->ActiveEnemy;
+    const bool holds = std::any_of(enemy.Abilities.begin(), enemy.Abilities.end(),
+                                   [&](const auto& row) { return row.Category == static_cast<int32_t>(category); });
+    if (!holds) return 0.0f;
+    switch (category) {
+        case AbilityCategory::AttackUp:
+        case AbilityCategory::DefenceUp:
+        case AbilityCategory::DamageCutTime:
+        case AbilityCategory::AttackSpeedUp: {
+            float total = 0.0f;
+            for (const auto& buff : enemy.Buffs)
+                if (buff && buff->Category == static_cast<int32_t>(category)) total += buff->Value;
+            return total;
+        }
+        default:
+            return 0.0f;
+    }
 }
 
 void BuffManager::InstantHeal(UnitController&, int) {}

@@ -52,6 +52,9 @@ class BuffManager {
     static std::vector<Buff> GetUnitValues(const UnitController& unit, AbilityCategory category);
     static float GetEnemyValue(const ITrainerController& trainer, AbilityCategory category);
     static float GetEnemyValue(const IBossController& boss, AbilityCategory category);
+    // The active normal enemy's total: only for a category it holds an ability of, and only for AttackUp,
+    // DefenceUp, DamageCutTime and AttackSpeedUp.
+    static float GetEnemyValue(AbilityCategory category);
 
     // Nothing calls these.
     static void InstantHeal(UnitController& unit, int value);

@@ -1,5 +1,7 @@
 #include "battle/DamageCalc.h"
 
+#include <cmath>
+
 #include "battle/AbilityManager.h"
 #include "battle/BuffManager.h"
 #include "battle/DamageFormula.h"
@@ -27,6 +29,10 @@ UnitController* ActiveUnit() {
 ITrainerController* ActiveTrainer() {
     auto* side = Seam<ITrainerManager>::Find();
     return side ? &*side->ActiveTrainer : nullptr;
+}
+IEnemyController* ActiveEnemy() {
+    auto* side = Seam<IEnemyManager>::Find();
+    return side ? &*side->ActiveEnemy : nullptr;
 }
 IBossController* ActiveBoss() {
     auto* side = Seam<IBossManager>::Find();
@@ -156,7 +162,12 @@ WeaknessState DamageCalc::CheckWeaknessState(TargetState state) {
 }
 
 bool DamageCalc::CheckWeakness(int type) {
-    if (type == 0 || type == 1) return false;
+    if (type == 0 || type == 1) {
+        UnitController* unit = ActiveUnit();
+        IEnemyController* enemy = ActiveEnemy();
+        if (!unit || !enemy) return false;
+        return type == 0 ? Weakness(unit->Element(), enemy->Element()) : Weakness(enemy->Element(), unit->Element());
+    }
     UnitController* unit = ActiveUnit();
     ITrainerController* trainer = ActiveTrainer();
     if (!unit || !trainer) return false;
@@ -193,4 +204,28 @@ int DamageCalc::Boss2UnitPreview(float rate, int type) {
 }
 int DamageCalc::Boss2TargetUnitPreview(float rate, UnitController& unit) {
     return BossOnUnit(rate, 0, &unit, Charges::Keep);
+}
+
+// The normal-enemy road's plain forms: no passives, rank, matchup bonus or cuts. Each reads the other side's
+// DefenceUp total without using it.
+int DamageCalc::Unit2Enemy() {
+    UnitController* unit = ActiveUnit();
+    IEnemyController* enemy = ActiveEnemy();
+    if (!unit || !enemy) return 0;
+    const float u = BuffManager::GetUnitValue(*unit, C::AttackUp);
+    const float a = AbilityManager::GetUnitValue(*unit, C::AttackUp);
+    static_cast<void>(AbilityManager::GetEnemyValue(C::DefenceUp));
+    const float w = ElementTable::Rate(unit->Element(), enemy->Element());
+    return static_cast<int>(
+        std::floor((u + 100.0f) / 100.0f * ((a + 100.0f) / 100.0f * (w * static_cast<float>(unit->Attack)))));
+}
+
+int DamageCalc::Enemy2Unit() {
+    UnitController* unit = ActiveUnit();
+    IEnemyController* enemy = ActiveEnemy();
+    if (!unit || !enemy) return 0;
+    const float e = AbilityManager::GetEnemyValue(C::AttackUp);
+    static_cast<void>(AbilityManager::GetUnitValue(*unit, C::DefenceUp));
+    const float w = ElementTable::Rate(enemy->Element(), unit->Element());
+    return static_cast<int>(std::floor((e + 100.0f) / 100.0f * (w * static_cast<float>(enemy->Attack))));
 }

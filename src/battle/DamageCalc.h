@@ -19,8 +19,8 @@ class DamageCalc {
 
     // The matchup of the fighting pair in that direction; None for any other direction.
     static WeaknessState CheckWeaknessState(TargetState state);
-    // 2: the active unit beats the active trainer; 3 and above, or below 0: the trainer beats the
-    // unit. 0 and 1 ask about a normal enemy, which no trainer or boss battle has: false.
+    // 0: the active unit beats the active normal enemy; 1: that enemy beats the unit; 2: the active unit
+    // beats the active trainer; 3 and above, or below 0: the trainer beats the unit.
     static bool CheckWeakness(int type);
 
     // A party unit's hit on the active trainer or boss: the active unit's, logging a critical hit,
@@ -40,4 +40,8 @@ class DamageCalc {
     static int Trainer2UnitPreview(float rate);
     static int Boss2UnitPreview(float rate, int type);
     static int Boss2TargetUnitPreview(float rate, UnitController& unit);
+
+    // The normal-enemy road: the active unit's hit on the active enemy, and the enemy's on the unit.
+    static int Unit2Enemy();
+    static int Enemy2Unit();
 };

@@ -235,9 +235,11 @@ void UnitController::OnDisable() {
 
 void UnitController::UnsubscribeTaps() {
     plat::Ref<UnitController> self(this);
-    if (auto tap = GetGameObject()->GetComponent<plat::TapGesture>())
-        while (tap->Tapped().Remove(self, &UnitController::TappedHandle)) {
-        }
+    // At a scene's end the object may be gone before its components hear of it.
+    if (auto object = GetGameObject())
+        if (auto tap = object->GetComponent<plat::TapGesture>())
+            while (tap->Tapped().Remove(self, &UnitController::TappedHandle)) {
+            }
     if (_skill_button)
         if (auto tap = _skill_button->GetComponent<plat::TapGesture>())
             while (tap->Tapped().Remove(self, &UnitController::TappedHandle)) {

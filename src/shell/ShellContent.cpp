@@ -78,11 +78,9 @@ void Header(const Ref<GameObject>& canvas, HomeManager& home, const Ref<UIManage
     const struct {
         const char* name;
         plat::Task<> (UIManager::*operation)();
-    } pages[] = {{"HomeButton", &UIManager::MainMenu},
-                 {"HenseiButton", &UIManager::Hensei},
-                 {"GachaButton", &UIManager::Gacha},
-                 {"HouseButton", &UIManager::House},
-                 {"OtherButton", &UIManager::Other}};
+    } pages[] = {{"HomeButton", &UIManager::MainMenu}, {"QuestButton", &UIManager::QuestList},
+                 {"HenseiButton", &UIManager::Hensei}, {"GachaButton", &UIManager::Gacha},
+                 {"HouseButton", &UIManager::House},   {"OtherButton", &UIManager::Other}};
     for (const auto& page : pages) PageButton(footer, page.name, ui, page.operation);
 }
 

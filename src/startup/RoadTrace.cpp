@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "data/player/UserManager.h"
 #include "foundation/WebPagePopup.h"
 #include "net/ProtocolID.h"
 #include "net/Service.h"
@@ -32,7 +33,12 @@ void RoadTrace::Begin() {
 void RoadTrace::Awake() {
     const plat::Ref<RoadTrace> self(this);
     sceneLoaded_ = plat::SceneManager::SceneLoaded().Add([self](plat::Scene scene, plat::LoadSceneMode) {
-        if (self) self->Line("scene " + scene.Name());
+        if (!self) return;
+        self->Line("scene " + scene.Name());
+        // The sortie the quest-start popup stored for the battle.
+        if (scene.Name() == "Battle")
+            self->Line(fmt::format("sortie stage {} ({} units, {} enemies)", UserManager::SallyStageID,
+                                   UserManager::MissionUnitData.size(), UserManager::MissionEnemyData.size()));
     });
     sent_ = Service::Sent().Add([self](ProtocolID call) {
         if (self && call != ProtocolID::Alive) self->Line("call " + std::string(NameOf(call)));

@@ -6,6 +6,7 @@
 #include "battle/skills/SkillContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
+#include "foundation/ScenarioManager.h"
 #include "gacha/GachaContent.h"
 #include "home/HomeBookContent.h"
 #include "home/HomeContent.h"
@@ -14,6 +15,7 @@
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
+#include "quests/QuestsContent.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 #include "startup/AccountContent.h"
@@ -41,7 +43,7 @@ constexpr void (*kContent[])() = {
     &LegalPages::Register,        &TitleKiyakuPopUp::Register,   &PlayerNameChangePopup::Register,
     &ContactPopup::Register,      &GachaContent::Register,       &HomeContent::Register,
     &HomeBookContent::Register,   &AccountContent::Register,     &NoticeFirstViewPopup::Register,
-    &HouseContent::Register,
+    &HouseContent::Register,      &QuestsContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.
@@ -72,5 +74,7 @@ StartUpScene::Objects StartUpScene::Build() {
     objects.TapEffects = Kept(plat::Instantiate(TapEffectManager::Prefab()))->GetComponent<TapEffectManager>();
     objects.LoadingOverlay = Kept(plat::Instantiate(Loading::Prefab()))->GetComponent<Loading>();
     objects.Tables = KeptManager<MasterDataManager>("MasterDataManager");
+    // The story player lives for the process: the home scene's prologue and the quests' start scenarios.
+    objects.Scenario = Kept(plat::Instantiate(ScenarioManager::Prefab()))->GetComponent<ScenarioManager>();
     return objects;
 }

@@ -3,6 +3,7 @@
 #include "data/master/MasterDataManager.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/Loading.h"
+#include "foundation/ScenarioManager.h"
 #include "foundation/SoundManager.h"
 #include "foundation/TapEffectManager.h"
 #include "net/Connecting.h"
@@ -24,6 +25,7 @@ class StartUpScene {
         plat::Ref<AssetLoader> Loader;
         plat::Ref<SoundManager> Sound;
         plat::Ref<MasterDataManager> Tables;
+        plat::Ref<ScenarioManager> Scenario;
     };
 
     // Registers every folder's templates, resources and scenes, in the order of one table; a later

@@ -175,7 +175,9 @@ TEST_F(Rankings, AnOlderAnswerAfterANewerChangeIsDropped) {
     FreeRunExternal();  // the frames go on while the answers are held
     server.Hold();
     const auto asked = AskedKinds().size();
+    // Answers go out in arrival order, so the older request must be in before the newer is sent.
     auto older = ranking->Change(2);
+    ASSERT_TRUE(RunUntil([&] { return AskedKinds().size() == asked + 1; }, 100000));
     auto newer = ranking->Change(3);
     ASSERT_TRUE(RunUntil([&] { return AskedKinds().size() == asked + 2; }, 100000));
     server.Release();

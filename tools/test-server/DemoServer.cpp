@@ -14,6 +14,9 @@
 #include "DemoInn.h"
 #include "DemoPresents.h"
 #include "NewPlayer.h"
+#include "data/master/ClientStageEnemyData.h"
+#include "data/player/PlayerPropertyData.h"
+#include "data/player/UnitData.h"
 #include "net/AccountRecords.h"
 #include "net/FrameRecords.h"
 #include "net/HomeRecords.h"
@@ -61,7 +64,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Uni
 // Fields an older accounts file lacks keep their defaults.
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
                                                 IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
-                                                BirthMonth, PresentsReceived, Awakenings, ItemCounts)
+                                                BirthMonth, PresentsReceived, Awakenings, ItemCounts, Properties,
+                                                LastStageSN)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -235,6 +239,8 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     }
     if (const auto awakening = ProtocolCast<UnitAwakeningReq>(req)) return Awaken(*account, awakening->UnitSN);
     if (auto inn = DemoInn::Answer(env, account->UserSN, account->Name)) return *std::move(inn);
+    if (const auto property = ProtocolCast<PlayerPropertyUpReq>(req)) return PropertyUp(*account, *property);
+    if (const auto start = ProtocolCast<MainQuestStartReq>(req)) return QuestStart(*account, *start);
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
@@ -272,6 +278,42 @@ ProtocolRes DemoServer::Awaken(Account& account, std::int64_t unitSN) {
     return Reply(kOK, res);
 }
 
+// Kept for the next snapshot; a flag is never lowered.
+ProtocolRes DemoServer::PropertyUp(Account& account, const PlayerPropertyUpReq& req) {
+    if (req.Property.empty()) return Reply(kError);
+    auto& flags = account.Properties;
+    const auto it = std::find_if(flags.begin(), flags.end(), [&](const auto& f) { return f.first == req.Property; });
+    if (it == flags.end())
+        flags.emplace_back(req.Property, req.Value);
+    else
+        it->second = std::max(it->second, req.Value);
+    Save();
+    return Reply(kOK, New<PlayerPropertyUpRes>());
+}
+
+// The party of the slot against the stage's enemies, under a new serial number; an open stage only.
+ProtocolRes DemoServer::QuestStart(Account& account, const MainQuestStartReq& req) {
+    const auto held = Snapshot(account, false, plat::DateTime::UtcNow());
+    const auto quest = std::find_if(held.MainQuest.begin(), held.MainQuest.end(),
+                                    [&](const auto& q) { return q && q->StageID == req.StageID && q->IsOpen; });
+    if (quest == held.MainQuest.end() || req.SlotNo < 0 || req.SlotNo >= static_cast<int>(held.Parties.size()))
+        return Reply(kError);
+    const auto enemies = ClientStageEnemyData::Instance()->dic.Find(req.StageID);
+    if (!enemies) return Reply(kError);
+    const auto& party = *held.Parties[req.SlotNo];
+    auto res = New<MainQuestStartRes>();
+    for (const auto sn : {party.Unit1, party.Unit2, party.Unit3})
+        for (const auto& unit : held.Units)
+            if (unit && unit->UnitSN == sn) res->Units.push_back(std::make_shared<UnitData>(*unit));
+    res->Enemies.emplace();
+    std::int32_t no = 0;
+    for (const auto* row : *enemies)
+        res->Enemies->push_back(std::make_shared<BattleEnemyData>(BattleEnemyData{++no, row->EnemyID, {}, {}}));
+    res->StageSN = ++account.LastStageSN;
+    Save();
+    return Reply(kOK, res);
+}
+
 StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {
     auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
     DemoPresents::Grant(snapshot, account.UserSN, account.PresentsReceived);
@@ -282,6 +324,14 @@ StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime
         for (const auto& item : snapshot.Items)
             if (item && item->ItemSN == sn) item->Count = count;
     std::erase_if(snapshot.Items, [](const auto& item) { return item && item->Count <= 0; });
+    for (const auto& [name, value] : account.Properties) {
+        const auto it = std::find_if(snapshot.PlayerProperty.begin(), snapshot.PlayerProperty.end(),
+                                     [&](const auto& p) { return p && p->Name == name; });
+        if (it != snapshot.PlayerProperty.end())
+            (*it)->Value = value;
+        else
+            snapshot.PlayerProperty.push_back(std::make_shared<PlayerPropertyData>(PlayerPropertyData{name, value}));
+    }
     if (account.Parties.empty()) return snapshot;
     snapshot.Parties.clear();
     for (const auto& p : account.Parties)

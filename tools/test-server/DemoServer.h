@@ -14,6 +14,9 @@
 #include "platform/device/DateTime.h"
 #include "platform/testing/RpcTestServer.h"
 
+struct PlayerPropertyUpReq;
+struct MainQuestStartReq;
+
 // The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
 // quests, the party updates, the present box, the stone shop's product list (two sample products), the birth
 // date and the inn's start with the client's own codec, and keeps its accounts in a file so that a second run
@@ -47,6 +50,9 @@ class DemoServer {
         // to the count left (a stack at 0 is gone).
         std::vector<std::pair<std::int64_t, std::int32_t>> Awakenings;
         std::vector<std::pair<std::int64_t, std::int32_t>> ItemCounts;
+        // Progress flags the client stored (name to value), laid over the new player's.
+        std::vector<std::pair<std::string, std::int32_t>> Properties;
+        std::int64_t LastStageSN = 0;  // the serial number of the last quest started
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
@@ -63,6 +69,8 @@ class DemoServer {
     // The snapshot of the account: the new player's, with the parties the client sent.
     StartRes Snapshot(const Account& account, bool first, plat::DateTime last) const;
     ProtocolRes Awaken(Account& account, std::int64_t unitSN);
+    ProtocolRes PropertyUp(Account& account, const PlayerPropertyUpReq& req);
+    ProtocolRes QuestStart(Account& account, const MainQuestStartReq& req);
     Account* Find(std::int64_t userSN);
     Account* FindByUserID(const std::string& userID);
     void Load();

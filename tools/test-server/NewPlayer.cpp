@@ -17,6 +17,7 @@
 #include "data/master/ClientLibraryWeaponData.h"
 #include "data/master/ClientMainQuestData.h"
 #include "data/master/ClientMainWorldData.h"
+#include "data/master/ClientStageEnemyData.h"
 #include "data/master/ClientTrainingData.h"
 #include "data/master/ClientTrainingRentData.h"
 #include "data/master/ClientUnitData.h"
@@ -32,6 +33,9 @@ constexpr const char* kDoneFlags[] = {"Prologue1",       "Prologue02",     "Gach
                                       "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"};
 constexpr std::int32_t kDone = 200;
 constexpr std::int32_t kOpenToEveryone = 1;
+constexpr std::size_t kFirstStages = 3;
+constexpr std::int32_t kTreeCategories = 4;
+constexpr std::int32_t kTreeNodes = 5;
 
 template <class Table>
 void Load(const std::filesystem::path& folder) {
@@ -69,6 +73,7 @@ void NewPlayer::LoadTables(const std::filesystem::path& folder) {
     Load<ClientItemData>(folder);
     Load<ClientMainWorldData>(folder);
     Load<ClientMainQuestData>(folder);
+    Load<ClientStageEnemyData>(folder);
     Load<ClientHouseData>(folder);
     Load<ClientTrainingData>(folder);
     Load<ClientTrainingRentData>(folder);
@@ -93,22 +98,28 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
     const auto& units = Rows<ClientUnitData>();
     const auto& weapons = Rows<ClientWeaponData>();
     if (units.empty() || weapons.empty()) throw std::runtime_error("the sample set has no units or no weapons");
-    const auto starter = *std::min_element(units.begin(), units.end(),
-                                           [](const auto& a, const auto& b) { return a.Rarerity < b.Rarerity; });
+    const auto lowest = std::min_element(units.begin(), units.end(), [](const auto& a, const auto& b) {
+                            return a.Rarerity < b.Rarerity;
+                        })->Rarerity;
+    // One unit of each of the three elements, of the lowest rarity; the element-1 unit is the starter.
+    std::vector<ClientUnitData::Data> first;
+    for (std::int32_t element = 1; element <= 3; ++element) {
+        const auto found = std::find_if(units.begin(), units.end(),
+                                        [&](const auto& u) { return u.Rarerity == lowest && u.Element == element; });
+        if (found == units.end())
+            throw std::runtime_error("the sample set lacks a unit of element " + std::to_string(element));
+        first.push_back(*found);
+    }
+    const auto& starter = first.front();
     const auto& weapon = weapons.front();
     const std::int64_t sn = userSN * 1000;
 
     StartRes s;
     s.Player = Make(PlayerData{name, 1000, 1, 0, starter.UnitID, false});
-    // A party always holds three units: the starter and the next two of its rarity.
+    // A party always holds three units: the starter and the units of elements 2 and 3.
     s.Units = {Make(UnitData{sn + 1, starter.UnitID, 1, 0, 0, 0, sn + 101})};
-    for (const auto& unit : units) {
-        if (s.Units.size() == 3) break;
-        if (unit.Rarerity == starter.Rarerity && unit.UnitID != starter.UnitID)
-            s.Units.push_back(
-                Make(UnitData{sn + 1 + static_cast<std::int64_t>(s.Units.size()), unit.UnitID, 1, 0, 0, 0, 0}));
-    }
-    if (s.Units.size() < 3) throw std::runtime_error("the sample set has fewer than three units of one rarity");
+    for (std::size_t i = 1; i < first.size(); ++i)
+        s.Units.push_back(Make(UnitData{sn + 1 + static_cast<std::int64_t>(i), first[i].UnitID, 1, 0, 0, 0, 0}));
     s.Weapons = {Make(WeaponData{sn + 101, weapon.WeaponID, 1, 0})};
     for (std::int32_t slot = 1; slot <= 3; ++slot) {
         const bool first = slot == 1;
@@ -145,14 +156,20 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
     s.LibraryWeapon =
         Library(Rows<ClientLibraryWeaponData>(), &ClientLibraryWeaponData::Data::WeaponID, weapon.WeaponID);
     s.SkillTreeProperty = Make(SkillTreePropertyData{1, 0});
+    // Every node of the passive tree, none learned: the rates read 0.
+    for (std::int32_t category = 1; category <= kTreeCategories; ++category)
+        for (std::int32_t node = 1; node <= kTreeNodes; ++node)
+            s.SkillTree.push_back(Make(SkillTreeData{category, node, 0}));
     s.HouseBuff = Make(HouseBuffData{false, 1, 0, {}, {}, 0, 0, false});
     const auto& worlds = Rows<ClientMainWorldData>();
     if (!worlds.empty()) {
         const auto& area = worlds.front();
         s.MainWorld = {Make(MainWorldData{area.WorldID, area.AreaID, true, false})};
+        // The area's first two stages cleared, the third open.
         for (const auto& quest : Rows<ClientMainQuestData>()) {
-            if (quest.AreaID != area.AreaID) continue;
-            s.MainQuest.push_back(Make(MainQuestData{quest.StageID, s.MainQuest.empty(), false, quest.WeaponLimit}));
+            if (quest.AreaID != area.AreaID || s.MainQuest.size() == kFirstStages) continue;
+            const bool cleared = s.MainQuest.size() + 1 < kFirstStages;
+            s.MainQuest.push_back(Make(MainQuestData{quest.StageID, true, cleared, quest.WeaponLimit}));
         }
     }
     for (const char* flag : kDoneFlags) s.PlayerProperty.push_back(Make(PlayerPropertyData{flag, kDone}));

@@ -17,12 +17,12 @@ class NewPlayer {
     // Throws when one is missing or does not decode.
     static void LoadTables(const std::filesystem::path& masterFolder);
 
-    // The login snapshot of a new player: the first unit of the lowest rarity with the first weapon and the
-    // next two units of that rarity, three parties of those three units, a few experience items and one SR
-    // awakening ticket (the party tutorial's awakening spends it), the first
-    // area and stage open, every daily mission and root achievement started, the inn at level 1 and the picture book
-    // showing the starter unit and weapon. Serial numbers are derived from the player's own, so two players never share
-    // one.
+    // The login snapshot of a new player: one unit of each of the elements 1, 2 and 3 of the lowest rarity (the
+    // element-1 unit the starter, with the first weapon), three parties of those three units, a few experience items
+    // and one SR awakening ticket (the party tutorial's awakening spends it), the first area open with its first two
+    // stages cleared and the third open, every daily mission and root achievement started, the inn at level 1 and the
+    // picture book showing the starter unit and weapon. Serial numbers are derived from the player's own, so two
+    // players never share one.
     // ... and, until the tutorials walk a new player's road, every tutorial flag of the home start at 200.
     static StartRes Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin, plat::DateTime lastLogin);
 

@@ -7,10 +7,6 @@ namespace plat {
 
 Component::~Component() = default;
 
-GameObject* Component::Owner() const {
-    return owner_;
-}
-
 Ref<GameObject> Component::GetGameObject() const {
     return Ref<GameObject>(gameObject_.lock());
 }

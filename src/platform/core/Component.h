@@ -62,7 +62,7 @@ class Component : public Object {
     friend class Transform;
     friend struct ComponentHooks;
 
-    GameObject* Owner() const;  // null once finalized
+    GameObject* Owner() const { return owner_; }  // null once finalized
 
     std::weak_ptr<GameObject> gameObject_;
     GameObject* owner_ = nullptr;

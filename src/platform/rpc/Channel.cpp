@@ -1,5 +1,6 @@
 #include "platform/rpc/Channel.h"
 
+#include <grpcpp/completion_queue.h>
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
 #include <grpcpp/support/channel_arguments.h>
@@ -16,7 +17,7 @@ namespace plat::rpc {
 namespace {
 
 // While waits are open, how often the monitor compares the live state with the one it reported;
-// also the longest a shutdown waits for the monitor.
+// also the longest a shutdown waits for the monitor while calls in flight keep the gRPC channel.
 constexpr int kMonitorWaitMs = 10;
 
 ConnectivityState FromNative(grpc_connectivity_state state) {
@@ -56,36 +57,49 @@ void Channel::StartMonitor() {
     // reported, checked on waking, at each change and each timeout: a change too brief for gRPC's
     // watch to report is still caught, and a quiet channel posts nothing (tests count every post as a
     // reason to run a frame). With no waits open it sleeps until one opens or the channel shuts down.
-    monitor_ = std::thread(
-        [native = native_, shared = shared_, owner = weak_from_this(), last = native_->GetState(false)]() mutable {
-            auto reported = last;
-            auto post = [&] {
-                if (last == reported) return;
-                reported = last;
-                MainThread::Post([owner] {
-                    if (auto channel = owner.lock()) channel->CheckWaiters();
-                });
-            };
-            std::unique_lock lock(shared->mutex);
-            while (!shared->stop) {
-                if (!shared->watching) {
-                    shared->wake.wait(lock, [&] { return shared->stop || shared->watching; });
-                    if (shared->stop) break;
-                    lock.unlock();
-                    last = native->GetState(false);
-                    post();
-                    lock.lock();
-                    continue;
-                }
-                lock.unlock();
-                auto deadline =
-                    gpr_time_add(gpr_now(GPR_CLOCK_MONOTONIC), gpr_time_from_millis(kMonitorWaitMs, GPR_TIMESPAN));
-                native->WaitForStateChange(last, deadline);
+    //
+    // It holds no reference to the gRPC channel and touches it only under the lock before a stop, so
+    // the shutdown's release of the channel ends a watch in progress at once: gRPC reports the
+    // channel's end to its watchers. Its own queue is drained before it ends.
+    monitor_ = std::thread([native = native_.get(), shared = shared_, owner = weak_from_this(),
+                            last = native_->GetState(false)]() mutable {
+        auto reported = last;
+        auto post = [&] {
+            if (last == reported) return;
+            reported = last;
+            MainThread::Post([owner] {
+                if (auto channel = owner.lock()) channel->CheckWaiters();
+            });
+        };
+        grpc::CompletionQueue queue;
+        std::unique_lock lock(shared->mutex);
+        while (!shared->stop) {
+            if (!shared->watching) {
+                shared->wake.wait(lock, [&] { return shared->stop || shared->watching; });
+                if (shared->stop) break;
                 last = native->GetState(false);
                 post();
-                lock.lock();
+                continue;
             }
-        });
+            auto deadline =
+                gpr_time_add(gpr_now(GPR_CLOCK_MONOTONIC), gpr_time_from_millis(kMonitorWaitMs, GPR_TIMESPAN));
+            native->NotifyOnStateChange(last, deadline, &queue, nullptr);
+            lock.unlock();
+            void* tag = nullptr;
+            bool changed = false;
+            queue.Next(&tag, &changed);
+            lock.lock();
+            if (shared->stop) break;
+            last = native->GetState(false);
+            post();
+        }
+        lock.unlock();
+        queue.Shutdown();
+        void* tag = nullptr;
+        bool ok = false;
+        while (queue.Next(&tag, &ok)) {
+        }
+    });
 }
 
 ConnectivityState Channel::State(bool tryToConnect) const {
@@ -121,8 +135,10 @@ void Channel::Shutdown() {
         shared_->stop = true;
     }
     shared_->wake.notify_all();
-    if (monitor_.joinable()) monitor_.join();
+    // Before the join: the last release of the gRPC channel ends the monitor's watch. Calls still in
+    // flight keep it until they end, and the watch then ends at its short deadline.
     native_.reset();
+    if (monitor_.joinable()) monitor_.join();
     CompleteWaiters(ConnectivityState::Shutdown);
 }
 

@@ -26,8 +26,9 @@ struct ChannelArgs {
 // A gRPC channel with a watcher. gRPC has no awaitable connect, so while state waits are open a
 // monitor thread follows the connectivity state in short waits and posts every change to the main
 // thread, where state waits complete against the state read then. Otherwise it sleeps on a
-// condition. A shutdown ends it at once, or after the short wait in progress (a gRPC wait cannot be
-// cut short), well within a frame. Main thread only, except Native().
+// condition. A shutdown ends it at once: releasing the gRPC channel ends a watch in progress (while
+// calls in flight keep the channel, the watch ends at its short deadline). Main thread only, except
+// Native().
 class Channel : public std::enable_shared_from_this<Channel> {
     struct Key {};
 

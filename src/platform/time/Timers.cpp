@@ -86,7 +86,8 @@ class Queue {
 
   private:
     void Admit(int64_t now, int64_t frame);
-    void Insert(const Node& node, int64_t now);
+    // Inlined into its callers, so a new node is stored once, straight from registers.
+    [[gnu::always_inline]] inline void Insert(const Node& node, int64_t now);
     void DropStale();
 
     int64_t horizon_ = 1;
@@ -160,7 +161,7 @@ bool Invoke(Call& call) {
 }
 
 // During a run too: the entry sorts after every one still due in it.
-void Queue::Insert(const Node& node, int64_t now) {
+inline void Queue::Insert(const Node& node, int64_t now) {
     if (node.due - now > horizon_) {
         far_.push_back(node);
         std::push_heap(far_.begin(), far_.end(), Later{});

@@ -36,22 +36,19 @@ int Swings(int vibrato, float seconds, int least) {
 }  // namespace
 
 std::function<float(float)> LerpCurve(float start, float to) {
-    return [=](float e) { return e >= 1 ? to : Mix(start, to, e); };
+    return [=](float e) { return LerpAt(start, to, e); };
 }
 
 std::function<Vector2(float)> LerpCurve(Vector2 start, Vector2 to) {
-    return [=](float e) { return e >= 1 ? to : Vector2{Mix(start.x, to.x, e), Mix(start.y, to.y, e)}; };
+    return [=](float e) { return LerpAt(start, to, e); };
 }
 
 std::function<Vector3(float)> LerpCurve(Vector3 start, Vector3 to) {
-    return [=](float e) { return e >= 1 ? to : Mix(start, to, e); };
+    return [=](float e) { return LerpAt(start, to, e); };
 }
 
 std::function<Color(float)> LerpCurve(Color start, Color to) {
-    return [=](float e) {
-        if (e >= 1) return to;
-        return Color{Mix(start.r, to.r, e), Mix(start.g, to.g, e), Mix(start.b, to.b, e), Mix(start.a, to.a, e)};
-    };
+    return [=](float e) { return LerpAt(start, to, e); };
 }
 
 int RoundHalfEven(double value) {

@@ -11,7 +11,23 @@
 
 namespace plat::detail {
 
-// Straight from the start to `to`: exactly `to` at e = 1.
+// Straight from the start to `to`: exactly `to` at e >= 1.
+inline float LerpAt(float start, float to, float e) {
+    return e >= 1 ? to : start + (to - start) * e;
+}
+inline Vector2 LerpAt(Vector2 start, Vector2 to, float e) {
+    return e >= 1 ? to : Vector2{LerpAt(start.x, to.x, e), LerpAt(start.y, to.y, e)};
+}
+inline Vector3 LerpAt(Vector3 start, Vector3 to, float e) {
+    return e >= 1 ? to : Vector3{LerpAt(start.x, to.x, e), LerpAt(start.y, to.y, e), LerpAt(start.z, to.z, e)};
+}
+inline Color LerpAt(Color start, Color to, float e) {
+    if (e >= 1) return to;
+    return Color{LerpAt(start.r, to.r, e), LerpAt(start.g, to.g, e), LerpAt(start.b, to.b, e),
+                 LerpAt(start.a, to.a, e)};
+}
+
+// The same as a curve.
 std::function<float(float)> LerpCurve(float start, float to);
 std::function<Vector2(float)> LerpCurve(Vector2 start, Vector2 to);
 std::function<Vector3(float)> LerpCurve(Vector3 start, Vector3 to);

@@ -74,10 +74,16 @@ constexpr std::array<Curve, 15> kCurves{{
     {Ease::OutBounce, "OutBounce", &OutBounce},
 }};
 
+constexpr bool InEnumOrder() {
+    for (size_t i = 0; i < kCurves.size(); ++i)
+        if (static_cast<size_t>(kCurves[i].ease) != i) return false;
+    return true;
+}
+static_assert(InEnumOrder(), "a curve's row is found by its ease's value");
+
 const Curve& CurveOf(Ease ease) {
-    for (auto& c : kCurves)
-        if (c.ease == ease) return c;
-    return kCurves[0];
+    auto i = static_cast<size_t>(ease);
+    return i < kCurves.size() ? kCurves[i] : kCurves[0];
 }
 
 }  // namespace
@@ -87,6 +93,10 @@ float Evaluate(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     return CurveOf(ease).fn(t);
+}
+
+EaseFunction FormulaOf(Ease ease) {
+    return CurveOf(ease).fn;
 }
 
 std::string_view EaseName(Ease ease) {

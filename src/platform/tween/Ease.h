@@ -28,6 +28,9 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
 // The eased value of t in [0, 1]; every curve gives exactly 0 at 0 and 1 at 1.
 float Evaluate(Ease ease, float t);
+// The formula alone, for t strictly between 0 and 1 (Evaluate pins the ends).
+using EaseFunction = float (*)(float);
+EaseFunction FormulaOf(Ease ease);
 
 std::string_view EaseName(Ease ease);
 // An ease written in template data, by its name ("OutBack"); nothing for an unknown name.

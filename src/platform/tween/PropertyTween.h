@@ -27,15 +27,11 @@ class PropertyTween final : public TweenCore {
     using CurveBuilder = std::function<Curve(const T& start)>;
 
     PropertyTween(Ref<Object> target, bool hasTarget, Getter get, Setter set, CurveBuilder build, int64_t micros)
-        : TweenCore(micros),
-          target_(std::move(target)),
-          hasTarget_(hasTarget),
-          get_(std::move(get)),
-          set_(std::move(set)),
-          build_(std::move(build)) {}
+        : TweenCore(micros), get_(std::move(get)), set_(std::move(set)), build_(std::move(build)) {
+        if (hasTarget) SetTarget(std::move(target));
+    }
 
   protected:
-    bool TargetAlive() const override { return !hasTarget_ || static_cast<bool>(target_); }
     void Startup() override { curve_ = build_(get_()); }
     void Apply(int loop, int64_t local, bool silent) override {
         (void)silent;
@@ -45,12 +41,63 @@ class PropertyTween final : public TweenCore {
     }
 
   private:
-    Ref<Object> target_;
-    bool hasTarget_;
     Getter get_;
     Setter set_;
     CurveBuilder build_;
     Curve curve_;
+};
+
+// A straight tween of one property of a component: the start and end values and the accessors are
+// kept as they are, so a step is one eased value and one write. The target is checked alive before
+// each write, as for any property tween.
+template <class T, class C, class Get, class Set>
+class LerpTween final : public TweenCore {
+  public:
+    LerpTween(Ref<C> target, Get get, Set set, T to, int64_t micros)
+        : TweenCore(micros), raw_(target.Get()), get_(std::move(get)), set_(std::move(set)), to_(to) {
+        SetTarget(Ref<Object>(std::move(target)));
+    }
+
+  protected:
+    // Both run right after the target was found alive.
+    void Startup() override { start_ = get_(*raw_); }
+    void Apply(int loop, int64_t local, bool silent) override {
+        (void)silent;
+        if (KilledForDeadTargetSinceCheck()) return;
+        ForgetAliveChecks();
+        T value = LerpAt(start_, to_, Progress(loop, local));
+        set_(*raw_, value);
+    }
+
+  private:
+    C* raw_;  // the target's address while it is alive
+    Get get_;
+    Set set_;
+    T start_{};
+    T to_;
+};
+
+// A straight tween written through plain functions that need no object.
+template <class T>
+class ValueTween final : public TweenCore {
+  public:
+    ValueTween(std::function<T()> get, std::function<void(T)> set, T to, int64_t micros)
+        : TweenCore(micros), get_(std::move(get)), set_(std::move(set)), to_(to) {}
+
+  protected:
+    void Startup() override { start_ = get_(); }
+    void Apply(int loop, int64_t local, bool silent) override {
+        (void)silent;
+        if (KilledForDeadTargetSinceCheck()) return;
+        ForgetAliveChecks();
+        set_(LerpAt(start_, to_, Progress(loop, local)));
+    }
+
+  private:
+    std::function<T()> get_;
+    std::function<void(T)> set_;
+    T start_{};
+    T to_;
 };
 
 // Makes and registers a property tween; an empty target means the tween writes through plain
@@ -82,8 +129,18 @@ Tween PropertyOf(Ref<C> target, Get get, Set set, typename PropertyTween<T>::Cur
 // The same, straight from the start value to `to`.
 template <class T, class C, class Get, class Set>
 Tween LerpOf(Ref<C> target, Get get, Set set, T to, float seconds) {
-    return PropertyOf<T>(
-        target, get, set, [to](const T& start) { return LerpCurve(start, to); }, seconds);
+    auto core = std::make_shared<LerpTween<T, C, Get, Set>>(std::move(target), std::move(get), std::move(set), to,
+                                                            TweenMicros(seconds));
+    TweenRunner::Add(core);
+    return Tween(core);
+}
+
+// Straight from the start value to `to`, through plain functions.
+template <class T>
+Tween ValueOf(std::function<T()> get, std::function<void(T)> set, T to, float seconds) {
+    auto core = std::make_shared<ValueTween<T>>(std::move(get), std::move(set), to, TweenMicros(seconds));
+    TweenRunner::Add(core);
+    return Tween(core);
 }
 
 }  // namespace plat::detail

@@ -9,6 +9,7 @@ namespace detail {
 
 SequenceCore::SequenceCore() : TweenCore(0) {
     SetEase(Ease::Linear);
+    MarkItemTimeline();
 }
 
 bool SequenceCore::Insert(int64_t at, const std::shared_ptr<TweenCore>& tween) {

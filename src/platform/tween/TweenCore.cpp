@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "platform/log/Unhandled.h"
-#include "platform/time/Time.h"
 
 namespace plat::detail {
 
@@ -72,7 +71,7 @@ bool TweenCore::IsWithin(const TweenCore& other) const {
     return false;
 }
 
-void TweenCore::Tick() {
+void TweenCore::Tick(int64_t gameDelta, int64_t realDelta) {
     ForgetAliveChecks();
     if (killed_ || nested_ || KilledForDeadTarget()) return;
     if (!playing_ || completed_) return;
@@ -82,7 +81,15 @@ void TweenCore::Tick() {
         Advance(0);
         return;
     }
-    Advance(position_ + (unscaled_ ? Time::DeltaRealMicros() : Time::DeltaGameMicros()));
+    const int64_t position = position_ + (unscaled_ ? realDelta : gameDelta);
+    if (StaysInLoop(position)) {
+        // What Advance does for such a step, the target just found alive.
+        position_ = position;
+        Apply(loop_, position - delay_ - loop_ * loopMicros_, false);
+        if (onUpdate_ && !Stopped()) FireOwn(onUpdate_, "OnUpdate");
+        return;
+    }
+    Advance(position);
 }
 
 void TweenCore::Advance(int64_t position) {
@@ -203,14 +210,6 @@ void TweenCore::ResetTimeline() {
     loop_ = 0;
     completed_ = false;
     OnTimelineReset();
-}
-
-float TweenCore::Progress(int loop, int64_t local) const {
-    const int64_t length = LoopMicros();
-    if (IsBackward(loop)) local = length - local;
-    if (local >= length) return 1;
-    if (local <= 0) return 0;
-    return Evaluate(ease_, static_cast<float>(static_cast<double>(local) / static_cast<double>(length)));
 }
 
 void TweenCore::FireOwn(Callback& fn, const char* which) {

@@ -28,13 +28,16 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     using Callback = std::function<void()>;
     using ListenerId = uint64_t;
 
-    explicit TweenCore(int64_t loopMicros) : loopMicros_(loopMicros) {}
+    explicit TweenCore(int64_t loopMicros) : loopMicros_(loopMicros), formula_(FormulaOf(kDefaultEase)) {}
     TweenCore(const TweenCore&) = delete;
     TweenCore& operator=(const TweenCore&) = delete;
     virtual ~TweenCore();
 
     // Settings.
-    void SetEase(Ease ease) { ease_ = ease; }
+    void SetEase(Ease ease) {
+        ease_ = ease;
+        formula_ = FormulaOf(ease);
+    }
     // 0 counts as 1; any negative count loops for ever (once, inside a sequence).
     void SetLoops(int loops, LoopType type);
     void SetDelay(int64_t micros) { delay_ = micros < 0 ? 0 : micros; }
@@ -70,8 +73,9 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     // A completed tween resumes the awaiter at once; a killed one abandons it.
     void AddWaiter(WaitNode& node);
 
-    // Driving: the tween phase ticks top-level tweens, sequences advance their items.
-    void Tick();
+    // Driving: the tween phase ticks top-level tweens by this frame's deltas, sequences advance
+    // their items.
+    void Tick(int64_t gameDelta, int64_t realDelta);
     // Moves forward to `position` of the whole timeline, firing what it crosses in order.
     void Advance(int64_t position);
     // Shows `position` without callbacks (a sequence going backwards or restarting).
@@ -84,8 +88,11 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool IsWithin(const TweenCore& other) const;
 
   protected:
-    // Whether the object the tween writes to is alive; a dead target kills the tween.
-    virtual bool TargetAlive() const { return true; }
+    // The object the tween writes to: a dead target kills the tween.
+    void SetTarget(Ref<Object> target) {
+        target_ = std::move(target);
+        hasTarget_ = true;
+    }
     // Reads the start values.
     virtual void Startup() {}
     // Shows local position `local` of loop `loop`.
@@ -94,13 +101,28 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     virtual void OnKilled() {}
     virtual void OnTimelineReset() {}
 
-    // Eased progress of a local position, mirrored on the way back of a yoyo loop, exact at the ends.
-    float Progress(int loop, int64_t local) const;
+    // Eased progress of a local position of a property tween's loop, mirrored on the way back of a
+    // yoyo loop, exact at the ends.
+    float Progress(int loop, int64_t local) const {
+        const int64_t length = loopMicros_;
+        if (IsBackward(loop)) local = length - local;
+        if (local >= length) return 1;
+        if (local <= 0) return 0;
+        // As Evaluate, through the formula kept with the ease.
+        const auto t = static_cast<float>(static_cast<double>(local) / static_cast<double>(length));
+        if (t <= 0) return 0;
+        if (t >= 1) return 1;
+        return formula_(t);
+    }
+    // A sequence: its loop is the span of its items, not a fixed length.
+    void MarkItemTimeline() { fixedLoop_ = false; }
     bool IsBackward(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
     LoopType GetLoopType() const { return loopType_; }
     void Fire(const Callback& fn, const char* which);
     // The target and the link, when set, are alive.
-    bool Alive() const { return (!hasLink_ || static_cast<bool>(link_)) && TargetAlive(); }
+    bool Alive() const {
+        return (!hasLink_ || static_cast<bool>(link_)) && (!hasTarget_ || static_cast<bool>(target_));
+    }
     // A dead target or link kills the tween, before anything touches the dead object.
     bool KilledForDeadTarget();
     // The same, skipped when nothing has run since the last check found them alive.
@@ -112,6 +134,11 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
   private:
     bool Begin();
+    // The step of most frames: inside the loop it is in, with nothing to start or end.
+    bool StaysInLoop(int64_t position) const {
+        return fixedLoop_ && started_ && position > position_ && position_ >= delay_ && loopMicros_ > 0 &&
+               position - delay_ < (loop_ + 1) * loopMicros_;
+    }
     void Run(int64_t active);
     bool EndLoop();
     void Finish();
@@ -130,8 +157,11 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     int loop_ = 0;
     LoopType loopType_ = LoopType::Restart;
     Ease ease_ = kDefaultEase;
+    EaseFunction formula_;
     Ref<GameObject> link_;
+    Ref<Object> target_;
     bool hasLink_ = false;
+    bool hasTarget_ = false;
     bool unscaled_ = false;
     bool autoKill_ = true;
     bool playing_ = true;
@@ -140,6 +170,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool completed_ = false;
     bool killed_ = false;
     bool nested_ = false;
+    bool fixedLoop_ = true;
     uint64_t checkedAt_ = 0;  // s_serial when the target was last found alive
     uint64_t callbackEpoch_ = 0;
     static inline uint64_t s_serial = 1;

@@ -7,6 +7,7 @@
 
 #include "platform/async/MainThread.h"
 #include "platform/log/Unhandled.h"
+#include "platform/time/Time.h"
 
 namespace plat::detail {
 namespace {
@@ -47,11 +48,13 @@ void TweenRunner::RunPhase() {
     r.running = true;
     // By index: callbacks may add tweens (they go to pending) or kill any.
     size_t count = r.active.size();
+    const int64_t gameDelta = Time::DeltaGameMicros();
+    const int64_t realDelta = Time::DeltaRealMicros();
     for (size_t i = 0; i < count; ++i) {
         // Held by the list: it only changes after the loop.
         TweenCore* tween = r.active[i].get();
         try {
-            tween->Tick();
+            tween->Tick(gameDelta, realDelta);
         } catch (...) {
             log::Unhandled("Tween.Update", std::current_exception());
             tween->Kill(false);

@@ -11,7 +11,6 @@
 namespace plat::Tweens {
 namespace {
 
-using detail::LerpCurve;
 using detail::LerpOf;
 using detail::PropertyOf;
 
@@ -45,13 +44,6 @@ Tween Axis(Ref<Transform> target, float Vector3::*axis, float to, float duration
             Set(t, p);
         },
         to, duration);
-}
-
-template <class T>
-Tween ByAccessors(std::function<T()> get, std::function<void(T)> set, T to, float duration) {
-    return detail::MakeTween<T>(
-        {}, false, std::move(get), [set = std::move(set)](const T& v) { set(v); },
-        [to](const T& start) { return LerpCurve(start, to); }, duration);
 }
 
 template <Vector3 (*Get)(const Transform&), void (*Set)(Transform&, Vector3)>
@@ -148,16 +140,16 @@ Tween PunchScale(Ref<Transform> target, Vector3 punch, float duration, int vibra
 }
 
 Tween To(std::function<float()> get, std::function<void(float)> set, float to, float duration) {
-    return ByAccessors<float>(std::move(get), std::move(set), to, duration);
+    return detail::ValueOf<float>(std::move(get), std::move(set), to, duration);
 }
 Tween To(std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to, float duration) {
-    return ByAccessors<Vector2>(std::move(get), std::move(set), to, duration);
+    return detail::ValueOf<Vector2>(std::move(get), std::move(set), to, duration);
 }
 Tween To(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to, float duration) {
-    return ByAccessors<Vector3>(std::move(get), std::move(set), to, duration);
+    return detail::ValueOf<Vector3>(std::move(get), std::move(set), to, duration);
 }
 Tween To(std::function<plat::Color()> get, std::function<void(plat::Color)> set, plat::Color to, float duration) {
-    return ByAccessors<plat::Color>(std::move(get), std::move(set), to, duration);
+    return detail::ValueOf<plat::Color>(std::move(get), std::move(set), to, duration);
 }
 Tween ToInt(std::function<int()> get, std::function<void(int)> set, int to, float duration) {
     return detail::MakeTween<int>(

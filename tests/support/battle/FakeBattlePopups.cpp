@@ -6,6 +6,7 @@
 #include "battle/TutorialPages.h"
 #include "net/QuestService.h"
 #include "platform/assets/Content.h"
+#include "platform/async/Delay.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
 
@@ -70,6 +71,17 @@ plat::Task<> FakeBattleMenuPopup::Retire() {
     battle->IsButtonLock = false;
 }
 
+void FakeDropItem::Play(int itemID, int count) {
+    (void)count;
+    played.push_back(itemID);
+    Fly().Forget();
+}
+
+plat::Task<> FakeDropItem::Fly() {
+    co_await plat::Delay(800);
+    if (auto battle = BattleManager::Instance()) battle->DropItemCount.SetValue(battle->DropItemCount.Value() + 1);
+}
+
 void FakeTutorialPage::Close() {
     switch (kind) {
         case Kind::Attribute:
@@ -93,6 +105,10 @@ void FakeBattlePopups::Register() {
                              PopupTemplate<FakeGameOverPopup>("GameOverPopup"));
     content.RegisterTemplate(std::string(BattleMenuPopupBase::kTemplate),
                              PopupTemplate<FakeBattleMenuPopup>("BattleMenuPopUp"));
+    content.RegisterTemplate(std::string(DropItemBase::kTemplate), {"DropItem", [](plat::Ref<plat::GameObject> root) {
+                                                                        root->AddComponent<FakeDropItem>();
+                                                                    }});
+    FakeDropItem::played.clear();
     content.RegisterResource(std::string(BattleManager::kTutorialAttribute),
                              PageTemplate("Tutorial_Attribute", FakeTutorialPage::Kind::Attribute));
     content.RegisterResource(std::string(BattleManager::kTutorialBattle),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/BattlePopups.h"
+#include "battle/DropItem.h"
 #include "platform/async/Task.h"
 #include "platform/core/Template.h"
 
@@ -54,4 +55,14 @@ class FakeTutorialPage : public plat::Component {
 class FakeBattlePopups {
   public:
     static void Register();
+};
+
+// The drop fly-out: records each Play and, after its flight (0.5 s, then 0.3 s), adds 1 to DropItemCount.
+class FakeDropItem : public DropItemBase {
+  public:
+    static inline std::vector<int> played;
+    void Play(int itemID, int count) override;
+
+  private:
+    plat::Task<> Fly();
 };

@@ -54,9 +54,9 @@ void HomeFixture::SetUp() {
     auto cameraObject = plat::GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->AddComponent<plat::Camera>();
-    // The start-up objects brought the one sound manager; a second would remove itself.
+    // The start-up objects brought the one sound manager and scenario player; a second would remove itself.
     sound = SoundManager::Instance();
-    scenario = plat::Instantiate(ScenarioManager::Prefab())->GetComponent<ScenarioManager>();
+    scenario = ScenarioManager::Instance();
     ShellJournal::Reset();
     ShellContent::ClearPages();
     ShellContent::Register();

@@ -59,9 +59,9 @@ class HomeScene : public GameServerFixture {
         auto cameraObject = plat::GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
         cameraObject->AddComponent<plat::Camera>();
-        // The asset loader and the sound manager are the start-up objects' own.
+        // The asset loader, the sound manager and the scenario player are the start-up objects' own.
         sound = plat::FindObjectOfType<SoundManager>();
-        scenario = plat::Instantiate(ScenarioManager::Prefab())->GetComponent<ScenarioManager>();
+        scenario = ScenarioManager::Instance();
 
         ShellJournal::Reset();
         ShellContent::ClearPages();

@@ -4,12 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "data/player/PartyData.h"
+#include "data/player/PlayerPropertyData.h"
+#include "data/player/UnitData.h"
 #include "net/AccountRecords.h"
+#include "net/HomeRecords.h"
 #include "net/MessageBody.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
+#include "net/QuestRecords.h"
+#include "net/StartRes.h"
 #include "net/StoreRecords.h"
 #include "tools/test-server/DemoServer.h"
+#include "tools/test-server/NewPlayer.h"
 
 namespace {
 
@@ -61,6 +68,39 @@ TEST_F(DemoShop, OffersTwoProductsAndKnowsTheBirthDateOnceSentAcrossARestart) {
     }
     DemoServer again(0, folder_, "1.0.0");
     EXPECT_TRUE(Ask<ProductListGetRes>(again, std::make_shared<ProductListGetReq>())->IsBirthDay);
+}
+
+// The flags and the quest start of the main road, across a restart of the server.
+TEST_F(DemoShop, KeepsTheProgressFlagsAndStartsAnOpenStageWithTheSlotsParty) {
+    NewPlayer::LoadTables("assets/master");
+    const auto flag = [](const StartRes& start) {
+        for (const auto& p : start.PlayerProperty)
+            if (p->Name == "Area1Start") return p->Value;
+        return 0;
+    };
+    {
+        DemoServer server(0, folder_, "1.0.0");
+        EXPECT_EQ(flag(*Ask<StartRes>(server, std::make_shared<StartReq>())), 0);
+        for (int value : {1, 200}) {
+            auto up = std::make_shared<PlayerPropertyUpReq>();
+            up->Property = "Area1Start";
+            up->Value = value;
+            EXPECT_TRUE(Ask<PlayerPropertyUpRes>(server, up));
+        }
+    }
+    DemoServer again(0, folder_, "1.0.0");
+    const auto start = Ask<StartRes>(again, std::make_shared<StartReq>());
+    EXPECT_EQ(flag(*start), 200);
+    auto quest = std::make_shared<MainQuestStartReq>();
+    quest->StageID = 3;
+    quest->SlotNo = 1;
+    const auto first = Ask<MainQuestStartRes>(again, quest);
+    ASSERT_TRUE(first && first->Enemies);
+    ASSERT_EQ(first->Units.size(), 3u);
+    EXPECT_EQ(first->Units[0]->UnitSN, start->Parties[1]->Unit1);
+    EXPECT_FALSE(first->Enemies->empty());
+    const auto second = Ask<MainQuestStartRes>(again, quest);
+    EXPECT_NE(second->StageSN, first->StageSN);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "data/master/ClientUnitData.h"
 #include "tools/test-server/NewPlayer.h"
 
 namespace {
@@ -34,6 +37,17 @@ TEST_F(DemoNewPlayer, HoldsThreeUnitsInEveryParty) {
         EXPECT_EQ(party->Unit2, snapshot.Units[1]->UnitSN);
         EXPECT_EQ(party->Unit3, snapshot.Units[2]->UnitSN);
     }
+}
+
+TEST_F(DemoNewPlayer, HoldsOneUnitOfEachElementAndTheFirstAreaWithTwoStagesCleared) {
+    NewPlayer::LoadTables("assets/master");
+    const auto snapshot = NewPlayer::Snapshot(100001, "ゲスト", true, plat::DateTime::UtcNow());
+    std::vector<int> elements;
+    for (const auto& unit : snapshot.Units) elements.push_back(ClientUnitData::Instance()->Find(unit->UnitID)->Element);
+    EXPECT_EQ(elements, (std::vector<int>{1, 2, 3}));
+    std::vector<std::tuple<int, bool, bool>> stages;
+    for (const auto& q : snapshot.MainQuest) stages.emplace_back(q->StageID, q->IsOpen, q->IsClear);
+    EXPECT_EQ(stages, (std::vector<std::tuple<int, bool, bool>>{{1, true, true}, {2, true, true}, {3, true, false}}));
 }
 
 TEST_F(DemoNewPlayer, SeesCategoryOneOpenAndTheOthersOnceTheirStageIsCleared) {

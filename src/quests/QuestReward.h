@@ -1,0 +1,35 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/master/ClientMainQuestData.h"
+#include "data/player/MainQuestData.h"
+
+// What a main quest is expected to give, from the quest row and the player state: the level texts, the
+// level-gap bonuses, clear experience and coins, and the drop icons in the order they are shown. Single
+// precision throughout, in the order the game computes it, so the shown chances match the server's.
+class QuestReward {
+  public:
+    // A missing record or row that the preview needs.
+    struct Error : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    // One icon: rate in hundredths of a percent; remain -1 shows no count, 0 the all-obtained mark.
+    struct Icon {
+        int ItemID = 0;
+        int Rate = 0;
+        int Count = 0;
+        int Remain = 0;
+        bool IsFirstClear = false;
+        bool operator==(const Icon&) const = default;
+    };
+
+    std::string RecommendationLevel, AllyLevel, Bonus, DropBonus, ClearExp, ClearMoney;
+    std::vector<Icon> Icons;
+
+    // Throws Error when the progress record, the level-gap row or an item row is missing.
+    static QuestReward Main(const ClientMainQuestData::Data& quest, const MainQuestData* progress);
+};

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/Sortie.h"
+#include "tests/battle/BattleEndFixture.h"
+
+using namespace plat;
+
+namespace {
+
+// Whole battles on the virtual clock: the real director, party and end routines against the contract fakes
+// of the enemy side and the game test server.
+class FullBattle : public BattleEndFixture {
+  protected:
+    void Start(int stage) {
+        Sortie(stage, {9001, 9002});
+        LoadBattle();
+        Await(battle->Initialize());
+        ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::Play && battle->IsBattleStart; }))
+            << stage;
+    }
+    // Every enemy of the side in play falls to its fourth hit.
+    void Beatable(int stage) {
+        if (stage == 23) {
+            for (int i = 0; bosses->Boss(i); ++i) bosses->Boss(i)->nextHit = 30;
+        } else {
+            for (int i = 0; trainers->Trainer(i); ++i) trainers->Trainer(i)->nextHit = 30;
+        }
+    }
+    Ref<UnitController> Bench() const {
+        for (const auto& unit : units->Units)
+            if (unit != units->ActiveUnit && !unit->IsDead) return unit;
+        return {};
+    }
+};
+
+TEST_F(FullBattle, FightsATrainerAndABossBattleFromItsSetUpToTheResult) {
+    size_t ends = 0;
+    for (int stage : {3, 23}) {
+        Start(stage);
+        Beatable(stage);
+        auto bench = Bench();
+        ASSERT_TRUE(RunUntil([&] { return !bench->IsChangeWait; })) << stage;
+        EXPECT_TRUE(Tap(bench->GetGameObject())) << stage;
+        ASSERT_TRUE(RunUntil([&] { return units->ActiveUnit == bench; })) << stage << ": the tapped unit comes in";
+        ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::StageClear; })) << stage;
+        EXPECT_EQ(battle->CurrentEnemyCount.Value(), 0) << stage;
+        const float left = battle->BossCountDownTimer;
+        ASSERT_TRUE(RunUntilOpened<FakeResultPopup>()) << stage;
+        EXPECT_EQ(Opened<FakeResultPopup>()->inits, std::vector<std::string>{"main answer " + std::to_string(stage)});
+
+        const auto reqs = server.RequestsOf<MainQuestEndReq>();
+        ASSERT_EQ(reqs.size(), ++ends) << stage;
+        const auto& req = *reqs.back();
+        EXPECT_EQ(req.BattleResult, BattleResult::Clear) << stage;
+        EXPECT_EQ(req.StageID, stage);
+        EXPECT_EQ(req.StageSN, kStageSN);
+        EXPECT_EQ(req.Time, Sortie::ClearTime(left)) << stage;
+        EXPECT_GT(req.Time, 0) << stage;
+        EXPECT_GT(req.HpRate, 0.0f) << stage;
+        ASSERT_TRUE(req.Mission);
+        EXPECT_EQ(req.Mission->UnitChangeCount, 1) << stage;
+        if (stage == 3) {
+            EXPECT_GE(trainers->Trainer(0)->hitsTaken.size(), 4u);
+            EXPECT_NE(BattleLog().find("戻れ！ Lumo！"), std::string::npos) << "the next monster came in";
+        }
+    }
+}
+
+TEST_F(FullBattle, RunsThreeMinutesOutIntoAGameOverWhenNothingFalls) {
+    Start(3);
+    ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::GameOver; }, 1'000'000));
+    EXPECT_EQ(battle->TimerText->GetText(), "0");
+    EXPECT_TRUE(battle->Is120Alert && battle->Is60Alert && battle->Is1Alert);
+    ASSERT_TRUE(RunUntilRequested<MainQuestEndReq>());
+    const auto& req = *server.RequestsOf<MainQuestEndReq>().back();
+    EXPECT_EQ(req.BattleResult, BattleResult::GameOver);
+    EXPECT_EQ(req.Time, -1);
+    EXPECT_EQ(req.HpRate, -1.0f);
+    EXPECT_EQ(Opened<FakeGameOverPopup>()->inits, std::vector<std::string>{"Init"});
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Sprite.h"
+#include "tests/quests/QuestScreen.h"
+
+namespace {
+
+class WorldMapTest : public QuestScreen {};
+
+bool Lit(const plat::Ref<WorldData>& area) {
+    const auto& sprite = area->BossSilhouette->GetSprite();
+    return sprite && sprite == area->BossActive;
+}
+
+TEST_F(WorldMapTest, TheAreaButtonsFollowTheWorldRecordsByPosition) {
+    UserManager::MainWorld.clear();
+    World(1, 0, true);   // no area: its button stays as the scene made it
+    World(1, 2, false);  // closed
+    World(1, 4, true);   // open, its boss lit by a record of stage 37
+    World(1, 5, false);  // closed: never lit
+    World(2, 4, true);   // another world: never lit
+    World(1, 1, true);
+    Quest(37, false, false);
+    Quest(15, true, true);  // area 2's stage, but area 2 is closed
+    Quest(58, true, true);  // area 5's
+    OpenHome();
+    const auto& areas = World()->World1;
+    EXPECT_EQ(areas[0]->AreaID, 0);
+    EXPECT_TRUE(areas[0]->OnObj->ActiveSelf());
+    EXPECT_TRUE(areas[0]->OffObj->ActiveSelf());
+    EXPECT_FALSE(areas[1]->OnObj->ActiveSelf());
+    EXPECT_TRUE(areas[1]->OffObj->ActiveSelf());
+    EXPECT_TRUE(areas[2]->OnObj->ActiveSelf());
+    EXPECT_FALSE(areas[2]->OffObj->ActiveSelf());
+    const bool lit[] = {false, false, true, false, false, false};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Lit(areas[i]), lit[i]) << "button " << i;
+    // A tap on the button without an area or on a closed one does nothing, not even the gate.
+    ShowMap();
+    Tap(areas[0]->GetGameObject());
+    Tap(areas[1]->GetGameObject());
+    Frame(30);
+    EXPECT_TRUE(PropertyUps().empty());
+    EXPECT_EQ(ui->Controller->ActiveNodeName(), std::string(UIManager::kQuestList));
+}
+
+TEST_F(WorldMapTest, AreaFourIsLitOnlyByARecordOfStageThirtySeven) {
+    UserManager::MainWorld.clear();
+    World(1, 4, true);
+    for (int stage = 30; stage <= 45; ++stage)
+        if (stage != 37) Quest(stage, true, true);
+    OpenHome();
+    EXPECT_FALSE(Lit(World()->World1[0]));
+}
+
+// The start scenario of area 1 by the state of its flag, and the server's answer to the flag updates.
+TEST_F(WorldMapTest, TheStartScenarioPlaysOnceAndTheListOpensWhateverTheServerSays) {
+    const struct {
+        const char* name;
+        int flag;  // 0: absent
+        bool refused;
+        std::vector<std::pair<std::string, int>> ups;
+    } cases[] = {
+        {"absent", 0, false, {{"Area1Start", 1}, {"Area1Start", 200}}},
+        {"left half-way", 1, false, {{"Area1Start", 1}, {"Area1Start", 200}}},
+        {"seen", 200, false, {}},
+        {"refused", 0, true, {{"Area1Start", 1}, {"Area1Start", 200}}},
+    };
+    OpenHome();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserManager::PlayerProperty.erase("Area1Start");
+        if (c.flag) UserManager::PropertyUp("Area1Start", c.flag);
+        server.On<PlayerPropertyUpReq>().Reply(c.refused ? -1 : 0, PlayerPropertyUpRes{});
+        const auto before = PropertyUps().size();
+        UIManager::Instance()->MainMenu().Forget();
+        RunUntil([this] { return ui->Controller->ActiveNodeName() == UIManager::kHomeFooterButton; });
+        TapArea(0);
+        auto ups = PropertyUps();
+        ups.erase(ups.begin(), ups.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(ups, c.ups);
+        EXPECT_TRUE(UserManager::PropertyCheck("Area1Start"));
+        EXPECT_FALSE(home->Panel->Enabled());
+        EXPECT_EQ(List()->list.size(), 3u);
+    }
+}
+
+TEST_F(WorldMapTest, TheAreaListShowsTheHeldStagesLastFirstWithTheirMarks) {
+    UserManager::MainWorld.clear();
+    World(1, 3, true);
+    UserManager::MainQuest.clear();
+    Quest(11, true, true);
+    Quest(12, false, false);
+    Quest(13, true, false);
+    OpenHome();
+    TapArea(0);
+    EXPECT_EQ(ui->Controller->ActiveNodeName(), std::string(UIManager::kMainMenu_Area));
+    ASSERT_EQ(List()->list.size(), 3u);
+    std::vector<int> order;
+    for (int i = 0; i < List()->Content->GetTransform()->ChildCount(); ++i)
+        order.push_back(List()
+                            ->Content->GetTransform()
+                            ->GetChild(i)
+                            ->GetGameObject()
+                            ->GetComponent<QuestData1>()
+                            ->questData.StageID);
+    EXPECT_EQ(order, (std::vector<int>{13, 12, 11}));
+    const auto& last = List()->list[0];
+    EXPECT_EQ(last->Number->GetText(), "3-7");
+    EXPECT_EQ(last->Level->GetText(), "推奨レベル：20");
+    EXPECT_TRUE(last->New->ActiveSelf());
+    EXPECT_FALSE(last->Clear->ActiveSelf());
+    EXPECT_FALSE(List()->list[1]->GetGameObject()->ActiveSelf());  // not open
+    EXPECT_TRUE(List()->list[2]->Clear->ActiveSelf());
+    EXPECT_FALSE(List()->list[2]->New->ActiveSelf());
+    ASSERT_TRUE(List()->BackGround->GetSprite());
+    EXPECT_EQ(List()->BackGround->GetSprite()->Name(), "QuestList_BG_3");
+}
+
+TEST_F(WorldMapTest, TheBattleTypePicksThePopupTemplate) {
+    const std::pair<int, std::string_view> cases[] = {{2, QuestData1::kBossPopup},     {1, QuestData1::kTrainerPopup},
+                                                      {3, QuestData1::kTrainerPopup},  {11, QuestData1::kTrainerPopup},
+                                                      {21, QuestData1::kTrainerPopup}, {31, QuestData1::kTrainerPopup}};
+    for (const auto& [type, name] : cases) EXPECT_EQ(QuestData1::PopupFor(type), name) << type;
+}
+
+TEST_F(WorldMapTest, ARowOpensItsPopupGrownUnderTheAreaListAfterItsGate) {
+    OpenHome();
+    const auto popup = OpenPopup(2);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->GetGameObject()->Name(), "QuestSelectPopup_Trainer(Clone)");
+    EXPECT_EQ(PropertyUps(), (std::vector<std::pair<std::string, int>>{{"Stage2Start", 1}, {"Stage2Start", 200}}));
+    EXPECT_EQ(popup->GetTransform()->LocalScale().x, 1.0f);
+    // The equipment tutorial finds the drop list by this path.
+    EXPECT_EQ(List()->GetGameObject()->Name(), "MainQuest_Area");
+    EXPECT_TRUE(List()->GetTransform()->Find(
+        "QuestSelectPopup_Trainer(Clone)/ContentRoot/Container/Drop/Scroll View/Viewport"));
+    const auto boss = OpenPopup(3);
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(boss->GetGameObject()->Name(), "QuestSelectPopup_Boss(Clone)");
+}
+
+}  // namespace
