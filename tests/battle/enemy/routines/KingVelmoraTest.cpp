@@ -160,6 +160,71 @@ TEST_F(KingVelmoraTest, ACutInWhoseUnitIsGoneStillEndsInPlayWithOneErrorLine) {
     units->ActiveUnit = unit;
 }
 
+TEST_F(KingVelmoraTest, EachKindOfThisSetRunsItsRoutineOverItsWholeRangeAndTheIdBetweenRunsNone) {
+    struct Case {
+        int id;
+        bool runs;
+    };
+    const Case cases[] = {{1101, true}, {1199, true}, {1002, true}, {1301, true}, {1400, true},
+                          {1004, true}, {1701, true}, {1800, true}, {1200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        draws->SetStrict(false);
+        enemyRows.clear();
+        BossController& boss = Start(c.id);
+        AdvanceGameMs(200);
+        // The entry tick of a routine makes its pick and winds up.
+        EXPECT_EQ(!boss.isFirst, c.runs);
+        EXPECT_EQ(Playing("WaitAttack") || Playing("WaitAttack4"), c.runs);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(KingVelmoraTest, ASpecialWhoseAbilityNamesNoRowStrikesOnceAndTheCycleGoesOn) {
+    BossController& king = Start(1101);
+    LoadRows<ClientBossSpecialSkillData>({{{"SpecialSkillID", 1},
+                                           {"RateID", 1},
+                                           {"DamageRate1", 1.0},
+                                           {"Speed1", 3.0},
+                                           {"AbilityID1", 999},
+                                           {"CutinTime", 100}}});
+    king.BossSpecialSkillData = ClientBossSpecialSkillData::Instance()->Find(1);
+    king.HpMax = 5000;
+    king.Hp = 3000;
+    draws->SetStrict(false);
+    AdvanceGameMs(5000);
+    EXPECT_EQ(king.SpecialSkillUseCount, 1);
+    EXPECT_EQ(log->Count("Boss ability 999 has no row"), 1);
+    EXPECT_EQ(battle->CurrentState(), BattleState::Play);
+    EXPECT_NE(std::get<0>(king.AttackRate), 0);
+}
+
+TEST_F(KingVelmoraTest, ThePreviewShowsTheComingHitColouredByTheMatchup) {
+    struct Case {
+        int unitElement;
+        plat::Color colour;
+    };
+    const Case cases[] = {{1, {0.196f, 0.431f, 1.0f, 1.0f}},  // the same element: weak
+                          {3, {1.0f, 0.784f, 0.196f, 1.0f}},  // the boss loses: normal
+                          {2, {1.0f, 0.117f, 0.215f, 1.0f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unitElement);
+        SetUnitElement(c.unitElement);
+        BossController& king = Start(1101);
+        AdvanceGameMs(100);
+        ASSERT_TRUE(manager->battleBossUI);
+        const auto& text = *manager->battleBossUI->TargetTempDamageText;
+        EXPECT_EQ(text.GetText(), std::to_string(king.targetTempDamage));
+        EXPECT_GT(king.targetTempDamage, 0);
+        EXPECT_FLOAT_EQ(text.GetColor().r, c.colour.r);
+        EXPECT_FLOAT_EQ(text.GetColor().g, c.colour.g);
+        EXPECT_FLOAT_EQ(text.GetColor().b, c.colour.b);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(KingVelmoraTest, AWaitingKingCountsItsTimedBuffsDownAndAFallenOneDoesNot) {
     Build({1101, 1102});
     MakeActive(0);
