@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include "battle/AbilityCategory.h"
 #include "data/master/ClientAbilityData.h"
 #include "data/master/ClientBossSpecialSkillData.h"
+#include "foundation/AtlasManager.h"
+#include "platform/assets/Content.h"
 #include "platform/time/Time.h"
 #include "tests/battle/enemy/routines/RoutineFixture.h"
 
@@ -223,6 +226,23 @@ TEST_F(KingVelmoraTest, ThePreviewShowsTheComingHitColouredByTheMatchup) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(KingVelmoraTest, AGaugeSpriteThatLoadsSlowlyAtTheCycleEndGivesNoSecondStrike) {
+    BossController& king = Start(1101);
+    AdvanceGameMs(3000);
+    AtlasManager::ReleaseAll();
+    plat::assets::Content::Instance().SetLatency("CommonIconAtlas", std::chrono::milliseconds(150));
+    draws->PushFloat(0.5f);  // one strike, one draw
+    AdvanceGameMs(100);
+    Frame(3);
+    ASSERT_TRUE(Hit());
+    const int once = unit->HpMax - unit->Hp;
+    AdvanceGameMs(400);
+    EXPECT_EQ(unit->HpMax - unit->Hp, once);
+    EXPECT_FALSE(log->Contains("Boss routine failed"));
+    EXPECT_FALSE(king.isFirst);  // the next cycle has wound up
+    plat::assets::Content::Instance().SetLatency("CommonIconAtlas", std::chrono::milliseconds(0));
 }
 
 TEST_F(KingVelmoraTest, AWaitingKingCountsItsTimedBuffsDownAndAFallenOneDoesNot) {
