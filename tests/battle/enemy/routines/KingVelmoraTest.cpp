@@ -128,7 +128,7 @@ TEST_F(KingVelmoraTest, TheCutInFreezesForItsGameTimeHitsWithPairOneOnEveryUseAn
     king.BossSpecialSkillData = ClientBossSpecialSkillData::Instance()->Find(1);
     king.Speed = 6.0f;
     king.HpMax = 5000;
-    king.Hp = 3000;  // below the 70 % trigger
+    king.Hp = 1500;  // below the 70 % and the 40 % triggers
     AdvanceGameMs(100);
     EXPECT_EQ(std::get<0>(king.AttackRate), 0);
     EXPECT_FLOAT_EQ(std::get<2>(king.AttackRate), 2.0f);
@@ -145,6 +145,14 @@ TEST_F(KingVelmoraTest, TheCutInFreezesForItsGameTimeHitsWithPairOneOnEveryUseAn
     ASSERT_EQ(unit->Buffs.Count(), 1);
     EXPECT_EQ(unit->Buffs[0]->AbilityID, 55);
     EXPECT_EQ(king.SpecialSkillUseCount, 1);
+    // The second use is timed by pair 2 but strikes with pair 1 again.
+    const int first = unit->HpMax - unit->Hp;
+    Heal();
+    EXPECT_EQ(std::get<0>(king.AttackRate), 0);
+    EXPECT_FLOAT_EQ(std::get<2>(king.AttackRate), 3.0f);
+    ASSERT_TRUE(RunUntil([&] { return king.SpecialSkillUseCount == 2 && Hit(); }));
+    EXPECT_EQ(unit->HpMax - unit->Hp, first);
+    EXPECT_EQ(unit->Buffs[0]->AbilityID, 55);
 }
 
 TEST_F(KingVelmoraTest, ACutInWhoseUnitIsGoneStillEndsInPlayWithOneErrorLine) {

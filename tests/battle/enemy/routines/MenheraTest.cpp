@@ -6,6 +6,7 @@
 #include "battle/AbilityCategory.h"
 #include "battle/enemy/routines/PendingBossCalls.h"
 #include "data/master/ClientAbilityData.h"
+#include "data/master/ClientBossSpecialSkillData.h"
 #include "data/master/ClientEnemyBossAttackData.h"
 #include "platform/async/Delay.h"
 #include "tests/battle/enemy/routines/RoutineFixture.h"
@@ -154,6 +155,37 @@ TEST_F(MenheraTest, AFailingTalkLineStillGivesTheBattleBackAndTheUnitItsAnimatio
     EXPECT_EQ(battle->CurrentState(), BattleState::Play);
     EXPECT_EQ(log->Count("Boss phase failed: the line has no text"), 1);
     EXPECT_TRUE(boss.IsAttackMode);
+}
+
+TEST_F(MenheraTest, TheFirstSpecialUsesThePairOneAndEveryLaterOneThePairTwo) {
+    LoadRows<ClientAbilityData>({{{"AbilityID", 1}, {"Category", 13}, {"KeepType", 0}},
+                                 {{"AbilityID", 8}, {"Category", 14}, {"KeepType", 0}},
+                                 {{"AbilityID", 55}, {"Category", 13}, {"KeepType", 0}},
+                                 {{"AbilityID", 56}, {"Category", 14}, {"KeepType", 0}}});
+    BossController& boss = StartMenhera();
+    withSkill = true;
+    LoadRows<ClientBossSpecialSkillData>({{{"SpecialSkillID", 1},
+                                           {"RateID", 1},
+                                           {"DamageRate1", 0.1},
+                                           {"Speed1", 3.0},
+                                           {"AbilityID1", 55},
+                                           {"DamageRate2", 0.2},
+                                           {"Speed2", 1.5},
+                                           {"AbilityID2", 56},
+                                           {"CutinTime", 100}}});
+    boss.BossSpecialSkillData = ClientBossSpecialSkillData::Instance()->Find(1);
+    boss.useSpecialSkill = {70, 40, 10};
+    RunUntil([&] { return !boss.isFirst; });
+    const int uses[] = {55, 56, 56};
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        boss.AttackRate = {0, n == 0 ? 0.1f : 0.2f, boss.time + 0.05f};
+        RunUntil([&] { return boss.SpecialSkillUseCount == n + 1 && battle->CurrentState() == BattleState::Play; });
+        Frame(3);
+        EXPECT_EQ(unit->Buffs[unit->Buffs.Count() - 1]->AbilityID, uses[n]);
+        RunUntil([&] { return !boss.isFirst; });
+    }
+    EXPECT_EQ(unit->Buffs.Count(), 2);
 }
 
 TEST_F(MenheraTest, TimedBuffsLoseOneTickEachAndLeaveTogetherWhileAPermanentStays) {
