@@ -1,5 +1,7 @@
 #include "battle/BattleContent.h"
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "battle/BattleEnemyUI.h"
@@ -120,6 +122,11 @@ void BuildBanners(BattleManager& battle, Ref<Transform> canvas) {
     battle.GameOverAnim = Banner("GameOverAnim", end);
 }
 
+std::map<std::string, std::function<void()>>& SceneParts() {
+    static std::map<std::string, std::function<void()>> parts;
+    return parts;
+}
+
 void BuildBattleScene(plat::Scene) {
     plat::EventSystem::CreateDefault();
     auto director = GameObject::Create("BattleManager");
@@ -153,12 +160,19 @@ void BuildBattleScene(plat::Scene) {
     ball->path = {{-1.0f, 3.0f, 0.0f}, {1.5f, 5.0f, 0.0f}, {2.8f, 5.0f, 0.0f}};
     ball->back = {{1.0f, 6.0f, 0.0f}, {-3.0f, -2.0f, 0.0f}};
     ball->ease = plat::Ease::OutQuad;
-    GameObject::Create("TrainerBall")->AddComponent<TrainerBall>();
+    auto enemyBall = GameObject::Create("TrainerBall")->AddComponent<TrainerBall>();
+    enemyBall->BallOpen = Widget<plat::SpriteRenderer>("BallOpen", enemyBall->GetTransform());
+    enemyBall->BallClose = Widget<plat::SpriteRenderer>("BallClose", enemyBall->GetTransform());
+    enemyBall->basePos = {3.0f, -2.0f, 0.0f};
+    enemyBall->path = {{1.0f, 3.0f, 0.0f}, {-1.5f, 5.0f, 0.0f}, {-2.8f, 5.0f, 0.0f}};
+    enemyBall->back = {{-1.0f, 6.0f, 0.0f}, {3.0f, -2.0f, 0.0f}};
+    enemyBall->ease = plat::Ease::OutQuad;
     auto timer = GameObject::Create("TimerAnimation");
     battle->TimerAnimation = timer->AddComponent<plat::Animation>();
     battle->TimerAnimation->SetPlayAutomatically(false);
     for (const char* clip : {"Remain60", "Remain30"})
         battle->TimerAnimation->AddClip(plat::AnimationClip::Make(clip, 1.0f), clip);
+    for (const auto& [name, build] : SceneParts()) build();
 }
 
 // A floating number: a world-space text.
@@ -212,9 +226,10 @@ void RegisterSampleResources(plat::assets::Content& content) {
 void BattleContent::Register() {
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(FloatingText("DamageText"));
-    content.RegisterTemplate({std::string(UnitBall::kEffect), [](Ref<GameObject> root) {
-                                  root->AddComponent<plat::ParticleSystem>()->SetDuration(0.5f);
-                              }});
+    for (auto burst : {UnitBall::kEffect, TrainerBall::kEffect})
+        content.RegisterTemplate({std::string(burst), [](Ref<GameObject> root) {
+                                      root->AddComponent<plat::ParticleSystem>()->SetDuration(0.5f);
+                                  }});
     content.RegisterTemplate(FloatingText("HealText"));
     content.RegisterTemplate(RouletteRoot());
     content.RegisterTemplate(EnemyParameter());
@@ -227,4 +242,8 @@ void BattleContent::Register() {
     RegisterSampleResources(content);
     BattleUnitContent::Register(content);
     plat::SceneManager::Register(std::string(kScene), &BuildBattleScene);
+}
+
+void BattleContent::AddScenePart(std::string name, std::function<void()> build) {
+    SceneParts()[std::move(name)] = std::move(build);
 }

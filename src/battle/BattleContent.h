@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 // Registers the battle's content: the scene "Battle" with the director and its managers, the canvas
@@ -11,4 +13,7 @@ class BattleContent {
     static constexpr std::string_view kScene = "Battle";
 
     static void Register();
+    // Objects a folder above adds to every new battle scene (its managers), built after the scene's own;
+    // a second part of the same name replaces the first.
+    static void AddScenePart(std::string name, std::function<void()> build);
 };

@@ -8,6 +8,7 @@
 #include "data/master/MasterRef.h"
 #include "platform/async/Task.h"
 #include "platform/core/Ref.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -33,6 +34,12 @@ class EnemyCombatant : public Combatant {
     // The party unit's normal hit on this enemy. Its first step, before any wait, computes the hit from the
     // active unit's IsCriticalHit; then the number, the HP and the death check. Started without waiting.
     virtual plat::Task<> Damage() = 0;
+    // A fixed hit, as a skill's chain attack deals: the number and the HP, never below 0; a fall waits for
+    // the dead check that follows the skill. Started without waiting.
+    virtual plat::Task<> Damage(int damage) {
+        Hp = Hp > damage ? Hp - damage : 0;
+        co_return;
+    }
     // The pooled "Miss" text over the enemy. Started without waiting.
     virtual plat::Task<> Miss() = 0;
 };
@@ -107,6 +114,19 @@ struct BattleTrainerUI {
     plat::Ref<plat::Image> SliderSprite;
     plat::Ref<plat::Slider> AttackSpeedSlider;
     plat::Ref<plat::Text> TargetTempDamageText;
+    // What the panel shows of the active monster: written when a monster is put on it and by its hits.
+    plat::Ref<plat::Slider> SkillSlider;
+    plat::Ref<plat::Slider> HPSlider;
+    plat::Ref<plat::Text> LevelText;
+    plat::Ref<plat::Text> NameText;
+    plat::Ref<plat::Text> CurrentHPText;
+    plat::Ref<plat::Text> MaxHPText;
+    plat::Ref<plat::Text> BuffName1;
+    plat::Ref<plat::Text> BuffName2;
+    plat::Ref<plat::Text> BuffName3;
+    plat::Ref<plat::Image> AttributeSprite;
+    // The clash wave under AttackAttributeSprite, played by the matchup animations.
+    plat::Ref<plat::ParticleSystem> Eff;
 };
 
 // The trainer side of every battle whose type is not 2.

@@ -17,17 +17,24 @@ plat::Task<> UnitBall::LoadEffect() {
     plat::Ref<UnitBall> self(this);
     auto* loader = AssetLoader::Instance().Get();
     if (!loader) {
-        plat::log::Error("UnitBall: no asset loader for its burst");
+        plat::log::Error("The ball has no asset loader for its burst");
         co_return;
     }
-    auto loaded = co_await loader->Load<plat::Template>(std::string(kEffect));
+    std::shared_ptr<plat::Template> loaded;
+    try {
+        loaded = co_await loader->Load<plat::Template>(effectAddress);
+    } catch (const std::exception& e) {
+        // The ball still flies; only its burst is missing.
+        plat::log::Warning("The ball's burst " + effectAddress + " did not load: " + e.what());
+        co_return;
+    }
     if (!self) {
         if (auto* l = AssetLoader::Instance().Get()) l->Release(loaded);
         co_return;
     }
     ballEffect = loaded;
     ballIns = plat::Instantiate(*ballEffect);
-    ballIns->GetTransform()->SetPosition({2.8f, 5.0f, 0.0f});
+    ballIns->GetTransform()->SetPosition(effectPos);
     eff = ballIns->GetComponent<plat::ParticleSystem>();
 }
 

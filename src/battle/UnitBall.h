@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/async/Task.h"
@@ -31,6 +32,9 @@ class UnitBall : public plat::Component {
     std::shared_ptr<plat::Template> ballEffect;
     plat::Ref<plat::GameObject> ballIns;
     plat::Ref<plat::ParticleSystem> eff;
+    // The burst's template and where its instance waits; the enemy side's ball sets its own.
+    std::string effectAddress{kEffect};
+    plat::Vector3 effectPos{2.8f, 5.0f, 0.0f};
 
     // Completes when the ball has flown in and opened.
     plat::Task<> Play();

@@ -29,6 +29,7 @@
 #include "startup/TitleKiyakuPopUp.h"
 #include "startup/VersionAlertPopup.h"
 #include "startup/VersionErrorPopup.h"
+#include "tutorial/TutorialContent.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr void (*kContent[])() = {
     &LegalPages::Register,        &TitleKiyakuPopUp::Register,   &PlayerNameChangePopup::Register,
     &ContactPopup::Register,      &GachaContent::Register,       &HomeContent::Register,
     &HomeBookContent::Register,   &AccountContent::Register,     &NoticeFirstViewPopup::Register,
-    &HouseContent::Register,      &QuestsContent::Register,
+    &HouseContent::Register,      &QuestsContent::Register,      &TutorialContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleContent.h"
+#include "battle/UnitBuffIcon.h"
 #include "battle/enemy/BossContent.h"
+#include "battle/enemy/TrainerAI.h"
 #include "battle/enemy/TrainerController.h"
+#include "battle/enemy/TrainerManager.h"
+#include "battle/enemy/TrainerParameter.h"
 #include "battle/enemy/TrainerSound.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
@@ -50,8 +55,47 @@ plat::Template TrainerUnit() {
                 trainer->HpSlider = Widget<plat::Slider>("HpSlider", root);
                 Widget<plat::Slider>("SkillSlider", root);
                 trainer->CurrentHPText = Widget<plat::Text>("CurrentHPText", root);
-                for (const char* slot : {"BuffIcon1", "BuffIcon2", "BuffIcon3"}) Widget<plat::Image>(slot, root);
+                for (const char* name : {"BuffIcon1", "BuffIcon2", "BuffIcon3"}) {
+                    auto slot = GameObject::Create(name, root->GetTransform())->AddComponent<UnitBuffIcon>();
+                    auto holder = slot->GetGameObject();
+                    slot->Icon = Widget<plat::Image>("Icon", holder);
+                    slot->Text = Widget<plat::Text>("Text", holder);
+                    slot->Icon->SetEnabled(false);
+                    slot->Text->SetEnabled(false);
+                    trainer->BuffIcons.push_back(slot);
+                }
             }};
+}
+
+// The status panel of the active monster.
+plat::Template TrainerParameterPanel() {
+    return {"TrainerParameter", [](Ref<GameObject> root) {
+                auto& ui = root->AddComponent<TrainerParameter>()->UI;
+                ui.SkillSlider = Widget<plat::Slider>("SkillSlider", root);
+                ui.HPSlider = Widget<plat::Slider>("HPSlider", root);
+                ui.AttackSpeedSlider = Widget<plat::Slider>("AttackSpeedSlider", root);
+                ui.LevelText = Widget<plat::Text>("LevelText", root);
+                ui.NameText = Widget<plat::Text>("NameText", root);
+                ui.CurrentHPText = Widget<plat::Text>("CurrentHPText", root);
+                ui.MaxHPText = Widget<plat::Text>("MaxHPText", root);
+                ui.TargetTempDamageText = Widget<plat::Text>("TargetTempDamageText", root);
+                ui.BuffName1 = Widget<plat::Text>("BuffName1", root);
+                ui.BuffName2 = Widget<plat::Text>("BuffName2", root);
+                ui.BuffName3 = Widget<plat::Text>("BuffName3", root);
+                ui.AttributeSprite = Widget<plat::Image>("AttributeSprite", root);
+                ui.AttackAttributeSprite = Widget<plat::Image>("AttackAttributeSprite", root);
+                ui.DefenceAttributeSprite = Widget<plat::Image>("DefenceAttributeSprite", root);
+                ui.RateSprite = Widget<plat::Image>("RateSprite", root);
+                ui.SliderSprite = Widget<plat::Image>("SliderSprite", root);
+            }};
+}
+
+// The trainer side's managers in every battle scene: the team manager with its icon bar, and its switch AI.
+void BuildTrainerSide() {
+    auto manager = GameObject::Create("TrainerManager")->AddComponent<TrainerManager>();
+    if (auto header = GameObject::Find("BattleTrainerHeader"))
+        manager->TrainerRootTransform = GameObject::Create("TrainerIcons", header->GetTransform())->GetTransform();
+    GameObject::Create("TrainerAI")->AddComponent<TrainerAI>();
 }
 
 // A monster figure: its first child plays the wait, charge and knock-out states; the charge's event is the
@@ -72,8 +116,9 @@ plat::Template Figure(const std::string& name) {
             }};
 }
 
-plat::Template Effect(const std::string& name) {
-    return {name, [](Ref<GameObject> root) { root->AddComponent<plat::ParticleSystem>(); }};
+plat::Template Effect(const std::string& name, float seconds = 1.0f) {
+    return {name,
+            [seconds](Ref<GameObject> root) { root->AddComponent<plat::ParticleSystem>()->SetDuration(seconds); }};
 }
 
 }  // namespace
@@ -82,6 +127,10 @@ void BattleEnemyContent::Register() {
     auto& content = plat::assets::Content::Instance();
     BossContent::Register();
     content.RegisterTemplate(TrainerUnit());
+    content.RegisterTemplate(TrainerParameterPanel());
+    content.RegisterTemplate(Effect("UnitSkill_Enemy_AttributeAttack"));
+    content.AddAtlasSprites("BattleUnitUIAtlas", {"Battle_EHensei_Dead"});
+    BattleContent::AddScenePart("TrainerSide", &BuildTrainerSide);
     content.RegisterTemplate(Effect("Enemy_Deathblow_1.5"));
     content.RegisterTemplate(Effect("Enemy_Deathblow_2.0"));
     std::vector<std::string> icons;

@@ -13,7 +13,6 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/ui/Image.h"
@@ -112,23 +111,17 @@ plat::Template PlayerEffect(const std::string& name, const char* state, float le
 }
 
 // Every battle scene gets the boss side; it registers itself and is set up only for a boss battle.
-void AddToBattleScene() {
-    static plat::HandlerId hook = 0;
-    auto& loaded = plat::SceneManager::SceneLoaded();
-    if (hook) loaded.Remove(hook);
-    hook = loaded.Add([](plat::Scene scene, plat::LoadSceneMode) {
-        if (scene.Name() != BattleContent::kScene) return;
-        auto side = GameObject::Create("BossManager");
-        auto manager = side->AddComponent<BossManager>();
-        side->AddComponent<BossAI>();
-        if (auto bar = GameObject::Find("BattleBossHeader")) manager->BossRootTransform = bar->GetTransform();
-    });
+void BuildBossSide() {
+    auto side = GameObject::Create("BossManager");
+    auto manager = side->AddComponent<BossManager>();
+    side->AddComponent<BossAI>();
+    if (auto bar = GameObject::Find("BattleBossHeader")) manager->BossRootTransform = bar->GetTransform();
 }
 
 }  // namespace
 
 void BossContent::Register() {
-    AddToBattleScene();
+    BattleContent::AddScenePart("BossSide", &BuildBossSide);
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(BossUnit());
     content.RegisterTemplate(BossParameter());

@@ -16,6 +16,7 @@
 #include "battle/enemy/BossController.h"
 #include "battle/enemy/BossManager.h"
 #include "battle/enemy/BossSound.h"
+#include "battle/enemy/EnemyEntry.h"
 #include "data/master/ConstData.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"
@@ -273,13 +274,18 @@ plat::Task<> BossController::Appear() {
     if (_ActiveBossTransform) {
         _ActiveBossTransform->SetLocalScale({0.0f, 0.0f, 0.0f});
         _ActiveBossTransform->SetLocalPosition({-1.8f, 4.8f, 0.0f});
-        // The ball's throw and return come with the trainer side's ball.
+    }
+    co_await EnemyEntry::ThrowBall(BossData->Name);
+    if (!self) co_return;
+    if (_ActiveBossTransform) {
         auto move = plat::Tweens::LocalMove(_ActiveBossTransform, {0.0f, 0.0f, 0.0f}, 0.5f);
         auto grow = plat::Tweens::Scale(_ActiveBossTransform, 1.0f, 0.5f);
         co_await move;
         co_await grow;
         if (!self) co_return;
     }
+    co_await EnemyEntry::ReturnBall();
+    if (!self) co_return;
     if (BossAnim) BossAnim->Play("Wait");
     if (auto disp = DispManager::Instance()) disp->Clear();
     if (HideIconImage) HideIconImage->SetEnabled(false);
@@ -304,6 +310,8 @@ plat::Task<> BossController::ChangeAppear() {
     }
     StopBlow(DeathBlow1);
     StopBlow(DeathBlow2);
+    co_await EnemyEntry::ThrowBall(BossData->Name);
+    if (!self) co_return;
     BossController* out = manager ? manager->Active() : nullptr;
     plat::Ref<plat::Transform> outgoing = out ? out->_ActiveBossTransform : plat::Ref<plat::Transform>();
     auto seq = plat::Tweens::NewSequence();
@@ -331,6 +339,8 @@ plat::Task<> BossController::ChangeAppear() {
         if (auto loader = AssetLoader::Instance()) loader->ReleaseInstance(ballIns);
         ballIns = nullptr;
     }
+    co_await EnemyEntry::ReturnBall();
+    if (!self) co_return;
     PlaySE(8);
     if (BossAnim) BossAnim->Play("Wait");
     if (auto disp = DispManager::Instance()) disp->Clear();

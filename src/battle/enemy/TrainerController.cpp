@@ -17,6 +17,7 @@
 #include "platform/base/Error.h"
 #include "platform/base/Quaternion.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 
@@ -36,32 +37,6 @@ bool TrainerController::ApplyStats(MasterRef<ClientEnemyData::Data> enemy) {
     return true;
 }
 
-plat::Task<> TrainerController::Appear() {
-    IsAppear = true;
-    co_return;
-}
-
-void TrainerController::Recover(int value) {
-    Hp = std::min(HpMax, Hp + value);
-}
-
-plat::Task<> TrainerController::PlayEffect(const ClientAbilityData::Data&, std::optional<plat::Vector3>) {
-    co_return;
-}
-
-plat::Task<> TrainerController::Damage() {
-    co_return;
-}
-
-plat::Task<> TrainerController::Miss() {
-    co_return;
-}
-
-void TrainerController::Change() {
-    if (IsChangeWait) return;
-    if (auto battle = BattleManager::Instance()) battle->Enqueue(plat::Ref<plat::Component>(this), ActionState::Change);
-}
-
 namespace {
 
 plat::Task<> SetSprite(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
@@ -70,7 +45,7 @@ plat::Task<> SetSprite(plat::Ref<plat::Image> image, std::string atlas, std::str
 }
 
 void Hide(const plat::Ref<plat::Image>& image) {
-    if (image) image->GetGameObject()->SetActive(false);
+    if (image) image->SetEnabled(false);
 }
 
 }  // namespace
@@ -109,8 +84,13 @@ plat::Task<> TrainerController::Initialize(int no) {
 
     auto loader = AssetLoader::Instance();
     if (!loader) throw plat::Error("TrainerController: no asset loader");
-    figure_ = co_await loader->LoadInstantiate(row.Prefab + "_T");
-    if (!self) co_return;
+    auto figure = co_await loader->Load<plat::Template>(row.Prefab + "_T");
+    if (!self) {
+        if (auto l = AssetLoader::Instance()) l->Release(figure);
+        co_return;
+    }
+    abmGo = figure;
+    figure_ = plat::Instantiate(*abmGo);
     _ActiveTrainerTransform = figure_->GetTransform();
     _ActiveTrainerTransform->SetPosition(ConstData::BattleActiveEnemyPos);
     _ActiveTrainerTransform->SetRotation(plat::Quaternion::Euler(0.0f, 180.0f, 0.0f));
@@ -134,6 +114,9 @@ plat::Task<> TrainerController::Initialize(int no) {
 }
 
 void TrainerController::OnDestroy() {
-    if (!figure_) return;
-    if (auto loader = AssetLoader::Instance()) loader->ReleaseInstance(figure_);
+    if (figure_) plat::Destroy(figure_);
+    figure_ = {};
+    if (abmGo)
+        if (auto loader = AssetLoader::Instance()) loader->Release(abmGo);
+    abmGo.reset();
 }

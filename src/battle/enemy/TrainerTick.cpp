@@ -54,6 +54,7 @@ ITrainerStrike*& TrainerController::Strike() {
 
 void TrainerController::Start() {
     plat::Ref<TrainerController> self(this);
+    _transform = GetTransform();
     loop = plat::Interval(std::chrono::milliseconds(100)).Where([self](const int64_t&) {
         auto battle = BattleManager::Instance();
         return self && battle && TickingState(battle->CurrentState()) && !self->IsDead;
@@ -65,7 +66,10 @@ void TrainerController::Start() {
     Buffs.ObserveAdd()
         .Subscribe([self](const plat::CollectionAddEvent<Buff>& added) {
             if (!self || !added.Value) return;
-            if (added.Value->Category != static_cast<int32_t>(C::PoisonDebuff)) return;
+            if (added.Value->Category != static_cast<int32_t>(C::PoisonDebuff)) {
+                self->BuffIconSet(added.Value).Forget();
+                return;
+            }
             self->Poison3SecTime = 0.0f;
             // The handler keeps its own handle on the buff: the collection may drop or move the entry.
             Buff poison = added.Value;
@@ -74,6 +78,12 @@ void TrainerController::Start() {
                     if (self) self->Poison3Sec(static_cast<int>(poison->Value));
                 })
                 .AddTo(self.Get());
+            self->BuffIconSet(added.Value).Forget();
+        })
+        .AddTo(this);
+    Buffs.ObserveRemove()
+        .Subscribe([self](const plat::CollectionRemoveEvent<Buff>& removed) {
+            if (self && removed.Value) self->BuffIconDel(removed.Value).Forget();
         })
         .AddTo(this);
     Buffs.ObserveReplace()
@@ -91,6 +101,7 @@ void TrainerController::PlayCharge(const char* state) {
 }
 
 plat::Task<> TrainerController::Count1() {
+    plat::Ref<TrainerController> self(this);
     auto manager = TrainerManager::Instance();
     auto units = UnitManager::Instance();
     const bool active = manager && manager->ActiveTrainer.Get() == this && IsAppear;
@@ -204,6 +215,9 @@ plat::Task<> TrainerController::Count1() {
         Buff buff = Buffs[i];
         if (!buff || buff->KeepType != BuffData::kKeepTimed) continue;
         buff->Time -= 0.1f;
+        co_await BuffIconReplace(buff, false);
+        if (!self) co_return;
+        if (i >= Buffs.Count() || Buffs[i] != buff) continue;
         if (buff->Time <= 0.0f) {
             Buffs.RemoveAt(i);
             --i;
@@ -232,9 +246,8 @@ void TrainerController::Poison3Sec(int value) {
     if (Poison3SecTime < 3.0f) return;
     Poison3SecTime = 0.0f;
     const int damage = static_cast<int>(std::floor(static_cast<float>(value) / 100.0f * static_cast<float>(Hp)));
-    // Fixed damage never knocks the monster out by itself.
-    Hp = std::max(1, Hp - damage);
-    if (Hp > HpMax) Hp = HpMax;
+    // Fixed damage: no knock-out check, the next normal hit runs it.
+    Damage(damage).Forget();
 }
 
 void TrainerController::ChangeStartCountDown() {

@@ -16,7 +16,6 @@
 #include "platform/assets/Resources.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/fx/ParticleSystem.h"
 #include "platform/input/PointerEvents.h"
@@ -112,11 +111,6 @@ std::string Box(const char* type, const std::string& payload) {
     return box + payload;
 }
 
-plat::HandlerId& SceneHook() {
-    static plat::HandlerId id = 0;
-    return id;
-}
-
 }  // namespace
 
 std::string SkillContent::MakeMp4(int durationMs) {
@@ -184,6 +178,14 @@ void SkillContent::Register() {
                                   root->AddComponent<plat::ParticleSystem>()->SetDuration(1.0f);
                                   root->AddComponent<SelfRemovingEffect>();
                               }});
+    // The chain attack's ten sparks are left where they land, so each removes itself.
+    content.RegisterTemplate({"UnitSkill_Enemy_ChainAttack", [](Ref<GameObject> root) {
+                                  root->AddComponent<plat::ParticleSystem>()->SetDuration(0.5f);
+                                  root->AddComponent<SelfRemovingEffect>();
+                              }});
+    for (const char* tier :
+         {"UnitSkill_Unit_KelvoDefenseUp_G", "UnitSkill_Unit_DefenseUp", "UnitSkill_Unit_KelvoDefenseUp_B"})
+        content.RegisterTemplate(Effect(tier, 1.0f));
     content.AddAtlasSprites("SkillIconAtlas", {"Skill_Beat", "Skill_Note", "Skill_LongNote"});
     const std::string holdClip = SoundManager::ClipPath(SoundManager::Table::GachaBGM, 5);
     if (!plat::assets::Resources::Load<plat::AudioClip>(holdClip))
@@ -197,9 +199,5 @@ void SkillContent::Register() {
         content.RegisterText(fmt::format("SkillChart_{}", id), SampleChart(id));
         content.RegisterBytes(fmt::format("SkillVideo_{}", id), video);
     }
-    auto& hook = SceneHook();
-    plat::SceneManager::SceneLoaded().Remove(hook);
-    hook = plat::SceneManager::SceneLoaded().Add([](plat::Scene scene, plat::LoadSceneMode) {
-        if (scene.Name() == BattleContent::kScene) PrepareBattleScene();
-    });
+    BattleContent::AddScenePart("UnitSkills", &PrepareBattleScene);
 }
