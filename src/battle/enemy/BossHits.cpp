@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "battle/AbilityCategory.h"
@@ -128,7 +130,8 @@ plat::Task<> BossController::Damage() {
         }
         case BossKind::Netabare:
             if (attackType % 2 == 0) {
-                netabareAttack += Floor(static_cast<float>(Attack) * 0.3f);
+                netabareAttack = static_cast<int32_t>(std::min<int64_t>(
+                    static_cast<int64_t>(netabareAttack) + Floor(static_cast<float>(Attack) * 0.3f), INT32_MAX));
                 auto up = co_await TryEffect("Buff_AttackUp", _ActiveBossTransform);
                 if (!self) co_return;
                 if (up) {
