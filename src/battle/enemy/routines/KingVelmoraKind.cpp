@@ -7,7 +7,7 @@ const RoutineKind& KingVelmoraKind() {
     static const RoutineKind kind = [] {
         RoutineKind k;
         k.windUps = 2;
-        k.picker = &PendingBossCalls::AttackRand_KingVelmora;
+        k.picker = &BossSideCalls::AttackRand_KingVelmora;
         k.windUp = [](int) { return RoutineKind::WindUp{1, "WaitAttack", "WaitAttack2", 1}; };
         k.special = [](BossController& boss) {
             RoutineKind::Special s;

@@ -17,7 +17,7 @@
 
 namespace {
 
-using PendingBossCalls::Voice;
+using BossSideCalls::Voice;
 
 struct Phase {
     bool BossController::*flag;
@@ -48,10 +48,10 @@ plat::Task<> PlayPhase(BossController& boss, const Phase& p) {
     try {
         battle->StateChange(BattleState::SkillActivation);
         FreezeActive(true);
-        co_await PendingBossCalls::BossMenheraBuff();
+        co_await BossSideCalls::BossMenheraBuff();
         if (!self) throw std::runtime_error("the boss left during its phase");
         if (p.effect && boss.AttackPattern) boss.AttackPattern->Play();
-        PendingBossCalls::PlayVoice(boss, Voice::Etc1);
+        BossSideCalls::PlayVoice(boss, Voice::Etc1);
         if (p.effect) co_await plat::Delay(200);
         if (!self) throw std::runtime_error("the boss left during its phase");
         BuffManager::Add(boss, 1, p.ability1, false);
@@ -109,7 +109,7 @@ const RoutineKind& MenheraKind() {
         k.buffText = false;
         k.attackRateDraw = true;
         k.onEntry = &StressIcon;
-        k.picker = &PendingBossCalls::AttackRand;
+        k.picker = &BossSideCalls::AttackRand;
         k.windUp = [](int n) {
             const std::string base = n == 1 ? "WaitAttack" : "WaitAttack" + std::to_string(n);
             return RoutineKind::WindUp{n, base, base + "_2", n};

@@ -11,7 +11,7 @@
 
 namespace {
 
-using PendingBossCalls::Voice;
+using BossSideCalls::Voice;
 
 constexpr int kLethal = 9999999;
 
@@ -95,7 +95,7 @@ const RoutineKind& NetabareKind() {
         k.attackRateDraw = true;
         k.onRun = [](BossController& boss) { boss.IsAttackMode = true; };
         k.onFirstTick = [](BossController&) { NetabareAbilityIconSet().Forget(); };
-        k.picker = &PendingBossCalls::AttackRand_Netabare;
+        k.picker = &BossSideCalls::AttackRand_Netabare;
         k.windUp = &WindUpOf;
         k.special = [](BossController& boss) {
             const bool first = boss.SpecialSkillUseCount == 0;

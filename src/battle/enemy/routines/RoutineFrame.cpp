@@ -26,7 +26,7 @@
 
 namespace {
 
-using PendingBossCalls::Voice;
+using BossSideCalls::Voice;
 
 constexpr float kTick = 0.1f;
 constexpr float kRouletteShare = 0.75f;
@@ -52,7 +52,7 @@ void PlayState(BossController& boss, const std::string& name, float speed) {
     }
 }
 
-PendingBossCalls::Pick SpecialPick(const BossController& boss) {
+BossSideCalls::Pick SpecialPick(const BossController& boss) {
     const auto* row = boss.BossSpecialSkillData.Get();
     if (!row) throw std::runtime_error("the boss has no special-skill row");
     const bool first = boss.SpecialSkillUseCount == 0;
@@ -72,8 +72,8 @@ void Pick(BossController& boss, const RoutineKind& kind) {
 
 // Draw order: one draw against the rows of the personality change; below 30 % HP a failed draw once more.
 bool Lottery(BossController& boss) {
-    bool won = PendingBossCalls::IsPersonalityElementCheck(boss);
-    if (!won && boss.CurrentHpRate() <= kLowHp) won = PendingBossCalls::IsPersonalityElementCheck(boss);
+    bool won = BossSideCalls::IsPersonalityElementCheck(boss);
+    if (!won && boss.CurrentHpRate() <= kLowHp) won = BossSideCalls::IsPersonalityElementCheck(boss);
     return won;
 }
 
@@ -81,14 +81,14 @@ void SwitchOutAndRoulettes(BossController& boss, float interval) {
     if (!boss.IsChangeReserve && !boss.IsElementalChange &&
         DamageCalc::CheckWeaknessState(TargetState::BossToUnit) != WeaknessState::Good) {
         ++boss.localChangeAITime;
-        boss.IsElementalDefChange = PendingBossCalls::TimeChangeEnemyAI(boss, boss.localChangeAITime);
+        boss.IsElementalDefChange = BossSideCalls::TimeChangeEnemyAI(boss, boss.localChangeAITime);
         boss.IsChangeReserve = true;
     }
     if (!boss.IsElementalChange) {
         if (!boss.IsElementalDefChange) return;
-        PendingBossCalls::ShuffleAttribute(boss, interval * kRouletteShare, 2);
+        BossSideCalls::ShuffleAttribute(boss, interval * kRouletteShare, 2);
     } else {
-        PendingBossCalls::ShuffleAttribute(boss, interval * kRouletteShare, 1);
+        BossSideCalls::ShuffleAttribute(boss, interval * kRouletteShare, 1);
     }
     boss.IsElementalChange = false;
     boss.IsElementalDefChange = false;
@@ -99,7 +99,7 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
     if (boss.IsChangeFirst) {
         if (kind.onEntry) co_await kind.onEntry(boss);
         Pick(boss, kind);
-        if (!boss.IsChangeReserve) boss.IsElementalChange = PendingBossCalls::IsPersonalityElementCheck(boss);
+        if (!boss.IsChangeReserve) boss.IsElementalChange = BossSideCalls::IsPersonalityElementCheck(boss);
     }
     boss.IsChangeFirst = false;
     boss.isFirst = false;
@@ -109,7 +109,7 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
         if (manager) co_await manager->ChangeFillImage(4);
         PlayState(boss, "Wait", 1.0f);
         if (boss.DeathBlow3) boss.DeathBlow3->Play();
-        PendingBossCalls::PlayVoice(boss, Voice::CriticalWait);
+        BossSideCalls::PlayVoice(boss, Voice::CriticalWait);
         boss.attackType = 1;
     } else {
         const RoutineKind::WindUp w = kind.windUp(attack);
@@ -118,7 +118,7 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
         boss.currentAttackType = attack;
         PlayState(boss, repeat ? w.repeat : w.first, *boss.AnimationSpeeds(attack - 1));
         boss.attackType = w.attackType;
-        if (w.hasVoice) PendingBossCalls::PlayVoice(boss, w.voice);
+        if (w.hasVoice) BossSideCalls::PlayVoice(boss, w.voice);
     }
     if (auto* slider = AttackSlider()) slider->SetMaxValue(interval);
     SwitchOutAndRoulettes(boss, interval);
@@ -142,11 +142,11 @@ plat::Task<> CutIn(BossController& boss, const RoutineKind& kind) {
             boss.DeathBlow3->Stop(true, plat::ParticleSystemStopBehavior::StopEmitting);
             boss.DeathBlow3->Clear(true);
         }
-        if (use.hasStrikeVoice) PendingBossCalls::PlayVoice(boss, use.strikeVoice);
+        if (use.hasStrikeVoice) BossSideCalls::PlayVoice(boss, use.strikeVoice);
         PlayState(boss, use.state, 1.0f);
         co_await plat::Delay(cutinMs);
         if (!self) throw std::runtime_error("the boss left during its cut-in");
-        if (use.afterVoice) PendingBossCalls::PlayVoice(boss, Voice::Deathblow);
+        if (use.afterVoice) BossSideCalls::PlayVoice(boss, Voice::Deathblow);
         auto unit = ActiveUnit();
         if (!unit) throw std::runtime_error("no active unit for the cut-in");
         unit->StopAnimation(false);
@@ -183,7 +183,7 @@ void NormalStrike(BossController& boss, const RoutineKind& kind, float rate) {
     }
     const int voice = kind.hitVoice ? kind.hitVoice(boss.attackType) : 0;
     if (voice >= 1 && voice <= 6)
-        PendingBossCalls::PlayVoice(boss, static_cast<Voice>(static_cast<int>(Voice::Attack1) + voice - 1));
+        BossSideCalls::PlayVoice(boss, static_cast<Voice>(static_cast<int>(Voice::Attack1) + voice - 1));
     unit->Damage(rate, 0, false);
     if (kind.afterHit) kind.afterHit(boss, *unit);
 }
@@ -306,11 +306,14 @@ plat::Task<> CountBuffsDown(BossController& boss, bool refresh) {
         if (buff->Time <= 0.0f) boss.Buffs.RemoveAt(i--);
     }
     if (!refresh) co_return;
-    int left = 0;
+    std::vector<std::shared_ptr<BuffData>> left;
     for (int i = 0; i < boss.Buffs.Count(); ++i)
-        if (boss.Buffs[i] && boss.Buffs[i]->KeepType == BuffData::kKeepTimed) ++left;
+        if (boss.Buffs[i] && boss.Buffs[i]->KeepType == BuffData::kKeepTimed) left.push_back(boss.Buffs[i]);
     plat::Ref<BossController> self(&boss);
-    for (int i = 0; i < left && self; ++i) co_await PendingBossCalls::BuffIconReplace(boss);
+    for (const auto& buff : left) {
+        if (!self) co_return;
+        co_await BossSideCalls::BuffIconReplace(boss, buff);
+    }
 }
 
 plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind) {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "battle/enemy/routines/PendingBossCalls.h"
+#include "battle/enemy/routines/BossSideCalls.h"
 #include "platform/async/Task.h"
 
 class BossController;
@@ -19,11 +19,11 @@ struct RoutineKind {
         std::string repeat;  // empty: the first state plays every time
         int attackType = 1;
         bool hasVoice = false;
-        PendingBossCalls::Voice voice = PendingBossCalls::Voice::Attack1;
+        BossSideCalls::Voice voice = BossSideCalls::Voice::Attack1;
     };
     // One use of the special skill, chosen by the use count before the strike.
     struct Special {
-        PendingBossCalls::Voice strikeVoice = PendingBossCalls::Voice::CriticalSuper;
+        BossSideCalls::Voice strikeVoice = BossSideCalls::Voice::CriticalSuper;
         bool hasStrikeVoice = false;
         std::string state = "Deathblow";
         bool afterVoice = false;  // VoiceDeathblow once the cut-in has run
@@ -48,7 +48,7 @@ struct RoutineKind {
     std::function<void(BossController&)> onFirstTick;
     // At the entry tick, before the pick.
     std::function<plat::Task<>(BossController&)> onEntry;
-    std::function<PendingBossCalls::Pick(BossController&)> picker;
+    std::function<BossSideCalls::Pick(BossController&)> picker;
     std::function<WindUp(int attack)> windUp;
     std::function<Special(BossController&)> special;
     // The attack voice (1 to 6, 0 none) of a hit by attackType.

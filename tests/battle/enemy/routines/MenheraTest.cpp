@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/AbilityCategory.h"
-#include "battle/enemy/routines/PendingBossCalls.h"
+#include "battle/enemy/routines/BossSideCalls.h"
 #include "data/master/ClientAbilityData.h"
 #include "data/master/ClientBossSpecialSkillData.h"
 #include "data/master/ClientEnemyBossAttackData.h"
@@ -28,7 +28,7 @@ class MenheraTest : public RoutineFixture {
         withSkill = false;
     }
     void TearDown() override {
-        PendingBossCalls::menheraBuffTalk = nullptr;
+        BossSideCalls::menheraBuffTalk = nullptr;
         RoutineFixture::TearDown();
     }
 
@@ -139,7 +139,7 @@ TEST_F(MenheraTest, AHitAddsStressOnTheUnitsTotalAMissOrAFailedStrikeDrawNone) {
 }
 
 TEST_F(MenheraTest, AFailingTalkLineStillGivesTheBattleBackAndTheUnitItsAnimation) {
-    PendingBossCalls::menheraBuffTalk = []() -> plat::Task<> {
+    BossSideCalls::menheraBuffTalk = []() -> plat::Task<> {
         co_await plat::Delay(100);
         throw std::runtime_error("the line has no text");
     };

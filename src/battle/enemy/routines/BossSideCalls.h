@@ -1,15 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "platform/async/Task.h"
 
 class BossController;
+struct BuffData;
 
-// Calls the routines make into the boss side's pickers, lotteries, roulette, voices and talks. They stand
-// here until the boss side carries them itself; each keeps the shape its caller relies on.
-namespace PendingBossCalls {
+// The routines' calls into the boss side's pickers, lotteries, roulette, voices, talks and icons, on the
+// boss a routine runs for; each step that finds its part missing changes nothing.
+namespace BossSideCalls {
 
 using Pick = std::tuple<int, float, float>;
 
@@ -18,11 +20,11 @@ Pick AttackRand_KingVelmora(BossController& boss);
 Pick AttackRand(BossController& boss);
 Pick AttackRand_Netabare(BossController& boss);
 
-// The personality lottery and the timed switch-out draw. Until the boss AI lands both fail without a draw.
+// The personality lottery and the timed switch-out draw of the boss's AI.
 bool IsPersonalityElementCheck(BossController& boss);
 bool TimeChangeEnemyAI(BossController& boss, int count);
 
-// The attribute roulette; nothing spins until the panel carries it.
+// The boss panel's attribute roulette, started without waiting.
 void ShuffleAttribute(BossController& boss, float seconds, int checkType);
 
 enum class Voice {
@@ -42,11 +44,11 @@ enum class Voice {
 };
 void PlayVoice(BossController& boss, Voice voice);
 
-// The Menhera buff line: one line shown for 1500 ms. Tests may put another talk in its place.
+// The Menhera buff line of the battle scene's talks. Tests may put another talk in its place.
 plat::Task<> BossMenheraBuff();
 inline std::function<plat::Task<>()> menheraBuffTalk;
 
-// Refreshes one buff's icon on the boss panel.
-plat::Task<> BuffIconReplace(BossController& boss);
+// Refreshes the boss panel's icon of one buff.
+plat::Task<> BuffIconReplace(BossController& boss, const std::shared_ptr<BuffData>& buff);
 
-}  // namespace PendingBossCalls
+}  // namespace BossSideCalls

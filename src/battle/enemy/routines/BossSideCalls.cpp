@@ -1,0 +1,117 @@
+#include "battle/enemy/routines/BossSideCalls.h"
+
+#include "battle/Seam.h"
+#include "battle/enemy/BattleBossUI.h"
+#include "battle/enemy/BattleScenario.h"
+#include "battle/enemy/BossController.h"
+#include "battle/enemy/BossEnemyAI.h"
+#include "battle/enemy/BossManager.h"
+#include "battle/enemy/BossSound.h"
+#include "platform/async/Delay.h"
+#include "platform/log/Log.h"
+
+namespace BossSideCalls {
+
+namespace {
+
+Pick Attack(const BossController& boss, int n) {
+    const auto* row = boss.BossAttackRateData.Get();
+    if (!row) return {n, 0.0f, 0.0f};
+    const float attacks[] = {row->Attack1, row->Attack2, row->Attack3, row->Attack4, row->Attack5, row->Attack6};
+    const float speeds[] = {row->Speed1, row->Speed2, row->Speed3, row->Speed4, row->Speed5, row->Speed6};
+    return {n, attacks[n - 1], speeds[n - 1]};
+}
+
+template <class F>
+Pick FromAI(BossController& boss, F pick) {
+    if (!boss.BossAI) return Attack(boss, 1);
+    return (boss.BossAI->*pick)();
+}
+
+}  // namespace
+
+Pick AttackRand_KingVelmora(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_KingVelmora);
+}
+
+Pick AttackRand(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand);
+}
+
+Pick AttackRand_Netabare(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_Netabare);
+}
+
+bool IsPersonalityElementCheck(BossController& boss) {
+    return boss.BossAI && boss.BossAI->IsPersonalityElementCheck();
+}
+
+bool TimeChangeEnemyAI(BossController& boss, int count) {
+    return boss.BossAI && boss.BossAI->TimeChangeEnemyAI(count);
+}
+
+void ShuffleAttribute(BossController&, float seconds, int checkType) {
+    auto manager = BossManager::Instance();
+    if (!manager || !manager->battleBossUI) {
+        plat::log::Warning("The attribute roulette has no boss panel to spin on");
+        return;
+    }
+    manager->battleBossUI->ShuffleAttribute(seconds, checkType).Forget();
+}
+
+void PlayVoice(BossController& boss, Voice voice) {
+    BossSound* s = boss.Voices;
+    if (!s) return;
+    switch (voice) {
+        case Voice::Attack1:
+            return s->VoiceAttack1();
+        case Voice::Attack2:
+            return s->VoiceAttack2();
+        case Voice::Attack3:
+            return s->VoiceAttack3();
+        case Voice::Attack4:
+            return s->VoiceAttack4();
+        case Voice::Attack5:
+            return s->VoiceAttack5();
+        case Voice::Attack6:
+            return s->VoiceAttack6();
+        case Voice::CriticalSuper:
+            return s->VoiceCritical_Super();
+        case Voice::CriticalNormal:
+            return s->VoiceCritical_Normal();
+        case Voice::Deathblow:
+            return s->VoiceDeathblow();
+        case Voice::CriticalWait:
+            return s->VoiceCriticalWait();
+        case Voice::Etc1:
+            return s->VoiceEtc1();
+        case Voice::Etc2:
+            return s->VoiceEtc2();
+        case Voice::Etc3:
+            return s->VoiceEtc3();
+    }
+}
+
+plat::Task<> BossMenheraBuff() {
+    if (menheraBuffTalk) {
+        auto talk = menheraBuffTalk;
+        co_await talk();
+        co_return;
+    }
+    auto* scenario = dynamic_cast<BattleScenario*>(Seam<IBattleScenario>::Find());
+    if (!scenario) {
+        // Without the scene's talks the line's time still passes, so the phase keeps its length.
+        plat::log::Warning("BattleScenario is nothing: the Menhera line is not shown");
+        co_await plat::Delay(1500);
+        co_return;
+    }
+    auto line = scenario->BossMenheraBuff();
+    co_await line;
+}
+
+plat::Task<> BuffIconReplace(BossController& boss, const std::shared_ptr<BuffData>& buff) {
+    auto refresh = boss.BuffIconReplace(buff, false);
+    co_await refresh;
+}
+
+}  // namespace BossSideCalls
