@@ -8,42 +8,13 @@
 #include "net/InnRecords.h"
 #include "net/MessageBody.h"
 #include "net/StartRes.h"
+#include "tests/tools/test-server/DemoAccountFixture.h"
 #include "tools/test-server/DemoServer.h"
 #include "tools/test-server/NewPlayer.h"
 
 namespace {
 
-// The demo server answering in-process for a registered account, its state in a fresh folder.
-class DemoInnAnswers : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { NewPlayer::LoadTables("assets/master"); }
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / "demo-inn-answers";
-        std::filesystem::remove_all(folder);
-        server = std::make_unique<DemoServer>(0, folder, "1.0.0");
-        auto regist = std::make_shared<UserRegist1Req>();
-        regist->UserID = "demo-inn";
-        regist->Token = "device-token";
-        userSN = std::static_pointer_cast<UserRegist1Res>(Send(0, regist).Res)->UserSN;
-    }
-    void TearDown() override {
-        server.reset();
-        std::filesystem::remove_all(folder);
-    }
-    ProtocolRes Send(std::int64_t sn, std::shared_ptr<IProtocol> req) const {
-        ProtocolReq env;
-        env.UserSN = sn;
-        env.Req = std::move(req);
-        const Bytes body = EncodeBody(env);
-        const std::string out = server->Answer(std::string(body.begin(), body.end()));
-        return DecodeBody<ProtocolRes>(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<DemoServer> server;
-    std::int64_t userSN = 0;
-};
+class DemoInnAnswers : public DemoAccountFixture {};
 
 TEST_F(DemoInnAnswers, TheInnsStartFindsTheAccountsSlotsWithNoGainTheInnClosedAndOneFreeUse) {
     const auto start = std::static_pointer_cast<StartRes>(Send(userSN, std::make_shared<StartReq>()).Res);

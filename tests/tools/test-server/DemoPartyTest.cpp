@@ -9,55 +9,13 @@
 #include "net/MessageBody.h"
 #include "net/PartyUnitRecords.h"
 #include "net/StartRes.h"
+#include "tests/tools/test-server/DemoAccountFixture.h"
 #include "tools/test-server/DemoServer.h"
 #include "tools/test-server/NewPlayer.h"
 
 namespace {
 
-// The demo server answering in-process, its state in a fresh folder.
-class DemoParties : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { NewPlayer::LoadTables("assets/master"); }
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("demo-parties-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        server = std::make_unique<DemoServer>(0, folder, "1.0.0");
-        auto regist = std::make_shared<UserRegist1Req>();
-        regist->UserID = "demo-user";
-        regist->Token = "device-token";
-        const auto res = Send(0, regist);
-        userSN = std::static_pointer_cast<UserRegist1Res>(res.Res)->UserSN;
-    }
-    void TearDown() override {
-        server.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-    ProtocolRes Send(std::int64_t sn, std::shared_ptr<IProtocol> req) const {
-        ProtocolReq env;
-        env.UserSN = sn;
-        env.Req = std::move(req);
-        const Bytes body = EncodeBody(env);
-        const std::string out = server->Answer(std::string(body.begin(), body.end()));
-        return DecodeBody<ProtocolRes>(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
-    }
-    StartRes Start(const DemoServer& on) const {
-        ProtocolReq env;
-        env.UserSN = userSN;
-        env.Req = std::make_shared<StartReq>();
-        const Bytes body = EncodeBody(env);
-        const std::string out = const_cast<DemoServer&>(on).Answer(std::string(body.begin(), body.end()));
-        const auto res = DecodeBody<ProtocolRes>(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
-        return *std::static_pointer_cast<StartRes>(res.Res);
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<DemoServer> server;
-    std::int64_t userSN = 0;
-};
+class DemoParties : public DemoAccountFixture {};
 
 TEST_F(DemoParties, APartyUpIsKeptInTheStateFileAndTheNextStartHoldsIt) {
     auto snapshot = Start(*server);

@@ -10,53 +10,23 @@
 #include "net/HomeRecords.h"
 #include "net/MessageBody.h"
 #include "net/StartRes.h"
+#include "tests/tools/test-server/DemoAccountFixture.h"
 #include "tools/test-server/DemoServer.h"
 #include "tools/test-server/NewPlayer.h"
 
 namespace {
 
-// The demo server answering in-process for one fresh account, its state in a fresh folder.
-class DemoPresentBox : public ::testing::Test {
+class DemoPresentBox : public DemoAccountFixture {
   protected:
-    static void SetUpTestSuite() { NewPlayer::LoadTables("assets/master"); }
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("demo-presents-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        server = std::make_unique<DemoServer>(0, folder, "1.0.0");
-        auto regist = std::make_shared<UserRegist1Req>();
-        regist->UserID = "demo-user";
-        regist->Token = "device-token";
-        userSN = std::static_pointer_cast<UserRegist1Res>(Send(regist, 0).Res)->UserSN;
-    }
-    void TearDown() override {
-        server.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-    ProtocolRes Send(std::shared_ptr<IProtocol> req, std::int64_t sn = -1) const {
-        ProtocolReq env;
-        env.UserSN = sn < 0 ? userSN : sn;
-        env.Req = std::move(req);
-        const Bytes body = EncodeBody(env);
-        const std::string out = server->Answer(std::string(body.begin(), body.end()));
-        return DecodeBody<ProtocolRes>(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
-    }
     RecordList<PresentBoxData> Box() const {
         const auto res = Send(std::make_shared<PresentBoxGetReq>());
         return *std::static_pointer_cast<PresentBoxGetRes>(res.Res)->Presents;
     }
-    StartRes Start() const { return *std::static_pointer_cast<StartRes>(Send(std::make_shared<StartReq>()).Res); }
     static int Held(const StartRes& s, std::int32_t itemID) {
         for (const auto& item : s.Items)
             if (item->ItemID == itemID) return item->Count;
         return 0;
     }
-
-    std::filesystem::path folder;
-    std::unique_ptr<DemoServer> server;
-    std::int64_t userSN = 0;
 };
 
 TEST_F(DemoPresentBox, AFreshAccountHoldsThreePresentsAndReceiveAllGrantsThemOnce) {
