@@ -25,6 +25,7 @@
 #include "quests/QuestPopup.h"
 #include "quests/QuestPopup_Daily.h"
 #include "quests/QuestPopup_DropIcon.h"
+#include "quests/RouletteController.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 
@@ -205,6 +206,7 @@ plat::Template QuestPopup::Prefab(std::string_view name, bool trainer) {
 void QuestsContent::Register() {
     auto& content = plat::assets::Content::Instance();
     EventContent::Register();
+    RouletteController::RegisterTemplates();
     ShellContent::RegisterPage(std::string(UIManager::kQuestList), &WorldMap);
     ShellContent::RegisterPage(std::string(UIManager::kMainMenu_Area), &AreaPage);
     content.RegisterTemplate(Row());
