@@ -9,6 +9,7 @@
 #include "data/player/UnitData.h"
 #include "platform/assets/Content.h"
 #include "platform/ui/Sprite.h"
+#include "quests/BreltScreens.h"
 #include "quests/StageQuestPopup.h"
 #include "tests/quests/QuestScreen.h"
 
@@ -123,6 +124,40 @@ TEST_F(StageRoadTest, TheStageListMakesOneTemplateRowPerRecord) {
     ASSERT_TRUE(RunUntil([&] { return manager->QuestListButtonObj != nullptr; }));
     Frame();
     EXPECT_EQ(manager->_ListContent->GetTransform()->ChildCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+class BreltScreensTest : public plat::testing::EngineFixture {};
+
+TEST_F(BreltScreensTest, TheEarlyListsFillThemselvesWhenTheirSceneStarts) {
+    const auto element = std::make_shared<plat::Template>("Element", [](plat::Ref<plat::GameObject> root) {
+        plat::GameObject::Create("Label", root->GetTransform())->AddComponent<plat::Text>();
+    });
+    auto book = plat::GameObject::Create("Book");
+    book->SetActive(false);
+    auto pictures = book->AddComponent<brelt::PictureBookList>();
+    pictures->element = element;
+    auto stages = book->AddComponent<brelt::StageListTest>();
+    auto questRoot = plat::GameObject::Create("Quests");
+    questRoot->SetActive(false);
+    auto questList = questRoot->AddComponent<brelt::QuestList>();
+    questList->element = element;
+    book->SetActive(true);
+    questRoot->SetActive(true);
+    Frame();
+    std::vector<std::string> numbers;
+    for (const auto& text : book->GetComponentsInChildren<plat::Text>()) numbers.push_back(text->GetText());
+    ASSERT_EQ(numbers.size(), 15u);
+    EXPECT_EQ(numbers.front(), "No.0");
+    EXPECT_EQ(numbers.back(), "No.14");
+    EXPECT_TRUE(pictures->pictureList.empty());
+    EXPECT_EQ(questRoot->GetTransform()->ChildCount(), 5);
+    ASSERT_EQ(stages->stageList.size(), 75u);
+    EXPECT_EQ(stages->stageList[3], "草原");
+    EXPECT_EQ(stages->stageList[74], "森");
 }
 
 }  // namespace
