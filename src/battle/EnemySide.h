@@ -34,6 +34,12 @@ class EnemyCombatant : public Combatant {
     // The party unit's normal hit on this enemy. Its first step, before any wait, computes the hit from the
     // active unit's IsCriticalHit; then the number, the HP and the death check. Started without waiting.
     virtual plat::Task<> Damage() = 0;
+    // A fixed hit, as a skill's chain attack deals: the number and the HP, never below 0; a fall waits for
+    // the dead check that follows the skill. Started without waiting.
+    virtual plat::Task<> Damage(int damage) {
+        Hp = Hp > damage ? Hp - damage : 0;
+        co_return;
+    }
     // The pooled "Miss" text over the enemy. Started without waiting.
     virtual plat::Task<> Miss() = 0;
 };

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "battle/AbilityManager.h"
@@ -161,8 +163,10 @@ plat::Task<> UnitController::DamageSteps(float rate, int type, bool isSuperDeadl
         d = DamageCalc::Boss2Unit(rate, 1);
     } else if (boss) {
         d = DamageCalc::Boss2Unit(rate, 0);
+        // The charge saturates: a lethal hit plus a charge never wraps into a heal.
         if (auto* bosses = Seam<IBossManager>::Find(); bosses && bosses->ActiveBoss)
-            d += bosses->ActiveBoss->netabareAttack;
+            d = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(d) + bosses->ActiveBoss->netabareAttack,
+                                                     INT32_MIN, INT32_MAX));
     } else {
         d = DamageCalc::Trainer2Unit(rate);
     }

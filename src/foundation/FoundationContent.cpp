@@ -22,7 +22,7 @@ struct SampleClips {
 const SampleClips kSampleClips[] = {
     {SoundManager::Table::BGM, 60.0f, {0, 1, 5}},
     {SoundManager::Table::SE, 0.5f, {6,  7,  8,  9,  10, 11, 12, 13, 14, 16, 17, 18, 23, 26, 27, 28, 29, 30, 31,
-                                     32, 33, 34, 35, 36, 37, 38, 39, 49, 50, 59, 69, 70, 81, 93, 94, 97, 98}},
+                                     32, 33, 34, 35, 36, 37, 38, 39, 40, 49, 50, 59, 69, 70, 81, 93, 94, 97, 98}},
     {SoundManager::Table::SystemVoice, 1.0f, {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 13,
                                               14, 22, 25, 26, 30, 43, 44, 45, 46, 47}},
     {SoundManager::Table::GachaBGM, 5.0f, {0, 1, 3, 4, 6}},

@@ -111,8 +111,15 @@ plat::Task<> HomeManager::StartSequence() {
         co_return;
     }
     if (!IsSet("HenseiTutorial1")) {
-        auto call = Service::TutorialGachaUnitIDGet();
-        const auto res = co_await call;
+        std::shared_ptr<TutorialGachaUnitIDGetRes> res;
+        try {
+            auto call = Service::TutorialGachaUnitIDGet();
+            res = co_await call;
+        } catch (const std::exception& e) {
+            // The call frame has shown its dialog; the start ends here with the panel lowered.
+            plat::log::Error("HomeManager: the tutorial unit could not be asked for" + HomeSteps::Why(e));
+            co_return;
+        }
         if (!res) co_return;
         UserManager::TutorialUnitID = res->UnitID;
         HomeSteps::StartTutorial<ITutorialHensei>(kTutorialHensei, [](ITutorialHensei& t) { t.Phase1(); });

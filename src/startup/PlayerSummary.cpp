@@ -7,6 +7,7 @@
 
 #include "data/player/HouseData_1.h"
 #include "data/player/MainQuestData.h"
+#include "data/player/PartyData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/PlayerPropertyData.h"
 #include "data/player/SkillTreePropertyData.h"
@@ -23,6 +24,31 @@ std::size_t CountIf(const List& list, Test test) {
 
 std::size_t Registered(const std::vector<bool>& flags) {
     return static_cast<std::size_t>(std::count(flags.begin(), flags.end(), true));
+}
+
+// The tutorials whose flags are done, by flag name.
+std::string TutorialsPassed() {
+    std::string names;
+    for (const auto& [name, property] : UserManager::PlayerProperty) {
+        if (name.find("Tutorial") == std::string::npos || !property || property->Value <= 1) continue;
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names.empty() ? "-" : names;
+}
+
+// Each party by the ids of its units (serials stay out of the output); 0 for an empty slot.
+std::string PartyLines() {
+    std::string lines;
+    const auto id = [](int64_t sn) {
+        const auto unit = sn ? UserManager::GetUnit(sn) : nullptr;
+        return unit ? unit->UnitID : 0;
+    };
+    for (const auto& party : UserManager::Parties) {
+        if (!party) continue;
+        lines +=
+            fmt::format("Party {:<4} {} {} {}\n", party->SlotNo, id(party->Unit1), id(party->Unit2), id(party->Unit3));
+    }
+    return lines;
 }
 
 }  // namespace
@@ -51,6 +77,9 @@ std::string PlayerSummary() {
         "Passives   rank {}, {} points\n"
         "Library    units {}/{}, enemies {}/{}, weapons {}/{}\n"
         "Progress   {} flags done\n"
+        "Tutorials  {}\n"
+        "Drawn      {}\n"
+        "{}"
         "Login      {}{}\n",
         player.Name.empty() ? "(no name)" : player.Name, player.Level, player.Exp, player.Coin, UserManager::RealCash,
         UserManager::BonusCash, UserManager::TotalCash(), UserManager::Units.size(), units.empty() ? "-" : units,
@@ -60,6 +89,8 @@ std::string PlayerSummary() {
         UserManager::SkillTreeProperty->Rank, UserManager::SkillTreeProperty->Point,
         Registered(UserManager::LibraryUnit), UserManager::LibraryUnit.size(), Registered(UserManager::LibraryEnemy),
         UserManager::LibraryEnemy.size(), Registered(UserManager::LibraryWeapon), UserManager::LibraryWeapon.size(),
-        doneFlags, UserManager::LastLogin.ToLocalTime().ToString("yyyy/MM/dd HH:mm"),
+        doneFlags, TutorialsPassed(),
+        UserManager::TutorialUnitID ? fmt::format("unit {}", UserManager::TutorialUnitID) : std::string("-"),
+        PartyLines(), UserManager::LastLogin.ToLocalTime().ToString("yyyy/MM/dd HH:mm"),
         UserManager::IsFirstLogin ? " (first login today)" : "");
 }

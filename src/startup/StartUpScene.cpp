@@ -2,6 +2,7 @@
 
 #include "battle/BattleContent.h"
 #include "battle/enemy/BattleEnemyContent.h"
+#include "battle/enemy/routines/BossRoutineSet.h"
 #include "battle/skills/SkillContent.h"
 #include "foundation/FoundationContent.h"
 #include "foundation/ScenarioContent.h"
@@ -28,21 +29,22 @@
 #include "startup/TitleKiyakuPopUp.h"
 #include "startup/VersionAlertPopup.h"
 #include "startup/VersionErrorPopup.h"
+#include "tutorial/TutorialContent.h"
 
 namespace {
 
 // All content the client ships. A folder with content of its own adds its Register here, below the
 // folders it builds on.
 constexpr void (*kContent[])() = {
-    &FoundationContent::Register, &ScenarioContent::Register,       &UIManager::RegisterVersionPopUps,
-    &AuthErrorPopup::Register,    &VersionAlertPopup::Register,     &VersionErrorPopup::Register,
-    &NewDataPopup::Register,      &TitleContent::Register,          &ShellContent::Register,
-    &BattleContent::Register,     &BattleEnemyContent::Register,    &SkillContent::Register,
-    &PassiveContent::Register,    &PartyContent::Register,          &LegalPages::Register,
-    &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register, &ContactPopup::Register,
-    &GachaContent::Register,      &HomeContent::Register,           &HomeBookContent::Register,
-    &AccountContent::Register,    &NoticeFirstViewPopup::Register,  &HouseContent::Register,
-    &QuestsContent::Register,
+    &FoundationContent::Register, &ScenarioContent::Register,    &UIManager::RegisterVersionPopUps,
+    &AuthErrorPopup::Register,    &VersionAlertPopup::Register,  &VersionErrorPopup::Register,
+    &NewDataPopup::Register,      &TitleContent::Register,       &ShellContent::Register,
+    &BattleContent::Register,     &BattleEnemyContent::Register, &BossRoutinesContent::Register,
+    &SkillContent::Register,      &PassiveContent::Register,     &PartyContent::Register,
+    &LegalPages::Register,        &TitleKiyakuPopUp::Register,   &PlayerNameChangePopup::Register,
+    &ContactPopup::Register,      &GachaContent::Register,       &HomeContent::Register,
+    &HomeBookContent::Register,   &AccountContent::Register,     &NoticeFirstViewPopup::Register,
+    &HouseContent::Register,      &QuestsContent::Register,      &TutorialContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

@@ -212,6 +212,18 @@ TEST_F(HomeStart, CallsWithoutAnAnswerOpenNothingAndLowerOverlayAndPanel) {
     }
 }
 
+TEST_F(HomeStart, ATutorialUnitAskThatFailsInTransportEndsTheStartWithALogLine) {
+    server.On<TutorialGachaUnitIDGetReq>().Status(plat::rpc::StatusCode::Unavailable);
+    PlayerState();
+    Unset("HenseiTutorial1");
+    UserManager::TutorialUnitID = 0;
+    OpenHome();
+    EXPECT_FALSE(PanelRaised());
+    EXPECT_EQ(UserManager::TutorialUnitID, 0);
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "the tutorial unit could not be asked for"));
+    EXPECT_FALSE(Log().Contains("Unhandled exception in task"));
+}
+
 TEST_F(HomeStart, ARefreshWithoutAnAnswerKeepsTheDailyListsAndTheSequenceGoesOn) {
     auto kept = std::make_shared<DailyQuestData>();
     kept->QuestID = 5;

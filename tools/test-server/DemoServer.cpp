@@ -62,10 +62,13 @@ std::shared_ptr<T> New() {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
                                    Weapon3)
 // Fields an older accounts file lacks keep their defaults.
+namespace DemoTutorial {
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(State, Draws, Drawn, Committed)
+}  // namespace DemoTutorial
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
                                                 IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
                                                 BirthMonth, PresentsReceived, Awakenings, ItemCounts, Properties,
-                                                LastStageSN)
+                                                LastStageSN, Tutorial)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -107,6 +110,11 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         account.UserSN = accounts_.empty() ? kFirstUserSN : accounts_.back().UserSN + 1;
         account.Identity = account.UserSN;
         account.BonusCash = kWelcomeStones;
+        // A flag at 1 counts as not done: the tutorials of the home start come.
+        if (playTutorials_)
+            for (const char* flag :
+                 {"GachaTutorial1", "HenseiTutorial1", "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"})
+                account.Properties.emplace_back(flag, 1);
         accounts_.push_back(account);
         Save();
         auto res = New<UserRegist1Res>();
@@ -165,6 +173,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         // Only the account's own parties, and only units and weapons it holds (0 for an empty weapon slot).
         auto held = NewPlayer::Snapshot(account->UserSN, account->Name, false, plat::DateTime::UtcNow());
         DemoPresents::Grant(held, account->UserSN, account->PresentsReceived);
+        DemoTutorial::Apply(held, account->Tutorial, account->UserSN);
         auto parties = account->Parties;
         if (parties.empty())
             for (const auto& p : held.Parties)
@@ -241,6 +250,11 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     if (auto inn = DemoInn::Answer(env, account->UserSN, account->Name)) return *std::move(inn);
     if (const auto property = ProtocolCast<PlayerPropertyUpReq>(req)) return PropertyUp(*account, *property);
     if (const auto start = ProtocolCast<MainQuestStartReq>(req)) return QuestStart(*account, *start);
+    bool tutorialMoved = false;
+    if (auto tutorial = DemoTutorial::Answer(env, account->Tutorial, account->UserSN, tutorialMoved)) {
+        if (tutorialMoved) Save();
+        return *std::move(tutorial);
+    }
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
@@ -317,6 +331,7 @@ ProtocolRes DemoServer::QuestStart(Account& account, const MainQuestStartReq& re
 StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {
     auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
     DemoPresents::Grant(snapshot, account.UserSN, account.PresentsReceived);
+    DemoTutorial::Apply(snapshot, account.Tutorial, account.UserSN);
     for (const auto& unit : snapshot.Units)
         for (const auto& [sn, awakening] : account.Awakenings)
             if (unit && unit->UnitSN == sn) unit->Awakening = awakening;

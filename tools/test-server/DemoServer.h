@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "DemoTutorial.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
 #include "net/StartRes.h"
@@ -53,6 +54,7 @@ class DemoServer {
         // Progress flags the client stored (name to value), laid over the new player's.
         std::vector<std::pair<std::string, std::int32_t>> Properties;
         std::int64_t LastStageSN = 0;  // the serial number of the last quest started
+        DemoTutorial::State Tutorial;  // the tutorial gacha's draws
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
@@ -60,6 +62,8 @@ class DemoServer {
     DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion);
 
     int Port() const { return rpc_.Port(); }
+    // New accounts from now on start with the home start's tutorials still to play.
+    void PlayTutorials(bool on) { playTutorials_ = on; }
 
     // One request body in, one response body out.
     std::string Answer(const std::string& body);
@@ -80,6 +84,7 @@ class DemoServer {
     std::string clientVersion_;
     std::mutex mutex_;
     std::vector<Account> accounts_;
+    bool playTutorials_ = false;
     plat::testing::RpcTestServer rpc_;  // last: it stops before the accounts go
 };
 

@@ -1,5 +1,5 @@
 // The demo run's game server: `vandrelis-test-server [--port N] [--port-file FILE] [--state DIR]
-// [--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE]`. With --content it also
+// [--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE] [--tutorials]`. With --content it also
 // publishes that content folder over HTTP and writes the base address to the URL file. Serves until
 // SIGINT or SIGTERM.
 #include <fmt/format.h>
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     std::string clientVersion = "1.0.0";
     std::string content;
     std::string contentUrlFile;
+    bool tutorials = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -49,12 +50,14 @@ int main(int argc, char** argv) {
             clientVersion = argv[++i];
         } else if (arg == "--content" && hasValue) {
             content = argv[++i];
+        } else if (arg == "--tutorials") {
+            tutorials = true;
         } else if (arg == "--content-url-file" && hasValue) {
             contentUrlFile = argv[++i];
         } else {
             fmt::print(stderr,
                        "usage: vandrelis-test-server [--port N] [--port-file FILE] [--state DIR] "
-                       "[--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE]\n");
+                       "[--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE] [--tutorials]\n");
             return 2;
         }
     }
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
             fmt::print("test-server: content on {}\n", contentHost->BaseUrl());
         }
         DemoServer server(port, state, clientVersion);
+        server.PlayTutorials(tutorials);
         // Whole or not at all: the run script reads the file as soon as it is not empty.
         if (!portFile.empty()) ReplaceFileText(portFile, fmt::format("{}\n", server.Port()));
         fmt::print("test-server: listening on 127.0.0.1:{}\n", server.Port());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/async/Task.h"
 #include "platform/core/Component.h"
@@ -15,7 +16,7 @@
 class BossController;
 
 // The status panel of the active boss: name, level, HP, element icons, attack gauge, damage preview and rate
-// label, buff names. The roulette comes with the boss routines.
+// label, buff names, and the attribute roulette that settles a boss's new element.
 class BattleBossUI : public plat::Component {
   public:
     plat::Ref<plat::Slider> SkillSlider;
@@ -50,4 +51,20 @@ class BattleBossUI : public plat::Component {
     plat::Task<> Init();
     // Shows the boss: name, HP, level, its element icons, and a new clash effect.
     plat::Task<> Change(plat::Ref<BossController> boss);
+
+    // The roulette: cycles the defence icon in 0.1 s steps of Play time for time - 0.4 s, then settles the
+    // active boss's element from its personality type (checkType 1 the attack side, else the defence side).
+    // Started without waiting; it stands still outside Play and ends with the boss that started it.
+    plat::Task<> ShuffleAttribute(float time, int checkType);
+    // The same over all four elements, settling on a uniform draw; checkType is not used.
+    plat::Task<> HyperShuffleAttribute(float time, int checkType);
+    // Shows the active boss's personality icon of type 1 to 7; any other type keeps the sprite it had.
+    void PersonalIconChange(int personal);
+
+    // The element a personality type gives against the party now (0: none); type 4 draws one.
+    static int ElementForType(int type);
+
+  private:
+    plat::Task<> Roulette(float time, int checkType, bool hyper);
+    void ShowElement(int element);
 };

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "battle/BattleContent.h"
+#include "battle/UnitBuffIcon.h"
 #include "battle/enemy/BattleBossUI.h"
+#include "battle/enemy/BattleScenario.h"
 #include "battle/enemy/BossController.h"
 #include "battle/enemy/BossManager.h"
 #include "battle/enemy/BossSound.h"
@@ -15,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/input/TapGesture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -116,12 +119,38 @@ void BuildBossSide() {
     auto manager = side->AddComponent<BossManager>();
     side->AddComponent<BossAI>();
     if (auto bar = GameObject::Find("BattleBossHeader")) manager->BossRootTransform = bar->GetTransform();
+    // The panel's buff icon slots, shared by every boss.
+    for (int i = 1; i <= 4; ++i) {
+        auto slot = GameObject::Create("BossBuffIcon" + std::to_string(i), side->GetTransform());
+        auto icon = slot->AddComponent<UnitBuffIcon>();
+        icon->Icon = slot->AddComponent<plat::Image>();
+        icon->Text = Widget<plat::Text>("Text", slot);
+        icon->Icon->SetEnabled(false);
+        icon->Text->SetEnabled(false);
+        manager->BuffIcons.push_back(icon);
+    }
+}
+
+// The boss lines: overlay, host figure, the two speech windows and the tap that advances an intro.
+void BuildBattleScenario() {
+    auto root = GameObject::Create("BattleScenario");
+    auto scenario = root->AddComponent<BattleScenario>();
+    scenario->Overlay = GameObject::Create("Overlay", root->GetTransform());
+    scenario->OverlayImage = scenario->Overlay->AddComponent<plat::Image>();
+    scenario->tapGesture = scenario->Overlay->AddComponent<plat::TapGesture>();
+    scenario->Olbrin = GameObject::Create("Olbrin", root->GetTransform());
+    scenario->UnitWindow = GameObject::Create("UnitWindow", root->GetTransform());
+    scenario->UnitText = Widget<plat::Text>("UnitText", scenario->UnitWindow);
+    scenario->EnemyWindow = GameObject::Create("EnemyWindow", root->GetTransform());
+    scenario->EnemyText = Widget<plat::Text>("EnemyText", scenario->EnemyWindow);
+    scenario->Reset();
 }
 
 }  // namespace
 
 void BossContent::Register() {
     BattleContent::AddScenePart("BossSide", &BuildBossSide);
+    BattleContent::AddScenePart("BattleScenario", &BuildBattleScenario);
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(BossUnit());
     content.RegisterTemplate(BossParameter());
@@ -143,4 +172,7 @@ void BossContent::Register() {
     content.AddAtlasSprites("BattleUnitUIAtlas", {"Battle_EHensei_Dead"});
     content.AddAtlasSprites("CommonIconAtlas", {"Battle_AttackSpeed_Guage_EDb", "BattleText_200", "Attribute_1",
                                                 "Attribute_2", "Attribute_3", "Attribute_4", "Attribute_4_1"});
+    content.AddAtlasSprites("CommonIconAtlas",
+                            {"Personal_Strong2", "Personal_Strong", "Personal_Bearish", "Personal_Bearish2",
+                             "Personal_Negative", "Personal_Weirdo", "Personal_Free"});
 }

@@ -251,11 +251,16 @@ class BossController : public IBossController {
     // Plays the effect once and releases its object when it ends.
     plat::Task<> WaitAndDestroy(plat::Ref<plat::ParticleSystem> ps);
 
-    // Buff icons and texts on the boss panel; they arrive with the panel's buff display.
+    // Buff icons and lines on the boss panel. The icon slots are shared by every boss: only the active boss
+    // writes them, and a boss that becomes active lays them out with its own buffs.
     plat::Task<> BuffIconSet(Buff buff);
     plat::Task<> BuffIconSet();
-    void ActiveBuffTextSet() {}
+    plat::Task<> BuffIconReplace(Buff buff, bool isTime);
+    plat::Task<> BuffIconDel(Buff buff);
+    void ActiveBuffTextSet();
+    static std::string BuffCategoryName(const BuffData& buff);
     void IconHide() {}
+    plat::Task<> PlayEffect(std::string effect);
 
     // Shows the boss's HP on its slot, and on the panel when it is the active boss.
     void ShowHp(bool onPanel);

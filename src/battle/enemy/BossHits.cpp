@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "battle/AbilityCategory.h"
@@ -14,6 +16,7 @@
 #include "battle/enemy/BossController.h"
 #include "battle/enemy/BossManager.h"
 #include "battle/enemy/BossSound.h"
+#include "battle/enemy/EnemyEntry.h"
 #include "data/master/ConstData.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"
@@ -127,7 +130,8 @@ plat::Task<> BossController::Damage() {
         }
         case BossKind::Netabare:
             if (attackType % 2 == 0) {
-                netabareAttack += Floor(static_cast<float>(Attack) * 0.3f);
+                netabareAttack = static_cast<int32_t>(std::min<int64_t>(
+                    static_cast<int64_t>(netabareAttack) + Floor(static_cast<float>(Attack) * 0.3f), INT32_MAX));
                 auto up = co_await TryEffect("Buff_AttackUp", _ActiveBossTransform);
                 if (!self) co_return;
                 if (up) {
@@ -220,10 +224,6 @@ void BossController::Recover(int value) {
     ShowHp(manager && manager->ActiveBoss.Get() == this);
 }
 
-plat::Task<> BossController::PlayEffect(const ClientAbilityData::Data&, std::optional<plat::Vector3>) {
-    co_return;
-}
-
 plat::Task<> BossController::WaitAndDestroy(plat::Ref<plat::ParticleSystem> ps) {
     if (!ps) co_return;
     ps->Play();
@@ -270,13 +270,18 @@ plat::Task<> BossController::Appear() {
     if (_ActiveBossTransform) {
         _ActiveBossTransform->SetLocalScale({0.0f, 0.0f, 0.0f});
         _ActiveBossTransform->SetLocalPosition({-1.8f, 4.8f, 0.0f});
-        // The ball's throw and return come with the trainer side's ball.
+    }
+    co_await EnemyEntry::ThrowBall(BossData->Name);
+    if (!self) co_return;
+    if (_ActiveBossTransform) {
         auto move = plat::Tweens::LocalMove(_ActiveBossTransform, {0.0f, 0.0f, 0.0f}, 0.5f);
         auto grow = plat::Tweens::Scale(_ActiveBossTransform, 1.0f, 0.5f);
         co_await move;
         co_await grow;
         if (!self) co_return;
     }
+    co_await EnemyEntry::ReturnBall();
+    if (!self) co_return;
     if (BossAnim) BossAnim->Play("Wait");
     if (auto disp = DispManager::Instance()) disp->Clear();
     if (HideIconImage) HideIconImage->SetEnabled(false);
@@ -301,6 +306,8 @@ plat::Task<> BossController::ChangeAppear() {
     }
     StopBlow(DeathBlow1);
     StopBlow(DeathBlow2);
+    co_await EnemyEntry::ThrowBall(BossData->Name);
+    if (!self) co_return;
     BossController* out = manager ? manager->Active() : nullptr;
     plat::Ref<plat::Transform> outgoing = out ? out->_ActiveBossTransform : plat::Ref<plat::Transform>();
     auto seq = plat::Tweens::NewSequence();
@@ -328,6 +335,8 @@ plat::Task<> BossController::ChangeAppear() {
         if (auto loader = AssetLoader::Instance()) loader->ReleaseInstance(ballIns);
         ballIns = nullptr;
     }
+    co_await EnemyEntry::ReturnBall();
+    if (!self) co_return;
     PlaySE(8);
     if (BossAnim) BossAnim->Play("Wait");
     if (auto disp = DispManager::Instance()) disp->Clear();

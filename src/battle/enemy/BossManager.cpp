@@ -160,6 +160,7 @@ plat::Task<> BossManager::ActiveChange(plat::Ref<IBossController> target) {
     CheckBossToUnitWeakness();
     plat::log::Info(incoming->GetGameObject()->Name());
     incoming->ActiveBuffTextSet();
+    incoming->BuffIconSet().Forget();
     if (auto ai = BossAI::Instance()) ai->IsAction = false;
     if (auto b = BattleManager::Instance()) b->StateChange(BattleState::Play);
 }

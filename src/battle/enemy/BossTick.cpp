@@ -267,11 +267,3 @@ plat::Task<> BossController::LockCountDown() {
     co_await plat::Delay(1000);
     if (self) self->IsChangeWait = false;
 }
-
-plat::Task<> BossController::BuffIconSet(Buff) {
-    co_return;
-}
-
-plat::Task<> BossController::BuffIconSet() {
-    co_return;
-}

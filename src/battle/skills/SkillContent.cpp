@@ -178,6 +178,14 @@ void SkillContent::Register() {
                                   root->AddComponent<plat::ParticleSystem>()->SetDuration(1.0f);
                                   root->AddComponent<SelfRemovingEffect>();
                               }});
+    // The chain attack's ten sparks are left where they land, so each removes itself.
+    content.RegisterTemplate({"UnitSkill_Enemy_ChainAttack", [](Ref<GameObject> root) {
+                                  root->AddComponent<plat::ParticleSystem>()->SetDuration(0.5f);
+                                  root->AddComponent<SelfRemovingEffect>();
+                              }});
+    for (const char* tier :
+         {"UnitSkill_Unit_KelvoDefenseUp_G", "UnitSkill_Unit_DefenseUp", "UnitSkill_Unit_KelvoDefenseUp_B"})
+        content.RegisterTemplate(Effect(tier, 1.0f));
     content.AddAtlasSprites("SkillIconAtlas", {"Skill_Beat", "Skill_Note", "Skill_LongNote"});
     const std::string holdClip = SoundManager::ClipPath(SoundManager::Table::GachaBGM, 5);
     if (!plat::assets::Resources::Load<plat::AudioClip>(holdClip))

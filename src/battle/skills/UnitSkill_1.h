@@ -60,6 +60,26 @@ class UnitSkill_1 : public IUnitSkill {
     float GetRate(int rarerity) const;
     plat::Task<> ClipWait();
 
+    // The scripted effects of effect type 11, by routine number (SkillRoutines).
+    plat::Task<> EnemyAltDebuffRoutine();
+    plat::Task<> SpillAndRefillRoutine();
+    plat::Task<> RandomStrengthBuffRoutine();
+    plat::Task<> RarityBonusBuffRoutine4();
+    plat::Task<> RarityBonusBuffRoutine5();
+    plat::Task<> ChainAttackRoutine();
+    plat::Task<> AllEnemyDebuffRoutine7();
+    plat::Task<> AllEnemyDebuffRoutine8();
+    plat::Task<> UpgradeChanceBuffRoutine();
+    plat::Task<> PartyBuffRoutine();
+    plat::Task<> LowRarityBonusBuffRoutine();
+    plat::Task<> RarityBonusBuffRoutine12();
+    plat::Task<> BuffOrFizzleRoutine();
+    plat::Task<> TieredLotteryBuffRoutine();
+    plat::Task<> ParamBuffPairRoutine();
+    plat::Task<> TripleBuffRoutine();
+    plat::Task<> RarityBonusBuffRoutine17();
+    plat::Task<> TripleBuffByRarityRoutine();
+
     // The file name in the app-data folder of this unit's video: one per party slot.
     std::string VideoFileName() const;
     bool IsBossBattle() const;
@@ -81,6 +101,23 @@ class UnitSkill_1 : public IUnitSkill {
         bool videoError = false;
         bool musicPaused = false;
     };
+
+    // The shared steps of the routines.
+    float Strength() const;
+    int Rarity() const;
+    // Arg5 .. Arg10 (and Arg1) of the skill row as a decimal integer; a bad one fails naming the field.
+    int ArgInt(int n) const;
+    float ArgFloat(int n) const;
+    // The rarity threshold drawn against; false for a rarity that has none.
+    bool Threshold(int& threshold) const;
+    // A draw 0 to 99 against the rarity threshold.
+    bool DrawSucceeds();
+    std::vector<plat::Ref<UnitController>> LivingPartyTargets() const;
+    void AddToLivingEnemies(int abilityID, float value);
+    plat::Task<> RarityBonusBuff(bool rarity7Bonus);
+    plat::Task<> AllEnemyDebuff();
+    // Loads an effect under the active unit's figure and lets it play out.
+    plat::Task<> ShowOnActiveUnit(const std::string& address, std::string field = {});
 
     plat::Task<> InitSteps();
     void StartInit();

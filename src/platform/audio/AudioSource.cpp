@@ -138,7 +138,10 @@ void AudioSource::Advance(int64_t realMicros) {
 
 void AudioSource::RunPhase() {
     int64_t dt = plat::Time::DeltaRealMicros();
-    detail::Instances<AudioSource>::ForEachActive([dt](AudioSource& x) { x.Advance(dt); });
+    // Most sources sit silent; only those with a voice running have time to count.
+    detail::Instances<AudioSource>::ForEachBusy(
+        [](const AudioSource& x) { return x.mainPlaying_ || !x.oneShots_.empty(); },
+        [dt](AudioSource& x) { x.Advance(dt); });
 }
 
 }  // namespace plat

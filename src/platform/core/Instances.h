@@ -24,6 +24,14 @@ class Instances {
             if (r && r->IsActiveAndEnabled()) f(*r.Get());
     }
 
+    // As ForEachActive, for a step that only moves the instance's own counters: f runs on the list
+    // itself and must make or destroy no object. Instances for which busy is false are skipped first.
+    template <class B, class F>
+    static void ForEachBusy(B busy, F f) {
+        for (T* p : List())
+            if (busy(*p) && p->IsActiveAndEnabled()) f(*p);
+    }
+
   private:
     static std::vector<T*>& List() {
         static std::vector<T*> list;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -35,6 +36,7 @@
 #include "data/player/BattleEnemyData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/UserManager.h"
+#include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/random/Random.h"
@@ -140,12 +142,20 @@ class BossFixture : public ManagerFixture {
 
     // Builds the boss side for a sortie of these enemy ids (rows added for ids that have none).
     void Build(const std::vector<int>& ids) {
+        Await(StartBuild(ids));
+        battle->CurrentEnemyCount.SetValue(static_cast<int>(ids.size()));
+        Frame();
+    }
+
+    // The same without waiting for the set-up.
+    plat::Task<> StartBuild(const std::vector<int>& ids) {
         for (int id : ids) {
             bool known = false;
             for (const auto& row : enemyRows) known = known || row["EnemyID"] == id;
             if (!known) AddEnemyRow(id);
         }
         LoadRows<ClientEnemyData>(enemyRows);
+        RegisterVoices();
         std::vector<nlohmann::ordered_json> attackRows;
         for (const auto& row : enemyRows) attackRows.push_back({{"EnemyID", row["EnemyID"]}, {"Rate1", 1.0}});
         LoadRows<ClientBossAttackData>(attackRows);
@@ -162,9 +172,30 @@ class BossFixture : public ManagerFixture {
             entry->EnemyID = id;
             UserManager::MissionEnemyData.push_back(entry);
         }
-        Await(manager->Initialize());
-        battle->CurrentEnemyCount.SetValue(static_cast<int>(ids.size()));
-        Frame();
+        return manager->Initialize();
+    }
+
+    // Rows carry no sound folder, so bosses load no clips, unless a test names one ("Sound"): then every clip a
+    // voice set may ask for is there under it, but the ones the test leaves out.
+    std::vector<std::string> missingClips;
+    void RegisterVoices() {
+        static const char* const kSuffixes[] = {
+            "/Attack",           "/VoAppear",       "/VoDead",          "/VoWin",
+            "/VoDamage",         "/VoAttack1",      "/VoAttack2",       "/VoAttack3",
+            "/VoAttack4",        "/VoAttack5",      "/VoAttack6",       "/VoCritical_Normal",
+            "/VoCritical_Super", "/VoDeathblow",    "/VoDeathblow2",    "/VoDeathblow3",
+            "/VoDeathblow4",     "/VoCriticalWait", "/VoCriticalWait2", "/VoCriticalWait3",
+            "/VoCriticalWait4",  "/VoEtc1",         "/VoEtc2",          "/VoEtc3"};
+        auto& content = plat::assets::Content::Instance();
+        for (const auto& row : enemyRows) {
+            if (!row.contains("Sound")) continue;
+            const std::string folder = "Sound/" + row["Sound"].get<std::string>();
+            for (const char* suffix : kSuffixes) {
+                const std::string address = folder + suffix;
+                if (std::find(missingClips.begin(), missingClips.end(), address) != missingClips.end()) continue;
+                content.RegisterClip(address, 1.0f);
+            }
+        }
     }
 
     BossController& Boss(int index) { return *manager->Boss(index); }

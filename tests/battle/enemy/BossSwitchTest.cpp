@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/TrainerBall.h"
 #include "tests/battle/enemy/BossFixture.h"
 
 namespace {
@@ -81,6 +82,29 @@ TEST_F(BossSwitchTest, AFallenOutgoingBossKeepsItsFallenMark) {
     battle->_State.SetValue(BattleState::BossDead);
     Await(manager->ActiveChange(manager->Bosses[1]));
     EXPECT_TRUE(Boss(0).DeadIconImage->Enabled());
+}
+
+// The enemy side's one ball is thrown for a boss as for a monster: the model drops in once it has flown.
+TEST_F(BossSwitchTest, TheFirstEntryWaitsForTheBallsThrowAndSendsItBack) {
+    Build({1000});
+    auto ball = plat::GameObject::Create("TrainerBall")->AddComponent<TrainerBall>();
+    ball->basePos = {3.0f, -2.0f, 0.0f};
+    ball->path = {{1.0f, 3.0f, 0.0f}, {-2.8f, 5.0f, 0.0f}};
+    ball->back = {{3.0f, -2.0f, 0.0f}};
+    battle->trainerBall = ball;
+    Frame();
+    auto appear = Boss(0).Appear();
+    auto model = Boss(0)._ActiveBossTransform;
+    AdvanceGameMs(700);
+    EXPECT_NEAR(model->LocalPosition().y, 4.8f, 0.01f) << "still waiting for the throw";
+    AdvanceGameMs(300);
+    EXPECT_NEAR(ball->GetTransform()->Position().x, -2.8f, 0.01f);
+    EXPECT_LT(model->LocalPosition().y, 4.8f);
+    AdvanceGameMs(600);
+    ASSERT_TRUE(appear.IsCompleted());
+    EXPECT_TRUE(Boss(0).IsAppear);
+    AdvanceGameMs(900);
+    EXPECT_NEAR(ball->GetTransform()->Position().x, 3.0f, 0.01f) << "the ball came back";
 }
 
 TEST_F(BossSwitchTest, TheFirstEntryDropsTheModelInAfterAHundredMilliseconds) {

@@ -84,6 +84,12 @@ plat::Task<> FakeTrainerController::Damage() {
     if (IsDead && manager) co_await manager->DeadCheck();
 }
 
+plat::Task<> FakeTrainerController::Damage(int damage) {
+    Log(calls, "Hit " + EnemyName() + " " + std::to_string(damage));
+    Hp = std::max(Hp - damage, 0);
+    co_return;
+}
+
 plat::Task<> FakeTrainerController::Miss() {
     Log(calls, "Miss " + EnemyName());
     co_return;
@@ -211,6 +217,12 @@ plat::Task<> FakeBossController::Damage() {
     co_await plat::Delay(100);
     TakeHit(*this, hit);
     if (IsDead && manager) co_await manager->DeadCheck();
+}
+
+plat::Task<> FakeBossController::Damage(int damage) {
+    Log(calls, "Hit " + EnemyName() + " " + std::to_string(damage));
+    Hp = std::max(Hp - damage, 0);
+    co_return;
 }
 
 plat::Task<> FakeBossController::Miss() {

@@ -32,6 +32,8 @@ class FakeTrainerController : public ITrainerController {
     void Recover(int value) override;
     plat::Task<> PlayEffect(const ClientAbilityData::Data& ability, std::optional<plat::Vector3> position) override;
     plat::Task<> Damage() override;
+    // Logs "Hit <name> <damage>"; HP stops at 0 and the fall waits for the dead check.
+    plat::Task<> Damage(int damage) override;
     plat::Task<> Miss() override;
     void Change() override;
     void ChangeStartCountDown() override;
@@ -75,6 +77,7 @@ class FakeBossController : public IBossController {
     void Recover(int value) override;
     plat::Task<> PlayEffect(const ClientAbilityData::Data& ability, std::optional<plat::Vector3> position) override;
     plat::Task<> Damage() override;
+    plat::Task<> Damage(int damage) override;
     plat::Task<> Miss() override;
     void Change() override;
 };

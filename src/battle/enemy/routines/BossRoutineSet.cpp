@@ -1,0 +1,77 @@
+#include "battle/enemy/routines/BossRoutineSet.h"
+
+#include "battle/BattleContent.h"
+#include "battle/Seam.h"
+#include "battle/enemy/BossController.h"
+#include "battle/enemy/routines/RoutineKinds.h"
+#include "platform/assets/Content.h"
+#include "platform/core/SceneManager.h"
+
+namespace {
+
+plat::Task<> CountOnly(BossController& boss) {
+    if (!boss.IsDead) co_await CountBuffsDown(boss, false);
+}
+
+plat::Task<> Nothing() {
+    co_return;
+}
+
+}  // namespace
+
+plat::Task<> BossRoutineSet::BossNetBenkeiRoutine(BossController& boss) {
+    return CountOnly(boss);
+}
+plat::Task<> BossRoutineSet::BossMenheraRoutine(BossController& boss) {
+    return RunRoutine(boss, MenheraKind());
+}
+plat::Task<> BossRoutineSet::BossMountRoutine(BossController& boss) {
+    return CountOnly(boss);
+}
+plat::Task<> BossRoutineSet::BossNetabareRoutine(BossController& boss) {
+    return RunRoutine(boss, NetabareKind());
+}
+plat::Task<> BossRoutineSet::BossBakuhaYokoku_S(BossController& boss) {
+    return CountOnly(boss);
+}
+plat::Task<> BossRoutineSet::BossBakuhaYokoku_M(BossController& boss) {
+    return CountOnly(boss);
+}
+plat::Task<> BossRoutineSet::BossBakuhaYokoku_L(BossController& boss) {
+    return CountOnly(boss);
+}
+plat::Task<> BossRoutineSet::BossArashiKingRoutine(BossController& boss) {
+    return CountOnly(boss);
+}
+plat::Task<> BossRoutineSet::BossArashiKing_Buff1_Routine(BossController&) {
+    return Nothing();
+}
+plat::Task<> BossRoutineSet::BossArashiKing_Buff2_Routine(BossController&) {
+    return Nothing();
+}
+plat::Task<> BossRoutineSet::BossArashiKing_Buff3_Routine(BossController&) {
+    return Nothing();
+}
+plat::Task<> BossRoutineSet::BossArashiKing_Buff4_Routine(BossController&) {
+    return Nothing();
+}
+plat::Task<> BossRoutineSet::BossArashiKing_Buff5_Routine(BossController&) {
+    return Nothing();
+}
+plat::Task<> BossRoutineSet::KingVelmora(BossController& boss) {
+    return RunRoutine(boss, KingVelmoraKind());
+}
+plat::Task<> BossRoutineSet::CO_NetBenkeiCounter2(BossController&) {
+    return Nothing();
+}
+
+void BossRoutinesContent::Register() {
+    static BossRoutineSet routines;
+    static plat::HandlerId hook = 0;
+    auto& loaded = plat::SceneManager::SceneLoaded();
+    if (hook) loaded.Remove(hook);
+    hook = loaded.Add([](plat::Scene scene, plat::LoadSceneMode) {
+        if (scene.Name() == BattleContent::kScene) Seam<IBossRoutines>::Register(routines);
+    });
+    plat::assets::Content::Instance().AddAtlasSprites("BossAbilityIconAtlas", {"Ability_Stress", "Ability_Charge"});
+}

@@ -1,0 +1,331 @@
+#include "battle/enemy/routines/RoutineFrame.h"
+
+#include <climits>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "battle/AbilityCategory.h"
+#include "battle/AbilityManager.h"
+#include "battle/BattleManager.h"
+#include "battle/BuffData.h"
+#include "battle/BuffManager.h"
+#include "battle/DamageCalc.h"
+#include "battle/UnitController.h"
+#include "battle/UnitManager.h"
+#include "battle/enemy/BattleBossUI.h"
+#include "battle/enemy/BossController.h"
+#include "battle/enemy/BossManager.h"
+#include "data/master/ClientAbilityData.h"
+#include "platform/async/Delay.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+
+namespace {
+
+using PendingBossCalls::Voice;
+
+constexpr float kTick = 0.1f;
+constexpr float kRouletteShare = 0.75f;
+constexpr float kLowHp = 0.3f;
+
+plat::Ref<UnitController> ActiveUnit() {
+    auto units = UnitManager::Instance();
+    return units ? units->ActiveUnit : plat::Ref<UnitController>();
+}
+
+plat::Slider* AttackSlider() {
+    auto manager = BossManager::Instance();
+    if (!manager || !manager->battleBossUI) return nullptr;
+    return manager->battleBossUI->AttackSpeedSlider.Get();
+}
+
+void PlayState(BossController& boss, const std::string& name, float speed) {
+    if (!boss.BossAnim) return;
+    boss.BossAnim->Play(name);
+    if (auto* state = boss.BossAnim->GetState(name)) {
+        state->SetNormalizedTime(0.0f);
+        state->SetSpeed(speed);
+    }
+}
+
+PendingBossCalls::Pick SpecialPick(const BossController& boss) {
+    const auto* row = boss.BossSpecialSkillData.Get();
+    if (!row) throw std::runtime_error("the boss has no special-skill row");
+    const bool first = boss.SpecialSkillUseCount == 0;
+    const float speed = first ? row->Speed1 : row->Speed2;
+    return {0, first ? row->DamageRate1 : row->DamageRate2, speed > 0.0f ? boss.Speed / speed : 0.0f};
+}
+
+void Pick(BossController& boss, const RoutineKind& kind) {
+    boss.SpecialSkillCheck();
+    if (boss.IsSpecialSkill) {
+        boss.AttackRate = SpecialPick(boss);
+        return;
+    }
+    boss.AttackCategory = EnemyAttackCategory::NormalAttack;
+    boss.AttackRate = kind.picker(boss);
+}
+
+// Draw order: one draw against the rows of the personality change; below 30 % HP a failed draw once more.
+bool Lottery(BossController& boss) {
+    bool won = PendingBossCalls::IsPersonalityElementCheck(boss);
+    if (!won && boss.CurrentHpRate() <= kLowHp) won = PendingBossCalls::IsPersonalityElementCheck(boss);
+    return won;
+}
+
+void SwitchOutAndRoulettes(BossController& boss, float interval) {
+    if (!boss.IsChangeReserve && !boss.IsElementalChange &&
+        DamageCalc::CheckWeaknessState(TargetState::BossToUnit) != WeaknessState::Good) {
+        ++boss.localChangeAITime;
+        boss.IsElementalDefChange = PendingBossCalls::TimeChangeEnemyAI(boss, boss.localChangeAITime);
+        boss.IsChangeReserve = true;
+    }
+    if (!boss.IsElementalChange) {
+        if (!boss.IsElementalDefChange) return;
+        PendingBossCalls::ShuffleAttribute(boss, interval * kRouletteShare, 2);
+    } else {
+        PendingBossCalls::ShuffleAttribute(boss, interval * kRouletteShare, 1);
+    }
+    boss.IsElementalChange = false;
+    boss.IsElementalDefChange = false;
+}
+
+plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
+    if (kind.onFirstTick) kind.onFirstTick(boss);
+    if (boss.IsChangeFirst) {
+        if (kind.onEntry) co_await kind.onEntry(boss);
+        Pick(boss, kind);
+        if (!boss.IsChangeReserve) boss.IsElementalChange = PendingBossCalls::IsPersonalityElementCheck(boss);
+    }
+    boss.IsChangeFirst = false;
+    boss.isFirst = false;
+    auto manager = BossManager::Instance();
+    const auto [attack, rate, interval] = boss.AttackRate;
+    if (attack == 0) {
+        if (manager) co_await manager->ChangeFillImage(4);
+        PlayState(boss, "Wait", 1.0f);
+        if (boss.DeathBlow3) boss.DeathBlow3->Play();
+        PendingBossCalls::PlayVoice(boss, Voice::CriticalWait);
+        boss.attackType = 1;
+    } else {
+        const RoutineKind::WindUp w = kind.windUp(attack);
+        if (manager) co_await manager->ChangeFillImage(w.fill);
+        const bool repeat = !w.repeat.empty() && boss.currentAttackType == attack;
+        boss.currentAttackType = attack;
+        PlayState(boss, repeat ? w.repeat : w.first, *boss.AnimationSpeeds(attack - 1));
+        boss.attackType = w.attackType;
+        if (w.hasVoice) PendingBossCalls::PlayVoice(boss, w.voice);
+    }
+    if (auto* slider = AttackSlider()) slider->SetMaxValue(interval);
+    SwitchOutAndRoulettes(boss, interval);
+}
+
+// The cut-in holds the battle in SkillActivation; whatever fails inside it, the unit moves again and the
+// battle goes back to Play.
+plat::Task<> CutIn(BossController& boss, const RoutineKind& kind) {
+    const RoutineKind::Special use = kind.special(boss);
+    ++boss.SpecialSkillUseCount;
+    auto battle = BattleManager::Instance();
+    if (!battle) co_return;
+    const auto* row = boss.BossSpecialSkillData.Get();
+    const int cutinMs = row ? row->CutinTime : 0;
+    plat::Ref<BossController> self(&boss);
+    std::exception_ptr failed;
+    try {
+        battle->StateChange(BattleState::SkillActivation);
+        if (auto unit = ActiveUnit()) unit->StopAnimation(true);
+        if (boss.DeathBlow3) {
+            boss.DeathBlow3->Stop(true, plat::ParticleSystemStopBehavior::StopEmitting);
+            boss.DeathBlow3->Clear(true);
+        }
+        if (use.hasStrikeVoice) PendingBossCalls::PlayVoice(boss, use.strikeVoice);
+        PlayState(boss, use.state, 1.0f);
+        co_await plat::Delay(cutinMs);
+        if (!self) throw std::runtime_error("the boss left during its cut-in");
+        if (use.afterVoice) PendingBossCalls::PlayVoice(boss, Voice::Deathblow);
+        auto unit = ActiveUnit();
+        if (!unit) throw std::runtime_error("no active unit for the cut-in");
+        unit->StopAnimation(false);
+        unit->Damage(use.rate, 0, true);
+        battle->StateChange(BattleState::Play);
+        if (use.then)
+            use.then(boss, *unit);
+        else
+            AddUnitAbility(*unit, use.ability);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (!failed) co_return;
+    if (auto unit = ActiveUnit()) unit->StopAnimation(false);
+    if (battle && battle->CurrentState() == BattleState::SkillActivation) battle->StateChange(BattleState::Play);
+    std::rethrow_exception(failed);
+}
+
+void NormalStrike(BossController& boss, const RoutineKind& kind, float rate) {
+    // Draw order: the strike chance (kinds that have one), then the miss.
+    if (kind.attackRateDraw) {
+        const float chance = plat::Random::Value();
+        if (!boss.BossData || boss.BossData->BossAttackRate < chance) return;
+    }
+    auto unit = ActiveUnit();
+    const float r = plat::Random::Value();
+    if (!unit) return;
+    const float d = AbilityManager::GetUnitValue(*unit, AbilityCategory::DeadlyAvoid);
+    const float a = AbilityManager::GetUnitValue(*unit, AbilityCategory::AvoidUp);
+    const float c = BuffManager::GetEnemyValue(boss, AbilityCategory::AttackAccDown);
+    if (r < d / 100.0f || r < a / 100.0f || r < c / 100.0f) {
+        unit->Miss();
+        return;
+    }
+    const int voice = kind.hitVoice ? kind.hitVoice(boss.attackType) : 0;
+    if (voice >= 1 && voice <= 6)
+        PendingBossCalls::PlayVoice(boss, static_cast<Voice>(static_cast<int>(Voice::Attack1) + voice - 1));
+    unit->Damage(rate, 0, false);
+    if (kind.afterHit) kind.afterHit(boss, *unit);
+}
+
+// Returns false when a queued switch-out ends the run.
+plat::Task<bool> StrikeAndCycleEnd(BossController& boss, const RoutineKind& kind) {
+    const auto [attack, rate, interval] = boss.AttackRate;
+    try {
+        if (attack == 0)
+            co_await CutIn(boss, kind);
+        else
+            NormalStrike(boss, kind, rate);
+    } catch (...) {
+        // The strike is spent either way: the cycle restarts.
+        boss.time = 0.0f;
+        boss.isFirst = true;
+        throw;
+    }
+    // Until the next pick is made a tick must not find the interval reached again.
+    boss.time = 0.0f;
+    if (auto* slider = AttackSlider()) slider->SetValue(0.0f);
+    plat::Ref<BossController> self(&boss);
+    try {
+        if (auto manager = BossManager::Instance()) co_await manager->ChangeFillImage(1);
+        if (!self) co_return false;
+        boss.SpecialSkillCheck();
+        if (kind.cycleEnd) kind.cycleEnd(boss);
+        if (boss.IsSpecialSkill) {
+            boss.AttackRate = SpecialPick(boss);
+        } else {
+            boss.AttackCategory = EnemyAttackCategory::NormalAttack;
+            boss.AttackRate = kind.picker(boss);
+        }
+        boss.IsElementalChange = Lottery(boss);
+    } catch (...) {
+        boss.time = 0.0f;
+        boss.isFirst = true;
+        throw;
+    }
+    boss.isFirst = true;
+    boss.time = 0.0f;
+    if (boss.IsChangeReserve) {
+        auto manager = BossManager::Instance();
+        if (manager && manager->TimeChangeEnemy()) {
+            boss.localChangeAITime = 0;
+            co_return false;
+        }
+        boss.IsChangeReserve = false;
+    }
+    co_return true;
+}
+
+void ShowPreview(BossController& boss, const RoutineKind& kind) {
+    const float rate = std::get<1>(boss.AttackRate);
+    long long damage = DamageCalc::Boss2UnitPreview(rate, 0);
+    if (kind.previewExtra) damage += kind.previewExtra(boss);
+    boss.targetTempDamage = damage > INT32_MAX ? INT32_MAX : static_cast<int32_t>(damage);
+    auto manager = BossManager::Instance();
+    if (!manager || !manager->battleBossUI || !manager->battleBossUI->TargetTempDamageText) return;
+    auto& text = *manager->battleBossUI->TargetTempDamageText;
+    text.SetText(std::to_string(boss.targetTempDamage));
+    switch (DamageCalc::CheckWeaknessState(TargetState::BossToUnit)) {
+        case WeaknessState::Weak:
+            text.SetColor({0.196f, 0.431f, 1.0f, 1.0f});
+            break;
+        case WeaknessState::Normal:
+            text.SetColor({1.0f, 0.784f, 0.196f, 1.0f});
+            break;
+        default:
+            text.SetColor({1.0f, 0.117f, 0.215f, 1.0f});
+            break;
+    }
+}
+
+// The attack part of a run. Returns false when the run ends here.
+plat::Task<bool> AttackTick(BossController& boss, const RoutineKind& kind) {
+    plat::Ref<BossController> self(&boss);
+    if (kind.onRun) kind.onRun(boss);
+    co_await boss.TargetRateCheck();
+    if (!self) co_return false;
+    if (kind.buffText) boss.ActiveBuffTextSet();
+    const float s = 1.0f - BuffManager::GetEnemyValue(boss, AbilityCategory::AttackSpeedDown) / 100.0f;
+    boss.currentSpeed = s;
+    boss.time += kTick * s;
+    if (auto* slider = AttackSlider()) slider->SetValue(boss.time);
+    if (const auto* row = boss.BossAttackRateData.Get()) {
+        const float speeds[] = {row->Speed1, row->Speed2, row->Speed3, row->Speed4, row->Speed5, row->Speed6};
+        for (int n = 0; n < kind.windUps && n < 6; ++n)
+            *boss.AnimationSpeeds(n) = speeds[n] > 0.0f ? *boss.BaseAnimationTimes(n) / (speeds[n] / s) : 0.0f;
+    }
+    if (boss.isFirst) {
+        co_await FirstTick(boss, kind);
+        if (!self) co_return false;
+    } else if (boss.time >= std::get<2>(boss.AttackRate)) {
+        const bool goOn = co_await StrikeAndCycleEnd(boss, kind);
+        if (!self || !goOn) co_return false;
+    }
+    ShowPreview(boss, kind);
+    co_return true;
+}
+
+}  // namespace
+
+void AddUnitAbility(UnitController& unit, int abilityID) {
+    // A pair without an ability holds 0; an id that names no row is left out with a line.
+    if (abilityID <= 0) return;
+    if (!ClientAbilityData::Instance() || !ClientAbilityData::Instance()->Find(abilityID)) {
+        plat::log::Error("Boss ability " + std::to_string(abilityID) + " has no row");
+        return;
+    }
+    BuffManager::Add(unit, abilityID);
+}
+
+plat::Task<> CountBuffsDown(BossController& boss, bool refresh) {
+    // Subtract and drop first, so a late icon refresh can neither skip nor double a step.
+    for (int i = 0; i < boss.Buffs.Count(); ++i) {
+        auto buff = boss.Buffs[i];
+        if (!buff || buff->KeepType != BuffData::kKeepTimed) continue;
+        buff->Time -= kTick;
+        if (buff->Time <= 0.0f) boss.Buffs.RemoveAt(i--);
+    }
+    if (!refresh) co_return;
+    int left = 0;
+    for (int i = 0; i < boss.Buffs.Count(); ++i)
+        if (boss.Buffs[i] && boss.Buffs[i]->KeepType == BuffData::kKeepTimed) ++left;
+    plat::Ref<BossController> self(&boss);
+    for (int i = 0; i < left && self; ++i) co_await PendingBossCalls::BuffIconReplace(boss);
+}
+
+plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind) {
+    plat::Ref<BossController> self(&boss);
+    try {
+        auto manager = BossManager::Instance();
+        const bool active = manager && manager->Active() == &boss;
+        if (active && boss.IsAppear && !(kind.gateSkipsDead && boss.IsDead)) {
+            const bool goOn = co_await AttackTick(boss, kind);
+            if (!self || !goOn) co_return;
+        }
+        if (kind.beforeCountdown) co_await kind.beforeCountdown(boss);
+        if (!self) co_return;
+        if (kind.countsWhenDead || !boss.IsDead) co_await CountBuffsDown(boss, kind.countdownRefreshesIcons);
+    } catch (const std::exception& e) {
+        plat::log::Error(std::string("Boss routine failed: ") + e.what());
+    }
+}

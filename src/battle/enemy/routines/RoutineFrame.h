@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "battle/enemy/routines/PendingBossCalls.h"
+#include "platform/async/Task.h"
+
+class BossController;
+class UnitController;
+
+// What one boss kind sets on the shared attack tick. The tick itself is written once (RunRoutine); a kind
+// only fills these points.
+struct RoutineKind {
+    // The wind-up of one normal attack number.
+    struct WindUp {
+        int fill = 1;
+        std::string first;
+        std::string repeat;  // empty: the first state plays every time
+        int attackType = 1;
+        bool hasVoice = false;
+        PendingBossCalls::Voice voice = PendingBossCalls::Voice::Attack1;
+    };
+    // One use of the special skill, chosen by the use count before the strike.
+    struct Special {
+        PendingBossCalls::Voice strikeVoice = PendingBossCalls::Voice::CriticalSuper;
+        bool hasStrikeVoice = false;
+        std::string state = "Deathblow";
+        bool afterVoice = false;  // VoiceDeathblow once the cut-in has run
+        float rate = 0.0f;
+        int ability = 0;
+        // In place of adding the ability (Netabare's mark and lethal hit).
+        std::function<void(BossController&, UnitController&)> then;
+    };
+
+    // A king-style gate also skips a fallen boss; the others let a fallen active boss through.
+    bool gateSkipsDead = true;
+    // The buff countdown also runs for a fallen boss.
+    bool countsWhenDead = false;
+    // The wind-up speeds for attacks 1 .. windUps.
+    int windUps = 2;
+    bool buffText = true;
+    // Draws BossAttackRate before a normal strike; a failed draw skips the strike.
+    bool attackRateDraw = false;
+
+    std::function<void(BossController&)> onRun;
+    // At every first tick (icons, started and not awaited).
+    std::function<void(BossController&)> onFirstTick;
+    // At the entry tick, before the pick.
+    std::function<plat::Task<>(BossController&)> onEntry;
+    std::function<PendingBossCalls::Pick(BossController&)> picker;
+    std::function<WindUp(int attack)> windUp;
+    std::function<Special(BossController&)> special;
+    // The attack voice (1 to 6, 0 none) of a hit by attackType.
+    std::function<int(int attackType)> hitVoice;
+    std::function<void(BossController&, UnitController&)> afterHit;
+    std::function<void(BossController&)> cycleEnd;  // before the next pick
+    std::function<int(BossController&)> previewExtra;
+    // Runs before the buff countdown on every run (Menhera's timed phases).
+    std::function<plat::Task<>(BossController&)> beforeCountdown;
+    bool countdownRefreshesIcons = false;
+};
+
+// One run of a boss routine on one tick.
+plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind);
+
+// Counts the boss's timed buffs down by 0.1 s and drops them at 0; with refresh, the icons of those left
+// are refreshed after the walk.
+plat::Task<> CountBuffsDown(BossController& boss, bool refresh);
+
+// Adds the ability to the unit unless the id names no ability.
+void AddUnitAbility(UnitController& unit, int abilityID);
