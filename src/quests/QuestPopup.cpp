@@ -241,7 +241,7 @@ plat::Task<> QuestPopup::Bonus(int deck) {
         auto content = DropContent->GetTransform();
         for (int i = 0; i < content->ChildCount(); ++i) content->GetChild(i)->GetGameObject()->SetActive(false);
     }
-    const auto preview = QuestReward::Main(_m_data, _data.get());
+    const auto preview = Preview();
     SetText(RecommendationLevelText, preview.RecommendationLevel);
     SetText(AllyLevelText, preview.AllyLevel);
     SetText(BonusText, preview.Bonus);
@@ -271,6 +271,15 @@ plat::Task<> QuestPopup::AwaitPending(int deck) {
     }
 }
 
+QuestReward QuestPopup::Preview() const {
+    return QuestReward::Main(_m_data, _data.get());
+}
+
+plat::Task<std::shared_ptr<SortieStartFields>> QuestPopup::Start(int stage) {
+    auto call = Service::MainQuestStart(stage);
+    co_return co_await call;
+}
+
 plat::Task<> QuestPopup::HenseiToDeckChange() {
     if (_DropDown) {
         _DropDown->SetValue(UserManager::PartySelectSlot);
@@ -285,7 +294,7 @@ void QuestPopup::Hensei() {
         home->TempQuestPopup = NeighbourRef<IQuestPopup>(plat::Ref<QuestPopup>(this));
         home->QuestPopup = GetGameObject();
     }
-    if (auto ui = UIManager::Instance()) ui->Party(UIManager::QuestType::Normal).Forget();
+    if (auto ui = UIManager::Instance()) ui->Party(Kind()).Forget();
 }
 
 plat::Task<> QuestPopup::Close() {
@@ -305,7 +314,7 @@ plat::Task<> QuestPopup::Play() {
         if (self->PlayButton) self->PlayButton->SetInteractable(true);
     });
     const int stage = _m_data.StageID;
-    auto call = Service::MainQuestStart(stage);
+    auto call = Start(stage);
     const auto res = co_await call;
     if (auto ui = UIManager::Instance()) {
         auto check = ui->VersionPopUp(true);

@@ -10,6 +10,7 @@
 #include "data/master/ClientStageEnemyData.h"
 #include "data/player/MainQuestData.h"
 #include "foundation/PopupBase.h"
+#include "net/QuestRecords.h"
 #include "platform/async/Task.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -19,7 +20,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "quests/QuestPopup_DropIcon.h"
+#include "quests/QuestReward.h"
 #include "shell/IQuestPopup.h"
+#include "shell/UIManager.h"
 
 // The quest-start popup of a main stage: the party to send with its units and weapons, the stage's
 // enemies, the expected rewards, the way to the party page and the start of the battle. The trainer and
@@ -81,6 +84,12 @@ class QuestPopup : public PopupBase, public IQuestPopup {
   protected:
     // Only the trainer popup places the equipment tutorial at stage 10.
     virtual bool PlacesEquipmentTutorial() const = 0;
+    // What the preview shows for the popup's quest and the player state.
+    virtual QuestReward Preview() const;
+    // The start request for the popup's quest; nothing when the server refused it.
+    virtual plat::Task<std::shared_ptr<SortieStartFields>> Start(int stage);
+    // The party page's way back.
+    virtual UIManager::QuestType Kind() const { return UIManager::QuestType::Normal; }
 
   private:
     struct Pending {

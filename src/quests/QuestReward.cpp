@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "data/master/ClientDailyCategoryData.h"
 #include "data/master/ClientDropLevelRateData.h"
 #include "data/master/ClientItemData.h"
 #include "data/master/ClientPlayerBuffData.h"
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int kFirstClearRate = 10000;
+// The event category whose fixed reward comes with every clear.
+constexpr std::string_view kEveryTime = "Aw";
 constexpr float kTotal = 10000.0f;
 constexpr int kGachaTicket = 14;
 constexpr int kBreakThroughTicket = 1;
@@ -136,5 +139,24 @@ QuestReward QuestReward::Main(const ClientMainQuestData::Data& quest, const Main
     const float scale = sum > 10000 ? kTotal / static_cast<float>(sum) : 1.0f;
     for (const auto& l : listed)
         out.Icons.push_back({l.row->ItemID, static_cast<int>(std::floor(scale * l.x)), l.count, l.remain, false});
+    return out;
+}
+
+QuestReward QuestReward::Daily(const ClientDailyQuestData::Data& quest, const DailyQuestData* progress) {
+    QuestReward out;
+    out.RecommendationLevel = plat::format::Format("{0}", quest.Level);
+    out.AllyLevel = plat::format::Format("{0}", UserManager::CurrentPartyMaxLevel());
+    out.Bonus = "ボーナス 0%";
+    out.DropBonus = "+0%";
+    out.ClearExp = plat::format::Format("{0}", quest.Exp);
+    out.ClearMoney = plat::format::Format("{0}", quest.Money);
+    if (!progress) throw Error(fmt::format("no progress record of event quest {}", quest.QuestID));
+    const auto category = ClientDailyCategoryData::Instance()->Find(quest.CategoryID);
+    if (!category) throw Error(fmt::format("event quest {} names no category row {}", quest.QuestID, quest.CategoryID));
+    if ((!progress->IsClear || category->Category == kEveryTime) && quest.ItemID > 0)
+        out.Icons.push_back({quest.ItemID, kFirstClearRate, -1, -1, false});
+    if (const auto drops = ClientStageDropItemData::Instance()->FindList(quest.QuestID))
+        for (const auto* row : *drops)
+            if (!row->IsWeapon) out.Icons.push_back({row->ItemID, row->Rate, -1, -1, false});
     return out;
 }

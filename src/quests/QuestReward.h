@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/master/ClientDailyQuestData.h"
 #include "data/master/ClientMainQuestData.h"
+#include "data/player/DailyQuestData.h"
 #include "data/player/MainQuestData.h"
 
 // What a main quest is expected to give, from the quest row and the player state: the level texts, the
@@ -32,4 +34,7 @@ class QuestReward {
 
     // Throws Error when the progress record, the level-gap row or an item row is missing.
     static QuestReward Main(const ClientMainQuestData::Data& quest, const MainQuestData* progress);
+    // An event quest shows the table's values only: no level gap, buff, counter or scale. Its fixed reward
+    // stays listed after the clear in category "Aw". Throws Error without the record or the category row.
+    static QuestReward Daily(const ClientDailyQuestData::Data& quest, const DailyQuestData* progress);
 };

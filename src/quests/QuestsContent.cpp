@@ -18,11 +18,14 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "quests/EventContent.h"
 #include "quests/MainQuestList.h"
 #include "quests/MainWorldManager.h"
 #include "quests/QuestData1.h"
 #include "quests/QuestPopup.h"
+#include "quests/QuestPopup_Daily.h"
 #include "quests/QuestPopup_DropIcon.h"
+#include "quests/RouletteController.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 
@@ -202,11 +205,14 @@ plat::Template QuestPopup::Prefab(std::string_view name, bool trainer) {
 
 void QuestsContent::Register() {
     auto& content = plat::assets::Content::Instance();
+    EventContent::Register();
+    RouletteController::RegisterTemplates();
     ShellContent::RegisterPage(std::string(UIManager::kQuestList), &WorldMap);
     ShellContent::RegisterPage(std::string(UIManager::kMainMenu_Area), &AreaPage);
     content.RegisterTemplate(Row());
     content.RegisterTemplate(QuestPopup::Prefab(QuestData1::kTrainerPopup, true));
     content.RegisterTemplate(QuestPopup::Prefab(QuestData1::kBossPopup, false));
+    content.RegisterTemplate({std::string(QuestPopup_Daily::kTemplate), &BuildPopup<QuestPopup_Daily>});
     content.RegisterTemplate({std::string(QuestPopup::kDropTemplate), &DropSlot});
     for (int area = 1; area <= kAreaButtons; ++area)
         content.RegisterSprite(fmt::format("QuestList_BG_{}", area), 64, 64);
