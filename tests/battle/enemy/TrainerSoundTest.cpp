@@ -67,6 +67,22 @@ TEST_F(TrainerSoundTest, EachMonsterNumberLoadsIntoItsOwnSlots) {
     EXPECT_EQ(played, (std::vector<std::string>{"Attack", "VoAttack", "VoCriticalWait15"}));
 }
 
+TEST_F(TrainerSoundTest, AllElevenLoadsAreAskedForBeforeTheFirstEnds) {
+    auto& content = plat::assets::Content::Instance();
+    for (const char* clip : kClips) content.SetLatency(std::string("Sound/Lumo") + clip, 5);
+    plat::Ref<TrainerController> trainer;
+    auto voices = MakeSound(1, trainer);
+    auto init = voices->Init(*trainer, 1);
+    Frame();
+    for (const char* clip : kClips)
+        EXPECT_EQ(content.LoadCount(std::string("Sound/Lumo") + clip), 1) << clip << " is asked for";
+    EXPECT_FALSE(sound->SE[3]) << "no load has ended yet";
+    for (int slot = 71; slot <= 80; ++slot) EXPECT_FALSE(sound->Voice[slot]) << "slot " << slot;
+    Await(init);
+    EXPECT_TRUE(sound->SE[3]);
+    for (int slot = 71; slot <= 80; ++slot) EXPECT_TRUE(sound->Voice[slot]) << "slot " << slot;
+}
+
 TEST_F(TrainerSoundTest, AMissingVoiceFailsTheSetUp) {
     plat::Ref<TrainerController> trainer;
     auto voices = MakeSound(2, trainer);

@@ -351,13 +351,55 @@ TEST_F(TrainerTickTest, AReservedSwitchActsAfterTheNextAttackOrIsDropped) {
     LoadRows<ClientEnemyChangeAIData>(
         {{{"ChangeAI_ID", 6}, {"Type", 1}, {"MaxTime", 100}, {"Time1", 1}, {"Rate1", 1.0f}}});
     ai.changeAI = ClientEnemyChangeAIData::Instance()->Find(6);
+    struct Case {
+        const char* what;
+        bool candidate;  // a standing paper monster beats the rock unit
+    };
+    for (const Case& c : {Case{"no candidate", false}, Case{"a candidate", true}}) {
+        auto paper = c.candidate ? AddTrainer(3) : plat::Ref<TrainerController>();
+        battle->actionQueue.clear();
+        recorder.strikes.clear();
+        trainer->time = 0.0f;
+        trainer->isFirst = true;
+        trainer->IsChangeReserve = false;
+        trainer->localChangeAITime = 0;
+        draws->PushFloat(0.0f);
+        ASSERT_TRUE(RunUntil([&] { return trainer->IsChangeReserve; })) << c.what;
+        EXPECT_TRUE(QueuedChanges().empty()) << c.what << ": a reserve waits for the attack";
+        if (c.candidate) draws->PushInt(0);
+        AdvanceGameMs(2900);
+        EXPECT_TRUE(recorder.strikes.empty()) << c.what;
+        ASSERT_TRUE(RunUntil([&] { return !recorder.strikes.empty(); })) << c.what;
+        EXPECT_EQ(draws->Pending(), 0u) << c.what;
+        if (c.candidate) {
+            EXPECT_EQ(trainer->localChangeAITime, 0) << c.what;
+            // The director's loop takes the queued switch at its next 10 ms step.
+            EXPECT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::UnitChange; }, 5)) << c.what;
+        } else {
+            EXPECT_FALSE(trainer->IsChangeReserve) << c.what << ": the reserve is dropped";
+            EXPECT_TRUE(QueuedChanges().empty()) << c.what;
+            AdvanceGameMs(100);
+            EXPECT_EQ(trainer->localChangeAITime, 2) << c.what << ": the counter resumes where it stood";
+        }
+    }
+}
+
+TEST_F(TrainerTickTest, TheStageRuleCountsOnlyWhileTheUnitWinsAndKeepsCountingWithoutACandidate) {
+    LoadRows<ClientEnemyChangeAIData>(
+        {{{"ChangeAI_ID", 7}, {"Type", 2}, {"MaxTime", 100}, {"Time1", 3}, {"Rate1", 1.0f}}});
+    manager->StageChangeAI = ClientEnemyChangeAIData::Instance()->Find(7);
+    manager->IsTimeStart = true;
     draws->PushFloat(0.0f);
-    RunUntil([&] { return trainer->IsChangeReserve; });
-    EXPECT_TRUE(QueuedChanges().empty()) << "a reserve waits for the attack";
-    AdvanceGameMs(3100);
-    EXPECT_EQ(recorder.strikes.size(), 1u);
-    EXPECT_FALSE(trainer->IsChangeReserve) << "no monster beats the unit: the reserve is dropped";
-    EXPECT_TRUE(QueuedChanges().empty());
+    AdvanceGameMs(350);
+    EXPECT_EQ(manager->ChangeTimeWeakness, 3);
+    EXPECT_EQ(draws->Pending(), 0u) << "the third pass drew and won";
+    EXPECT_TRUE(QueuedChanges().empty()) << "no monster beats the unit";
+    AdvanceGameMs(200);
+    EXPECT_EQ(manager->ChangeTimeWeakness, 5) << "the count goes on";
+    EXPECT_GT(trainer->time, 0.45f) << "and so does the gauge";
+    manager->IsTimeStart = false;
+    AdvanceGameMs(300);
+    EXPECT_EQ(manager->ChangeTimeWeakness, 5) << "it stands while the unit does not win";
 }
 
 }  // namespace
