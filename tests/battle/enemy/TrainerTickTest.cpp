@@ -17,6 +17,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/audio/AudioLog.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/time/Time.h"
 #include "tests/battle/enemy/TrainerFixture.h"
 #include "tests/support/TestLog.h"
@@ -172,6 +173,8 @@ TEST_F(TrainerTickTest, TheChargeKindChoosesStateEffectAndVoices) {
         const char* state;
         const char* wait;
         const char* strike;
+        const char* gauge;
+        int blow;  // 0 none, 1 the 1.25 effect, 2 the 1.5 effect
     };
     auto figure = plat::GameObject::Create("Figure")->AddComponent<plat::Animation>();
     for (const char* s : {"WaitAttack", "WaitAttack1", "WaitAttack2"})
@@ -183,10 +186,17 @@ TEST_F(TrainerTickTest, TheChargeKindChoosesStateEffectAndVoices) {
     Await(sound->Init(*trainer, 1));
     trainer->Voices = sound.Get();
     trainer->eventTiming = 0.0f;
-    for (const Case& c : {Case{{false, 1.0f}, "WaitAttack", "", "VoAttack"},
-                          Case{{true, 1.25f}, "WaitAttack1", "VoCriticalWait15", "VoCritical15"},
-                          Case{{true, 1.5f}, "WaitAttack2", "VoCriticalWait20", "VoCritical20"}}) {
+    auto gauge = plat::GameObject::Create("SliderSprite")->AddComponent<plat::Image>();
+    manager->battleTrainerUI.SliderSprite = gauge;
+    trainer->DeathBlow1 = plat::GameObject::Create("Enemy_Deathblow_1.5")->AddComponent<plat::ParticleSystem>();
+    trainer->DeathBlow2 = plat::GameObject::Create("Enemy_Deathblow_2.0")->AddComponent<plat::ParticleSystem>();
+    for (const Case& c :
+         {Case{{false, 1.0f}, "WaitAttack", "", "VoAttack", "Battle_AttackSpeed_Guage_E", 0},
+          Case{{true, 1.25f}, "WaitAttack1", "VoCriticalWait15", "VoCritical15", "Battle_AttackSpeed_Guage_E1", 1},
+          Case{{true, 1.5f}, "WaitAttack2", "VoCriticalWait20", "VoCritical20", "Battle_AttackSpeed_Guage_E2", 2}}) {
         figure->Stop();
+        trainer->DeathBlow1->Stop(true, plat::ParticleSystemStopBehavior::StopEmittingAndClear);
+        trainer->DeathBlow2->Stop(true, plat::ParticleSystemStopBehavior::StopEmittingAndClear);
         trainer->SkillCheck = c.draw;
         trainer->isFirst = true;
         trainer->IsVoiceAttack = false;
@@ -194,6 +204,9 @@ TEST_F(TrainerTickTest, TheChargeKindChoosesStateEffectAndVoices) {
         plat::AudioLog::Clear();
         AdvanceGameMs(100);
         EXPECT_TRUE(figure->IsPlaying(c.state)) << c.state;
+        EXPECT_EQ(gauge->GetSprite() ? gauge->GetSprite()->Name() : "", c.gauge) << c.state;
+        EXPECT_EQ(trainer->DeathBlow1->IsPlaying(), c.blow == 1) << c.state;
+        EXPECT_EQ(trainer->DeathBlow2->IsPlaying(), c.blow == 2) << c.state;
         std::vector<std::string> voices;
         for (const auto& r : plat::AudioLog::Records())
             if (r.Kind == plat::AudioAction::Play) voices.push_back(r.Clip);
