@@ -7,6 +7,7 @@
 #include "battle/DamageCalc.h"
 #include "battle/enemy/TrainerParameter.h"
 #include "data/master/ClientAbilityData.h"
+#include "platform/anim/Animator.h"
 #include "platform/assets/Content.h"
 #include "platform/audio/AudioLog.h"
 #include "tests/battle/enemy/TrainerTeamFixture.h"
@@ -70,12 +71,14 @@ TEST_F(TrainerTeam, AKnockOutWithTwoHitsInFlightRunsOneCheckAndBringsInTheNextBy
     battle->StateChange(BattleState::Play);
     auto lumo = Monster(1);
     lumo->Hp = 1;
+    unit->UnitAnim = plat::GameObject::Create("UnitFigure")->AddComponent<plat::Animator>();
     plat::AudioLog::Clear();
     auto first = lumo->Damage();
     auto second = lumo->Damage();
     Frame();
     EXPECT_EQ(team->battleTrainerUI.CurrentHPText->GetText(), "0");
     EXPECT_EQ(battle->CurrentState(), BattleState::TrainerDead);
+    EXPECT_FLOAT_EQ(unit->UnitAnim->Speed(), 0.0f) << "the unit is frozen";
     EXPECT_TRUE(lumo->IsDead);
     EXPECT_EQ(battle->CurrentEnemyCount.Value(), 2) << "one fall for one monster";
     EXPECT_TRUE(lumo->TrainerAnim->IsPlaying("Dead2"));
@@ -454,6 +457,18 @@ TEST_F(TrainerTeam, AFailedDecorationIsSkippedAndTheSwitchOrHitGoesOn) {
     AdvanceGameMs(100);
     EXPECT_TRUE(Monster(1)->IsDead) << "the hit landed and ran its dead check";
     EXPECT_TRUE(log.Contains("UnitSkill_Enemy_AttributeAttack"));
+
+    // A buff's effects that fail to load, with and without a first effect: the effect step ends cleanly.
+    content.InjectFailure("Buff_Broken", -1);
+    content.InjectFailure("Buff_FirstBroken", -1);
+    for (const char* first : {"", "Buff_FirstBroken"}) {
+        ClientAbilityData::Data ability;
+        ability.FirstEffect = first;
+        ability.Effect = "Buff_Broken";
+        EXPECT_NO_THROW(Await(Monster(2)->PlayEffect(ability, plat::Vector3{0.0f, 0.0f, 0.0f}))) << first;
+    }
+    EXPECT_TRUE(log.Contains("The effect \"Buff_Broken\" did not load; it is skipped"));
+    EXPECT_TRUE(log.Contains("The effect \"Buff_FirstBroken\" did not load; it is skipped"));
 }
 
 }  // namespace
