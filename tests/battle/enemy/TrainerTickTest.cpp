@@ -343,6 +343,20 @@ TEST_F(TrainerPanelTest, ThePreviewIsColouredAndTheRateLabelFollowsMatchupChange
     EXPECT_FALSE(preview->GetText().empty());
 }
 
+TEST_F(TrainerPanelTest, ThePreviewUsesNoChargeOfTheUnitsCountedCut) {
+    auto cut = std::make_shared<BuffData>();
+    cut->Category = static_cast<int32_t>(AbilityCategory::DamageCutCount);
+    cut->Value = 50.0f;
+    cut->KeepType = BuffData::kKeepPermanent;
+    cut->Count = 2;
+    units->ActiveUnit->Buffs.Add(cut);
+    trainer->Attack = 100;
+    AdvanceGameMs(1000);
+    EXPECT_FALSE(preview->GetText().empty());
+    EXPECT_EQ(cut->Count, 2) << "ten previews, no charge used";
+    EXPECT_EQ(units->ActiveUnit->Buffs.Count(), 1);
+}
+
 TEST_F(TrainerTickTest, AQueuedStageSwitchEndsThePassBeforeGaugeAndTimers) {
     LoadRows<ClientEnemyChangeAIData>(
         {{{"ChangeAI_ID", 7}, {"Type", 2}, {"MaxTime", 100}, {"Time1", 2}, {"Rate1", 1.0f}}});
