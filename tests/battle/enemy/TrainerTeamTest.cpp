@@ -424,6 +424,30 @@ TEST_F(TrainerTeam, ThePanelShowsTheMonsterAndAddsAClashWaveEachTime) {
     EXPECT_FLOAT_EQ(at.y, 0.0f);
 }
 
+TEST_F(TrainerTeam, TheIconBarLayoutsHideOneIconAndCloseUpTheOthers) {
+    Team(2);
+    const float left = -230.0f, middle = 0.0f, right = 230.0f, hidden = -1000.0f;
+    const auto xs = [&] {
+        std::vector<float> at;
+        for (int no = 1; no <= 3; ++no) at.push_back(Monster(no)->GetTransform()->LocalPosition().x);
+        return at;
+    };
+    EXPECT_EQ(xs(), (std::vector<float>{left, middle, right})) << "set-up places them by number";
+    struct Case {
+        int hide;
+        std::vector<float> at;
+    };
+    for (const Case& c :
+         {Case{0, {hidden, left, middle}}, Case{1, {left, hidden, middle}}, Case{2, {left, middle, hidden}}}) {
+        team->IconPositionChange(c.hide);
+        EXPECT_EQ(xs(), c.at) << "hiding " << c.hide;
+    }
+    team->IconPositionChange(5);
+    EXPECT_EQ(xs(), (std::vector<float>{left, middle, hidden})) << "another value changes nothing";
+    team->SortIcon();
+    EXPECT_EQ(xs(), (std::vector<float>{left, hidden, middle})) << "the active monster's icon hides";
+}
+
 TEST_F(TrainerTeam, AnEntranceWithoutABallLogsAndGoesOn) {
     Team(1);
     battle->trainerBall = {};
