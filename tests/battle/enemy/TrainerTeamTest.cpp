@@ -7,8 +7,10 @@
 #include "battle/DamageCalc.h"
 #include "battle/enemy/TrainerParameter.h"
 #include "data/master/ClientAbilityData.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/Content.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLog.h"
 #include "tests/battle/enemy/TrainerTeamFixture.h"
 #include "tests/support/TestLog.h"
@@ -446,6 +448,29 @@ TEST_F(TrainerTeam, TheIconBarLayoutsHideOneIconAndCloseUpTheOthers) {
     EXPECT_EQ(xs(), (std::vector<float>{left, middle, hidden})) << "another value changes nothing";
     team->SortIcon();
     EXPECT_EQ(xs(), (std::vector<float>{left, hidden, middle})) << "the active monster's icon hides";
+}
+
+TEST_F(TrainerTeam, EverySampleMonsterHasItsFigureStatesAndItsElevenClips) {
+    const char* const clips[] = {"/Attack",       "/VoAttack",         "/VoAppear",    "/VoDead",
+                                 "/VoWin",        "/VoLose",           "/VoDamage",    "/VoCriticalWait15",
+                                 "/VoCritical15", "/VoCriticalWait20", "/VoCritical20"};
+    for (int id = 3001; id <= 3012; ++id) {
+        const std::string n = std::to_string(id);
+        auto figure = Await(loader->LoadInstantiate("Enemy_" + n + "_T", plat::Ref<plat::Transform>()));
+        ASSERT_GT(figure->GetTransform()->ChildCount(), 0) << id;
+        auto anim = figure->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<plat::Animation>();
+        ASSERT_TRUE(anim) << id;
+        for (const char* state : {"Wait", "WaitAttack", "WaitAttack1", "WaitAttack2", "Dead2"})
+            EXPECT_NE(anim->GetState(state), nullptr) << id << " " << state;
+        ASSERT_NE(anim->GetState("WaitAttack"), nullptr);
+        EXPECT_FALSE(anim->GetState("WaitAttack")->GetClip()->Events().empty()) << id << ": the attack voice event";
+        for (const char* clip : clips) {
+            std::shared_ptr<plat::AudioClip> loaded;
+            EXPECT_NO_THROW(loaded = Await(loader->Load<plat::AudioClip>("Sound/Enemy" + n + clip))) << id << clip;
+            if (loaded) loader->Release(loaded);
+        }
+        plat::Destroy(figure);
+    }
 }
 
 TEST_F(TrainerTeam, AnEntranceWithoutABallLogsAndGoesOn) {
