@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "battle/enemy/TrainerSound.h"
 #include "platform/assets/Content.h"
@@ -38,23 +40,42 @@ class TrainerSoundTest : public TrainerFixture {
 };
 
 TEST_F(TrainerSoundTest, EachMonsterNumberLoadsIntoItsOwnSlots) {
-    plat::Ref<TrainerController> trainer;
-    auto voices = MakeSound(1, trainer);
-    const auto before81 = sound->Voice[81], before92 = sound->Voice[92];
-    Await(voices->Init(*trainer, 2));
-    struct Slot {
-        int slot;
-        const char* clip;
+    struct Case {
+        int no, enemy;
+        const char* folder;
+        int effect, appear, dead, attack, critical20;
     };
-    for (const Slot& s : {Slot{82, "VoAppear"}, Slot{83, "VoDead"}, Slot{86, "VoAttack"}, Slot{88, "VoCriticalWait15"},
-                          Slot{91, "VoCritical20"}})
-        EXPECT_NE(VoiceIn(s.slot).find(s.clip), std::string::npos) << "slot " << s.slot << " holds " << VoiceIn(s.slot);
-    ASSERT_TRUE(sound->SE[4]);
-    EXPECT_NE(sound->SE[4]->Name().find("Attack"), std::string::npos);
-    EXPECT_EQ(sound->Voice[81], before81);
+    const auto before81 = sound->Voice[81], before92 = sound->Voice[92];
+    plat::Ref<TrainerSound> voices;
+    for (const Case& c : {Case{1, 1, "Lumo", 3, 71, 72, 75, 80}, Case{3, 3, "Cedar", 5, 93, 94, 97, 102},
+                          Case{2, 1, "Lumo", 4, 82, 83, 86, 91}}) {
+        plat::Ref<TrainerController> trainer;
+        voices = MakeSound(c.enemy, trainer);
+        const std::string folder = std::string("Sound/") + c.folder;
+        struct Slot {
+            int slot;
+            const char* clip;
+        };
+        const Slot slots[] = {
+            {c.appear, "VoAppear"}, {c.dead, "VoDead"}, {c.attack, "VoAttack"}, {c.critical20, "VoCritical20"}};
+        auto& content = plat::assets::Content::Instance();
+        const auto asked = [&](const char* clip) { return content.LoadCount(folder + "/" + clip); };
+        std::vector<int> before;
+        for (const Slot& s : slots) before.push_back(asked(s.clip));
+        const int attackBefore = asked("Attack");
+        Await(voices->Init(*trainer, c.no));
+        for (size_t i = 0; i < std::size(slots); ++i) {
+            EXPECT_EQ(VoiceIn(slots[i].slot), slots[i].clip) << "monster " << c.no << ", slot " << slots[i].slot;
+            EXPECT_EQ(asked(slots[i].clip) - before[i], 1) << folder << "/" << slots[i].clip;
+        }
+        ASSERT_TRUE(sound->SE[c.effect]) << "monster " << c.no;
+        EXPECT_EQ(sound->SE[c.effect]->Name(), "Attack") << "monster " << c.no;
+        EXPECT_EQ(asked("Attack") - attackBefore, 1) << folder;
+        EXPECT_EQ(voices->seAttack, c.effect);
+        EXPECT_EQ(voices->voiceCritical20, c.critical20);
+    }
+    EXPECT_EQ(sound->Voice[81], before81) << "the gaps between the monsters stay free";
     EXPECT_EQ(sound->Voice[92], before92);
-    EXPECT_EQ(voices->seAttack, 4);
-    EXPECT_EQ(voices->voiceCritical20, 91);
 
     plat::AudioLog::Clear();
     voices->VoiceAttack();
@@ -65,6 +86,22 @@ TEST_F(TrainerSoundTest, EachMonsterNumberLoadsIntoItsOwnSlots) {
         if (r.Kind == plat::AudioAction::Play) played.push_back(r.Clip);
     ASSERT_EQ(played.size(), 3u) << "the attack is an effect and a voice, the charge a voice only";
     EXPECT_EQ(played, (std::vector<std::string>{"Attack", "VoAttack", "VoCriticalWait15"}));
+}
+
+TEST_F(TrainerSoundTest, AllElevenLoadsAreAskedForBeforeTheFirstEnds) {
+    auto& content = plat::assets::Content::Instance();
+    for (const char* clip : kClips) content.SetLatency(std::string("Sound/Lumo") + clip, 5);
+    plat::Ref<TrainerController> trainer;
+    auto voices = MakeSound(1, trainer);
+    auto init = voices->Init(*trainer, 1);
+    Frame();
+    for (const char* clip : kClips)
+        EXPECT_EQ(content.LoadCount(std::string("Sound/Lumo") + clip), 1) << clip << " is asked for";
+    EXPECT_FALSE(sound->SE[3]) << "no load has ended yet";
+    for (int slot = 71; slot <= 80; ++slot) EXPECT_FALSE(sound->Voice[slot]) << "slot " << slot;
+    Await(init);
+    EXPECT_TRUE(sound->SE[3]);
+    for (int slot = 71; slot <= 80; ++slot) EXPECT_TRUE(sound->Voice[slot]) << "slot " << slot;
 }
 
 TEST_F(TrainerSoundTest, AMissingVoiceFailsTheSetUp) {

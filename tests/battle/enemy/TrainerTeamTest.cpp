@@ -7,7 +7,10 @@
 #include "battle/DamageCalc.h"
 #include "battle/enemy/TrainerParameter.h"
 #include "data/master/ClientAbilityData.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
 #include "platform/assets/Content.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLog.h"
 #include "tests/battle/enemy/TrainerTeamFixture.h"
 #include "tests/support/TestLog.h"
@@ -70,12 +73,14 @@ TEST_F(TrainerTeam, AKnockOutWithTwoHitsInFlightRunsOneCheckAndBringsInTheNextBy
     battle->StateChange(BattleState::Play);
     auto lumo = Monster(1);
     lumo->Hp = 1;
+    unit->UnitAnim = plat::GameObject::Create("UnitFigure")->AddComponent<plat::Animator>();
     plat::AudioLog::Clear();
     auto first = lumo->Damage();
     auto second = lumo->Damage();
     Frame();
     EXPECT_EQ(team->battleTrainerUI.CurrentHPText->GetText(), "0");
     EXPECT_EQ(battle->CurrentState(), BattleState::TrainerDead);
+    EXPECT_FLOAT_EQ(unit->UnitAnim->Speed(), 0.0f) << "the unit is frozen";
     EXPECT_TRUE(lumo->IsDead);
     EXPECT_EQ(battle->CurrentEnemyCount.Value(), 2) << "one fall for one monster";
     EXPECT_TRUE(lumo->TrainerAnim->IsPlaying("Dead2"));
@@ -421,6 +426,53 @@ TEST_F(TrainerTeam, ThePanelShowsTheMonsterAndAddsAClashWaveEachTime) {
     EXPECT_FLOAT_EQ(at.y, 0.0f);
 }
 
+TEST_F(TrainerTeam, TheIconBarLayoutsHideOneIconAndCloseUpTheOthers) {
+    Team(2);
+    const float left = -230.0f, middle = 0.0f, right = 230.0f, hidden = -1000.0f;
+    const auto xs = [&] {
+        std::vector<float> at;
+        for (int no = 1; no <= 3; ++no) at.push_back(Monster(no)->GetTransform()->LocalPosition().x);
+        return at;
+    };
+    EXPECT_EQ(xs(), (std::vector<float>{left, middle, right})) << "set-up places them by number";
+    struct Case {
+        int hide;
+        std::vector<float> at;
+    };
+    for (const Case& c :
+         {Case{0, {hidden, left, middle}}, Case{1, {left, hidden, middle}}, Case{2, {left, middle, hidden}}}) {
+        team->IconPositionChange(c.hide);
+        EXPECT_EQ(xs(), c.at) << "hiding " << c.hide;
+    }
+    team->IconPositionChange(5);
+    EXPECT_EQ(xs(), (std::vector<float>{left, middle, hidden})) << "another value changes nothing";
+    team->SortIcon();
+    EXPECT_EQ(xs(), (std::vector<float>{left, hidden, middle})) << "the active monster's icon hides";
+}
+
+TEST_F(TrainerTeam, EverySampleMonsterHasItsFigureStatesAndItsElevenClips) {
+    const char* const clips[] = {"/Attack",       "/VoAttack",         "/VoAppear",    "/VoDead",
+                                 "/VoWin",        "/VoLose",           "/VoDamage",    "/VoCriticalWait15",
+                                 "/VoCritical15", "/VoCriticalWait20", "/VoCritical20"};
+    for (int id = 3001; id <= 3012; ++id) {
+        const std::string n = std::to_string(id);
+        auto figure = Await(loader->LoadInstantiate("Enemy_" + n + "_T", plat::Ref<plat::Transform>()));
+        ASSERT_GT(figure->GetTransform()->ChildCount(), 0) << id;
+        auto anim = figure->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<plat::Animation>();
+        ASSERT_TRUE(anim) << id;
+        for (const char* state : {"Wait", "WaitAttack", "WaitAttack1", "WaitAttack2", "Dead2"})
+            EXPECT_NE(anim->GetState(state), nullptr) << id << " " << state;
+        ASSERT_NE(anim->GetState("WaitAttack"), nullptr);
+        EXPECT_FALSE(anim->GetState("WaitAttack")->GetClip()->Events().empty()) << id << ": the attack voice event";
+        for (const char* clip : clips) {
+            std::shared_ptr<plat::AudioClip> loaded;
+            EXPECT_NO_THROW(loaded = Await(loader->Load<plat::AudioClip>("Sound/Enemy" + n + clip))) << id << clip;
+            if (loaded) loader->Release(loaded);
+        }
+        plat::Destroy(figure);
+    }
+}
+
 TEST_F(TrainerTeam, AnEntranceWithoutABallLogsAndGoesOn) {
     Team(1);
     battle->trainerBall = {};
@@ -454,6 +506,18 @@ TEST_F(TrainerTeam, AFailedDecorationIsSkippedAndTheSwitchOrHitGoesOn) {
     AdvanceGameMs(100);
     EXPECT_TRUE(Monster(1)->IsDead) << "the hit landed and ran its dead check";
     EXPECT_TRUE(log.Contains("UnitSkill_Enemy_AttributeAttack"));
+
+    // A buff's effects that fail to load, with and without a first effect: the effect step ends cleanly.
+    content.InjectFailure("Buff_Broken", -1);
+    content.InjectFailure("Buff_FirstBroken", -1);
+    for (const char* first : {"", "Buff_FirstBroken"}) {
+        ClientAbilityData::Data ability;
+        ability.FirstEffect = first;
+        ability.Effect = "Buff_Broken";
+        EXPECT_NO_THROW(Await(Monster(2)->PlayEffect(ability, plat::Vector3{0.0f, 0.0f, 0.0f}))) << first;
+    }
+    EXPECT_TRUE(log.Contains("The effect \"Buff_Broken\" did not load; it is skipped"));
+    EXPECT_TRUE(log.Contains("The effect \"Buff_FirstBroken\" did not load; it is skipped"));
 }
 
 }  // namespace

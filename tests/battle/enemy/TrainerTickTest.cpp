@@ -17,6 +17,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/audio/AudioLog.h"
+#include "platform/fx/ParticleSystem.h"
 #include "platform/time/Time.h"
 #include "tests/battle/enemy/TrainerFixture.h"
 #include "tests/support/TestLog.h"
@@ -172,6 +173,8 @@ TEST_F(TrainerTickTest, TheChargeKindChoosesStateEffectAndVoices) {
         const char* state;
         const char* wait;
         const char* strike;
+        const char* gauge;
+        int blow;  // 0 none, 1 the 1.25 effect, 2 the 1.5 effect
     };
     auto figure = plat::GameObject::Create("Figure")->AddComponent<plat::Animation>();
     for (const char* s : {"WaitAttack", "WaitAttack1", "WaitAttack2"})
@@ -183,10 +186,17 @@ TEST_F(TrainerTickTest, TheChargeKindChoosesStateEffectAndVoices) {
     Await(sound->Init(*trainer, 1));
     trainer->Voices = sound.Get();
     trainer->eventTiming = 0.0f;
-    for (const Case& c : {Case{{false, 1.0f}, "WaitAttack", "", "VoAttack"},
-                          Case{{true, 1.25f}, "WaitAttack1", "VoCriticalWait15", "VoCritical15"},
-                          Case{{true, 1.5f}, "WaitAttack2", "VoCriticalWait20", "VoCritical20"}}) {
+    auto gauge = plat::GameObject::Create("SliderSprite")->AddComponent<plat::Image>();
+    manager->battleTrainerUI.SliderSprite = gauge;
+    trainer->DeathBlow1 = plat::GameObject::Create("Enemy_Deathblow_1.5")->AddComponent<plat::ParticleSystem>();
+    trainer->DeathBlow2 = plat::GameObject::Create("Enemy_Deathblow_2.0")->AddComponent<plat::ParticleSystem>();
+    for (const Case& c :
+         {Case{{false, 1.0f}, "WaitAttack", "", "VoAttack", "Battle_AttackSpeed_Guage_E", 0},
+          Case{{true, 1.25f}, "WaitAttack1", "VoCriticalWait15", "VoCritical15", "Battle_AttackSpeed_Guage_E1", 1},
+          Case{{true, 1.5f}, "WaitAttack2", "VoCriticalWait20", "VoCritical20", "Battle_AttackSpeed_Guage_E2", 2}}) {
         figure->Stop();
+        trainer->DeathBlow1->Stop(true, plat::ParticleSystemStopBehavior::StopEmittingAndClear);
+        trainer->DeathBlow2->Stop(true, plat::ParticleSystemStopBehavior::StopEmittingAndClear);
         trainer->SkillCheck = c.draw;
         trainer->isFirst = true;
         trainer->IsVoiceAttack = false;
@@ -194,6 +204,9 @@ TEST_F(TrainerTickTest, TheChargeKindChoosesStateEffectAndVoices) {
         plat::AudioLog::Clear();
         AdvanceGameMs(100);
         EXPECT_TRUE(figure->IsPlaying(c.state)) << c.state;
+        EXPECT_EQ(gauge->GetSprite() ? gauge->GetSprite()->Name() : "", c.gauge) << c.state;
+        EXPECT_EQ(trainer->DeathBlow1->IsPlaying(), c.blow == 1) << c.state;
+        EXPECT_EQ(trainer->DeathBlow2->IsPlaying(), c.blow == 2) << c.state;
         std::vector<std::string> voices;
         for (const auto& r : plat::AudioLog::Records())
             if (r.Kind == plat::AudioAction::Play) voices.push_back(r.Clip);
@@ -330,6 +343,20 @@ TEST_F(TrainerPanelTest, ThePreviewIsColouredAndTheRateLabelFollowsMatchupChange
     EXPECT_FALSE(preview->GetText().empty());
 }
 
+TEST_F(TrainerPanelTest, ThePreviewUsesNoChargeOfTheUnitsCountedCut) {
+    auto cut = std::make_shared<BuffData>();
+    cut->Category = static_cast<int32_t>(AbilityCategory::DamageCutCount);
+    cut->Value = 50.0f;
+    cut->KeepType = BuffData::kKeepPermanent;
+    cut->Count = 2;
+    units->ActiveUnit->Buffs.Add(cut);
+    trainer->Attack = 100;
+    AdvanceGameMs(1000);
+    EXPECT_FALSE(preview->GetText().empty());
+    EXPECT_EQ(cut->Count, 2) << "ten previews, no charge used";
+    EXPECT_EQ(units->ActiveUnit->Buffs.Count(), 1);
+}
+
 TEST_F(TrainerTickTest, AQueuedStageSwitchEndsThePassBeforeGaugeAndTimers) {
     LoadRows<ClientEnemyChangeAIData>(
         {{{"ChangeAI_ID", 7}, {"Type", 2}, {"MaxTime", 100}, {"Time1", 2}, {"Rate1", 1.0f}}});
@@ -351,13 +378,55 @@ TEST_F(TrainerTickTest, AReservedSwitchActsAfterTheNextAttackOrIsDropped) {
     LoadRows<ClientEnemyChangeAIData>(
         {{{"ChangeAI_ID", 6}, {"Type", 1}, {"MaxTime", 100}, {"Time1", 1}, {"Rate1", 1.0f}}});
     ai.changeAI = ClientEnemyChangeAIData::Instance()->Find(6);
+    struct Case {
+        const char* what;
+        bool candidate;  // a standing paper monster beats the rock unit
+    };
+    for (const Case& c : {Case{"no candidate", false}, Case{"a candidate", true}}) {
+        auto paper = c.candidate ? AddTrainer(3) : plat::Ref<TrainerController>();
+        battle->actionQueue.clear();
+        recorder.strikes.clear();
+        trainer->time = 0.0f;
+        trainer->isFirst = true;
+        trainer->IsChangeReserve = false;
+        trainer->localChangeAITime = 0;
+        draws->PushFloat(0.0f);
+        ASSERT_TRUE(RunUntil([&] { return trainer->IsChangeReserve; })) << c.what;
+        EXPECT_TRUE(QueuedChanges().empty()) << c.what << ": a reserve waits for the attack";
+        if (c.candidate) draws->PushInt(0);
+        AdvanceGameMs(2900);
+        EXPECT_TRUE(recorder.strikes.empty()) << c.what;
+        ASSERT_TRUE(RunUntil([&] { return !recorder.strikes.empty(); })) << c.what;
+        EXPECT_EQ(draws->Pending(), 0u) << c.what;
+        if (c.candidate) {
+            EXPECT_EQ(trainer->localChangeAITime, 0) << c.what;
+            // The director's loop takes the queued switch at its next 10 ms step.
+            EXPECT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::UnitChange; }, 5)) << c.what;
+        } else {
+            EXPECT_FALSE(trainer->IsChangeReserve) << c.what << ": the reserve is dropped";
+            EXPECT_TRUE(QueuedChanges().empty()) << c.what;
+            AdvanceGameMs(100);
+            EXPECT_EQ(trainer->localChangeAITime, 2) << c.what << ": the counter resumes where it stood";
+        }
+    }
+}
+
+TEST_F(TrainerTickTest, TheStageRuleCountsOnlyWhileTheUnitWinsAndKeepsCountingWithoutACandidate) {
+    LoadRows<ClientEnemyChangeAIData>(
+        {{{"ChangeAI_ID", 7}, {"Type", 2}, {"MaxTime", 100}, {"Time1", 3}, {"Rate1", 1.0f}}});
+    manager->StageChangeAI = ClientEnemyChangeAIData::Instance()->Find(7);
+    manager->IsTimeStart = true;
     draws->PushFloat(0.0f);
-    RunUntil([&] { return trainer->IsChangeReserve; });
-    EXPECT_TRUE(QueuedChanges().empty()) << "a reserve waits for the attack";
-    AdvanceGameMs(3100);
-    EXPECT_EQ(recorder.strikes.size(), 1u);
-    EXPECT_FALSE(trainer->IsChangeReserve) << "no monster beats the unit: the reserve is dropped";
-    EXPECT_TRUE(QueuedChanges().empty());
+    AdvanceGameMs(350);
+    EXPECT_EQ(manager->ChangeTimeWeakness, 3);
+    EXPECT_EQ(draws->Pending(), 0u) << "the third pass drew and won";
+    EXPECT_TRUE(QueuedChanges().empty()) << "no monster beats the unit";
+    AdvanceGameMs(200);
+    EXPECT_EQ(manager->ChangeTimeWeakness, 5) << "the count goes on";
+    EXPECT_GT(trainer->time, 0.45f) << "and so does the gauge";
+    manager->IsTimeStart = false;
+    AdvanceGameMs(300);
+    EXPECT_EQ(manager->ChangeTimeWeakness, 5) << "it stands while the unit does not win";
 }
 
 }  // namespace
