@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "quests/QuestsContent.h"
+#include "results/ResultsContent.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 #include "startup/AccountContent.h"
@@ -42,7 +43,7 @@ constexpr void (*kContent[])() = {
     &TitleKiyakuPopUp::Register,  &PlayerNameChangePopup::Register, &ContactPopup::Register,
     &GachaContent::Register,      &HomeContent::Register,           &HomeBookContent::Register,
     &AccountContent::Register,    &NoticeFirstViewPopup::Register,  &HouseContent::Register,
-    &QuestsContent::Register,
+    &QuestsContent::Register,     &ResultsContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

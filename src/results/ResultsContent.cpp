@@ -1,0 +1,13 @@
+#include "results/ResultsContent.h"
+
+#include <string>
+
+#include "platform/assets/Content.h"
+#include "results/BattleGameOverPopup.h"
+#include "results/ResultPopup1.h"
+
+void ResultsContent::Register() {
+    auto& content = plat::assets::Content::Instance();
+    content.RegisterTemplate(std::string(ResultPopupBase::kTemplate), ResultPopup1::Prefab());
+    content.RegisterTemplate(std::string(GameOverPopupBase::kTemplate), BattleGameOverPopup::Prefab());
+}
