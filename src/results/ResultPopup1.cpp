@@ -239,6 +239,9 @@ plat::Task<> ResultPopup1::Init(std::shared_ptr<MainQuestEndRes> res, int stageI
     }
     WriteRank(*res);
     UserManager::HouseBuff = res->RemainHouseData;
+    plat::log::Info(fmt::format("Rewards written: coins {} + {} (now {}), exp {} each, drop {} x{}", res->MoneyCount,
+                                res->AddMoney, UserManager::Player ? UserManager::Player->Coin : 0, res->StageExp,
+                                res->IsItemDrop ? res->DropItemID : 0, res->IsItemDrop ? res->DropItemCount : 0));
     ArmButtons();
 }
 

@@ -65,7 +65,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Uni
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
                                                 IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
                                                 BirthMonth, PresentsReceived, Awakenings, ItemCounts, Properties,
-                                                LastStageSN)
+                                                LastStageSN, ClearedStages, CoinsEarned, UnitExp, ItemsEarned)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -241,6 +241,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     if (auto inn = DemoInn::Answer(env, account->UserSN, account->Name)) return *std::move(inn);
     if (const auto property = ProtocolCast<PlayerPropertyUpReq>(req)) return PropertyUp(*account, *property);
     if (const auto start = ProtocolCast<MainQuestStartReq>(req)) return QuestStart(*account, *start);
+    if (const auto end = ProtocolCast<MainQuestEndReq>(req)) return QuestEnd(*account, *end);
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
@@ -332,6 +333,7 @@ StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime
         else
             snapshot.PlayerProperty.push_back(std::make_shared<PlayerPropertyData>(PlayerPropertyData{name, value}));
     }
+    Earned(account, snapshot);
     if (account.Parties.empty()) return snapshot;
     snapshot.Parties.clear();
     for (const auto& p : account.Parties)

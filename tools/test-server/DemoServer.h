@@ -16,6 +16,7 @@
 
 struct PlayerPropertyUpReq;
 struct MainQuestStartReq;
+struct MainQuestEndReq;
 
 // The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
 // quests, the party updates, the present box, the stone shop's product list (two sample products), the birth
@@ -53,6 +54,11 @@ class DemoServer {
         // Progress flags the client stored (name to value), laid over the new player's.
         std::vector<std::pair<std::string, std::int32_t>> Properties;
         std::int64_t LastStageSN = 0;  // the serial number of the last quest started
+        // What cleared main quests earned: the stages cleared, coins, experience per unit SN, items by id.
+        std::vector<std::int32_t> ClearedStages;
+        std::int32_t CoinsEarned = 0;
+        std::vector<std::pair<std::int64_t, std::int32_t>> UnitExp;
+        std::vector<std::pair<std::int32_t, std::int32_t>> ItemsEarned;
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
@@ -71,6 +77,9 @@ class DemoServer {
     ProtocolRes Awaken(Account& account, std::int64_t unitSN);
     ProtocolRes PropertyUp(Account& account, const PlayerPropertyUpReq& req);
     ProtocolRes QuestStart(Account& account, const MainQuestStartReq& req);
+    ProtocolRes QuestEnd(Account& account, const MainQuestEndReq& req);
+    // The quest rewards laid over a snapshot.
+    static void Earned(const Account& account, StartRes& snapshot);
     Account* Find(std::int64_t userSN);
     Account* FindByUserID(const std::string& userID);
     void Load();
