@@ -78,8 +78,8 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
     res->MoneyCount = stage->Money;
     res->StageExp = stage->Exp;
     account.CoinsEarned += stage->Money;
-    for (const auto& party : before.Parties) {
-        if (!party || party->SlotNo != 1) continue;
+    if (account.LastSlotNo >= 0 && account.LastSlotNo < static_cast<std::int32_t>(before.Parties.size())) {
+        const auto& party = before.Parties[account.LastSlotNo];
         for (const auto sn : {party->Unit1, party->Unit2, party->Unit3})
             for (const auto& unit : before.Units) {
                 if (!unit || unit->UnitSN != sn) continue;

@@ -65,7 +65,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Uni
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
                                                 IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
                                                 BirthMonth, PresentsReceived, Awakenings, ItemCounts, Properties,
-                                                LastStageSN, ClearedStages, CoinsEarned, UnitExp, ItemsEarned)
+                                                LastStageSN, LastSlotNo, ClearedStages, CoinsEarned, UnitExp,
+                                                ItemsEarned)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -311,6 +312,7 @@ ProtocolRes DemoServer::QuestStart(Account& account, const MainQuestStartReq& re
     for (const auto* row : *enemies)
         res->Enemies->push_back(std::make_shared<BattleEnemyData>(BattleEnemyData{++no, row->EnemyID, {}, {}}));
     res->StageSN = ++account.LastStageSN;
+    account.LastSlotNo = req.SlotNo;
     Save();
     return Reply(kOK, res);
 }

@@ -54,6 +54,7 @@ class DemoServer {
         // Progress flags the client stored (name to value), laid over the new player's.
         std::vector<std::pair<std::string, std::int32_t>> Properties;
         std::int64_t LastStageSN = 0;  // the serial number of the last quest started
+        std::int32_t LastSlotNo = 0;   // the party index it started with
         // What cleared main quests earned: the stages cleared, coins, experience per unit SN, items by id.
         std::vector<std::int32_t> ClearedStages;
         std::int32_t CoinsEarned = 0;
