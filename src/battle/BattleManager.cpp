@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/reactive/Reactive.h"
 #include "platform/tween/Tweens.h"
+#include "shell/Neighbour.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void BattleManager::StateBack() {
 }
 
 void BattleManager::Start() {
+    Neighbour<IBattleDirector>::Register(plat::Ref<BattleManager>(this));
     BattlePassives::Attach(*GetGameObject());
     plat::ObserveEveryValueChanged(plat::Ref<BattleManager>(this), [](BattleManager& m) {
         return m.CurrentState();
@@ -69,6 +71,7 @@ void BattleManager::Start() {
 }
 
 void BattleManager::OnDestroy() {
+    Neighbour<IBattleDirector>::Unregister(this);
     if (damageTemplate_ || healTemplate_ || backGround_) {
         if (auto loader = AssetLoader::Instance()) {
             if (damageTemplate_) loader->Release(damageTemplate_);

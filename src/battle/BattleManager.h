@@ -31,10 +31,12 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "shell/InstanceNeighbours.h"
 
 // The director of the battle scene: the battle state, the action queue and the loop that carries out
 // queued entrances and switches one at a time, the set-up and opening, speed, pause and menu.
-class BattleManager : public SingletonManager<BattleManager> {
+// It serves the shell and the quest road as their battle director once its scene starts.
+class BattleManager : public SingletonManager<BattleManager>, public IBattleDirector {
   public:
     // A queued action: the combatant (a party unit, an enemy, a trainer monster or a boss) and what to do.
     using Action = std::pair<plat::Ref<plat::Component>, ActionState>;
@@ -111,7 +113,7 @@ class BattleManager : public SingletonManager<BattleManager> {
 
     // Builds both sides and loads the stage; ends in Initialize. A failure logs its cause, lowers the
     // loading overlay and opens the communication-error dialog, whose end button goes back to the title.
-    plat::Task<> Initialize();
+    plat::Task<> Initialize() override;
     // The opening sequence, started by the watcher on Ready.
     plat::Task<> BattleStart();
     // Finishes the opening of the stages whose intro talk or attribute page runs first.

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "quests/QuestsContent.h"
+#include "results/ResultsContent.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
 #include "startup/AccountContent.h"
@@ -45,6 +46,7 @@ constexpr void (*kContent[])() = {
     &ContactPopup::Register,      &GachaContent::Register,       &HomeContent::Register,
     &HomeBookContent::Register,   &AccountContent::Register,     &NoticeFirstViewPopup::Register,
     &HouseContent::Register,      &QuestsContent::Register,      &TutorialContent::Register,
+    &ResultsContent::Register,
 };
 
 // Kept at once: the first scene loads before the objects' own Start would keep them.

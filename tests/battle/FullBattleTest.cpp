@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "data/player/PlayerData.h"
+#include "data/player/UnitData.h"
+#include "data/player/UserManager.h"
 #include "net/Sortie.h"
+#include "results/ResultPopup1.h"
+#include "results/ResultsContent.h"
 #include "tests/battle/BattleEndFixture.h"
 
 using namespace plat;
@@ -66,6 +71,35 @@ TEST_F(FullBattle, FightsATrainerAndABossBattleFromItsSetUpToTheResult) {
             EXPECT_NE(BattleLog().find("戻れ！ Lumo！"), std::string::npos) << "the next monster came in";
         }
     }
+}
+
+TEST_F(FullBattle, ATrainerBattleEndsOnTheRealResultScreenWithTheRewardsStoredAndOkArmed) {
+    ResultsContent::Register();
+    MainQuestEndRes res;
+    res.MoneyCount = 220;
+    res.StageExp = 110;
+    res.CurrentQuestData = std::make_shared<MainQuestData>(MainQuestData{3, true, true, 0});
+    server.On<MainQuestEndReq>().Reply(0, res);
+    Start(3);
+    if (!UserManager::Player) UserManager::Player = std::make_shared<PlayerData>();
+    const int coins = UserManager::Player->Coin;
+    Beatable(3);
+    auto bench = Bench();
+    ASSERT_TRUE(bench);
+    ASSERT_TRUE(RunUntil([&] { return !bench->IsChangeWait; }));
+    EXPECT_TRUE(Tap(bench->GetGameObject()));
+    ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::StageClear; }, 1'000'000));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            auto screen = FindObjectOfType<ResultPopup1>();
+            return screen && screen->Ok && screen->Ok->IsInteractable();
+        },
+        1'000'000));
+    auto screen = FindObjectOfType<ResultPopup1>();
+    EXPECT_TRUE(screen->Rematch->IsInteractable());
+    EXPECT_EQ(screen->CoinText->GetText(), "220");
+    EXPECT_EQ(UserManager::Player->Coin, coins + 220);
+    EXPECT_EQ(server.RequestsOf<MainQuestEndReq>().size(), 1u);
 }
 
 TEST_F(FullBattle, RunsThreeMinutesOutIntoAGameOverWhenNothingFalls) {

@@ -68,7 +68,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(State, Draws, Drawn, Committed)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
                                                 IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
                                                 BirthMonth, PresentsReceived, Awakenings, ItemCounts, Properties,
-                                                LastStageSN, Tutorial)
+                                                LastStageSN, Tutorial, LastSlotNo, ClearedStages, CoinsEarned, UnitExp,
+                                                ItemsEarned)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -255,6 +256,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         if (tutorialMoved) Save();
         return *std::move(tutorial);
     }
+    if (const auto end = ProtocolCast<MainQuestEndReq>(req)) return QuestEnd(*account, *end);
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
         return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
@@ -324,6 +326,7 @@ ProtocolRes DemoServer::QuestStart(Account& account, const MainQuestStartReq& re
     for (const auto* row : *enemies)
         res->Enemies->push_back(std::make_shared<BattleEnemyData>(BattleEnemyData{++no, row->EnemyID, {}, {}}));
     res->StageSN = ++account.LastStageSN;
+    account.LastSlotNo = req.SlotNo;
     Save();
     return Reply(kOK, res);
 }
@@ -347,6 +350,7 @@ StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime
         else
             snapshot.PlayerProperty.push_back(std::make_shared<PlayerPropertyData>(PlayerPropertyData{name, value}));
     }
+    Earned(account, snapshot);
     if (account.Parties.empty()) return snapshot;
     snapshot.Parties.clear();
     for (const auto& p : account.Parties)

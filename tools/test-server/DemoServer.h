@@ -17,6 +17,7 @@
 
 struct PlayerPropertyUpReq;
 struct MainQuestStartReq;
+struct MainQuestEndReq;
 
 // The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
 // quests, the party updates, the present box, the stone shop's product list (two sample products), the birth
@@ -55,6 +56,12 @@ class DemoServer {
         std::vector<std::pair<std::string, std::int32_t>> Properties;
         std::int64_t LastStageSN = 0;  // the serial number of the last quest started
         DemoTutorial::State Tutorial;  // the tutorial gacha's draws
+        std::int32_t LastSlotNo = 0;   // the party index it started with
+        // What cleared main quests earned: the stages cleared, coins, experience per unit SN, items by id.
+        std::vector<std::int32_t> ClearedStages;
+        std::int32_t CoinsEarned = 0;
+        std::vector<std::pair<std::int64_t, std::int32_t>> UnitExp;
+        std::vector<std::pair<std::int32_t, std::int32_t>> ItemsEarned;
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
@@ -75,6 +82,9 @@ class DemoServer {
     ProtocolRes Awaken(Account& account, std::int64_t unitSN);
     ProtocolRes PropertyUp(Account& account, const PlayerPropertyUpReq& req);
     ProtocolRes QuestStart(Account& account, const MainQuestStartReq& req);
+    ProtocolRes QuestEnd(Account& account, const MainQuestEndReq& req);
+    // The quest rewards laid over a snapshot.
+    static void Earned(const Account& account, StartRes& snapshot);
     Account* Find(std::int64_t userSN);
     Account* FindByUserID(const std::string& userID);
     void Load();

@@ -10,6 +10,7 @@
 #include "data/master/ClientDailyCategoryData.h"
 #include "data/master/ClientDailyMissionData.h"
 #include "data/master/ClientDailyQuestData.h"
+#include "data/master/ClientExpData.h"
 #include "data/master/ClientHouseData.h"
 #include "data/master/ClientItemData.h"
 #include "data/master/ClientLibraryEnemyData.h"
@@ -17,6 +18,7 @@
 #include "data/master/ClientLibraryWeaponData.h"
 #include "data/master/ClientMainQuestData.h"
 #include "data/master/ClientMainWorldData.h"
+#include "data/master/ClientStageDropItemData.h"
 #include "data/master/ClientStageEnemyData.h"
 #include "data/master/ClientTrainingData.h"
 #include "data/master/ClientTrainingRentData.h"
@@ -34,6 +36,7 @@ constexpr const char* kDoneFlags[] = {"Prologue1",       "Prologue02",     "Gach
 constexpr std::int32_t kDone = 200;
 constexpr std::int32_t kOpenToEveryone = 1;
 constexpr std::size_t kFirstStages = 3;
+constexpr std::int32_t kFirstLevel = 20;
 constexpr std::int32_t kTreeCategories = 4;
 constexpr std::int32_t kTreeNodes = 5;
 
@@ -74,6 +77,8 @@ void NewPlayer::LoadTables(const std::filesystem::path& folder) {
     Load<ClientMainWorldData>(folder);
     Load<ClientMainQuestData>(folder);
     Load<ClientStageEnemyData>(folder);
+    Load<ClientExpData>(folder);
+    Load<ClientStageDropItemData>(folder);
     Load<ClientHouseData>(folder);
     Load<ClientTrainingData>(folder);
     Load<ClientTrainingRentData>(folder);
@@ -117,9 +122,13 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
     StartRes s;
     s.Player = Make(PlayerData{name, 1000, 1, 0, starter.UnitID, false});
     // A party always holds three units: the starter and the units of elements 2 and 3.
-    s.Units = {Make(UnitData{sn + 1, starter.UnitID, 1, 0, 0, 0, sn + 101})};
+    // Well above the first area's recommended levels, so a first run clears its stages.
+    const auto start = ClientExpData::Instance()->FindLevelToExp(kFirstLevel);
+    const std::int32_t level = start ? kFirstLevel : 1;
+    const std::int32_t exp = start ? start->Exp : 0;
+    s.Units = {Make(UnitData{sn + 1, starter.UnitID, level, exp, 0, 0, sn + 101})};
     for (std::size_t i = 1; i < first.size(); ++i)
-        s.Units.push_back(Make(UnitData{sn + 1 + static_cast<std::int64_t>(i), first[i].UnitID, 1, 0, 0, 0, 0}));
+        s.Units.push_back(Make(UnitData{sn + 1 + static_cast<std::int64_t>(i), first[i].UnitID, level, exp, 0, 0, 0}));
     s.Weapons = {Make(WeaponData{sn + 101, weapon.WeaponID, 1, 0})};
     for (std::int32_t slot = 1; slot <= 3; ++slot) {
         const bool first = slot == 1;

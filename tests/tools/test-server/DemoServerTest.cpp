@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "data/master/ClientMainQuestData.h"
 #include "data/player/PartyData.h"
 #include "data/player/PlayerPropertyData.h"
 #include "data/player/UnitData.h"
@@ -101,6 +102,33 @@ TEST_F(DemoShop, KeepsTheProgressFlagsAndStartsAnOpenStageWithTheSlotsParty) {
     EXPECT_FALSE(first->Enemies->empty());
     const auto second = Ask<MainQuestStartRes>(again, quest);
     EXPECT_NE(second->StageSN, first->StageSN);
+
+    // A clear of the running sortie earns the stage's coins and experience; the next start carries them.
+    auto end = std::make_shared<MainQuestEndReq>();
+    end->BattleResult = BattleResult::Clear;
+    end->StageID = 3;
+    end->StageSN = first->StageSN;
+    end->StageSN = second->StageSN;
+    const auto cleared = Ask<MainQuestEndRes>(again, end);
+    ASSERT_TRUE(cleared && cleared->CurrentQuestData);
+    const auto& stage = ClientMainQuestData::Instance()->Find(3);
+    EXPECT_EQ(cleared->MoneyCount, stage.Money);
+    EXPECT_EQ(cleared->StageExp, stage.Exp);
+    ASSERT_EQ(cleared->Units.size(), 3u);
+    EXPECT_EQ(cleared->Units[0]->Exp, first->Units[0]->Exp + stage.Exp);
+    EXPECT_GE(first->Units[0]->Level, 12) << "well above the first stages";
+    EXPECT_TRUE(cleared->CurrentQuestData->IsClear);
+    ASSERT_TRUE(cleared->IsQuestOpen && cleared->QuestData);
+    EXPECT_EQ(cleared->QuestData->StageID, 4);
+    EXPECT_TRUE(cleared->IsItemDrop);
+    const auto after = Ask<StartRes>(again, std::make_shared<StartReq>());
+    EXPECT_EQ(after->Player->Coin, start->Player->Coin + cleared->MoneyCount + cleared->AddMoney);
+    bool three = false, four = false;
+    for (const auto& q : after->MainQuest) {
+        three |= q->StageID == 3 && q->IsClear;
+        four |= q->StageID == 4 && q->IsOpen && !q->IsClear;
+    }
+    EXPECT_TRUE(three && four);
 }
 
 }  // namespace

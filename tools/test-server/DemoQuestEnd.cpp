@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "DemoServer.h"
+#include "data/master/ClientExpData.h"
+#include "data/master/ClientItemData.h"
+#include "data/master/ClientMainQuestData.h"
+#include "data/master/ClientStageDropItemData.h"
+#include "data/player/HouseBuffData.h"
+#include "data/player/ItemData.h"
+#include "data/player/MainQuestData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/UnitData.h"
+#include "net/QuestRecords.h"
+#include "net/Result.h"
+
+namespace {
+
+constexpr std::int32_t kCoinBag = 2;  // item type of the coin bags
+
+ProtocolRes EndAnswer(std::int16_t result, std::shared_ptr<IProtocol> record = nullptr) {
+    ProtocolRes res;
+    res.Result = result;
+    res.Res = std::move(record);
+    return res;
+}
+
+// The level that a total of experience reaches in the exp table.
+std::int32_t LevelOf(std::int32_t exp) {
+    std::int32_t level = 1;
+    for (const auto& row : ClientExpData::Instance()->list)
+        if (row.Exp <= exp) level = std::max(level, row.Level);
+    return level;
+}
+
+template <class K, class V>
+V& Entry(std::vector<std::pair<K, V>>& list, K key, V start) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == key; });
+    if (it == list.end()) return list.emplace_back(key, start).second;
+    return it->second;
+}
+
+// The stage's non-weapon drop rows by weight; the draw is fixed by the sortie's serial number, so a run
+// can be repeated.
+const ClientStageDropItemData::Data* Draw(std::int32_t stageID, std::int64_t stageSN) {
+    const auto rows = ClientStageDropItemData::Instance()->FindList(stageID);
+    if (!rows) return nullptr;
+    std::int64_t total = 0;
+    for (const auto* row : *rows)
+        if (!row->IsWeapon && row->Rate > 0) total += row->Rate;
+    if (total <= 0) return nullptr;
+    std::int64_t pick = (stageSN * 7919) % total;
+    for (const auto* row : *rows) {
+        if (row->IsWeapon || row->Rate <= 0) continue;
+        if (pick < row->Rate) return row;
+        pick -= row->Rate;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// A clear of the running sortie earns the stage's coins and experience, clears it, opens the next stage of
+// its table and draws a drop; a game over or a retire earns nothing.
+ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
+    if (req.StageSN != account.LastStageSN) return EndAnswer(static_cast<std::int16_t>(Result::Error));
+    auto res = std::make_shared<MainQuestEndRes>();
+    if (req.BattleResult != BattleResult::Clear) return EndAnswer(0, res);
+    const auto& stages = ClientMainQuestData::Instance()->list;
+    const auto stage =
+        std::find_if(stages.begin(), stages.end(), [&](const auto& s) { return s.StageID == req.StageID; });
+    if (stage == stages.end()) return EndAnswer(static_cast<std::int16_t>(Result::Error));
+    const auto before = Snapshot(account, false, plat::DateTime::UtcNow());
+    const bool firstClear = std::find(account.ClearedStages.begin(), account.ClearedStages.end(), req.StageID) ==
+                            account.ClearedStages.end();
+
+    res->MoneyCount = stage->Money;
+    res->StageExp = stage->Exp;
+    account.CoinsEarned += stage->Money;
+    if (account.LastSlotNo >= 0 && account.LastSlotNo < static_cast<std::int32_t>(before.Parties.size())) {
+        const auto& party = before.Parties[account.LastSlotNo];
+        for (const auto sn : {party->Unit1, party->Unit2, party->Unit3})
+            for (const auto& unit : before.Units) {
+                if (!unit || unit->UnitSN != sn) continue;
+                auto after = std::make_shared<UnitData>(*unit);
+                after->Exp += stage->Exp;
+                after->Level = LevelOf(after->Exp);
+                Entry(account.UnitExp, sn, unit->Exp) = after->Exp;
+                res->Units.push_back(after);
+            }
+    }
+    if (const auto* drop = Draw(req.StageID, req.StageSN)) {
+        const auto item = ClientItemData::Instance()->Find(drop->ItemID);
+        res->IsItemDrop = true;
+        res->DropItemID = drop->ItemID;
+        res->DropItemCount = drop->Count;
+        res->DropItemSN = account.UserSN * 1000 + 500 + drop->ItemID % 100;
+        if (item && item->ObjectType == kCoinBag) {
+            res->AddMoney = item->Value1;
+            account.CoinsEarned += item->Value1;
+        } else {
+            Entry(account.ItemsEarned, drop->ItemID, 0) += drop->Count;
+        }
+    }
+    if (firstClear) account.ClearedStages.push_back(req.StageID);
+    res->CurrentQuestData = std::make_shared<MainQuestData>(MainQuestData{req.StageID, true, true, stage->WeaponLimit});
+    const auto next = stage + 1;
+    const bool held =
+        next != stages.end() && std::any_of(before.MainQuest.begin(), before.MainQuest.end(),
+                                            [&](const auto& q) { return q && q->StageID == next->StageID; });
+    if (next != stages.end() && !held) {
+        res->IsQuestOpen = true;
+        res->QuestData = std::make_shared<MainQuestData>(MainQuestData{next->StageID, true, false, next->WeaponLimit});
+    }
+    res->PlayerLevel = before.Player ? before.Player->Level : 1;
+    res->PlayerExp = before.Player ? before.Player->Exp : 0;
+    res->RemainHouseData = before.HouseBuff ? std::make_shared<HouseBuffData>(*before.HouseBuff) : nullptr;
+    Save();
+    return EndAnswer(0, res);
+}
+
+void DemoServer::Earned(const Account& account, StartRes& snapshot) {
+    if (snapshot.Player) snapshot.Player->Coin += account.CoinsEarned;
+    for (const auto& unit : snapshot.Units)
+        for (const auto& [sn, exp] : account.UnitExp)
+            if (unit && unit->UnitSN == sn) {
+                unit->Exp = exp;
+                unit->Level = LevelOf(exp);
+            }
+    std::int64_t itemSN = account.UserSN * 1000 + 600;
+    for (const auto& [itemID, count] : account.ItemsEarned) {
+        const auto held = std::find_if(snapshot.Items.begin(), snapshot.Items.end(),
+                                       [&](const auto& i) { return i && i->ItemID == itemID; });
+        if (held != snapshot.Items.end()) {
+            (*held)->Count += count;
+        } else if (const auto item = ClientItemData::Instance()->Find(itemID)) {
+            snapshot.Items.push_back(std::make_shared<ItemData>(ItemData{++itemSN, itemID, count, item->ObjectType}));
+        }
+    }
+    const auto& stages = ClientMainQuestData::Instance()->list;
+    for (const auto id : account.ClearedStages) {
+        for (const auto& quest : snapshot.MainQuest)
+            if (quest && quest->StageID == id) quest->IsClear = true;
+        const auto stage = std::find_if(stages.begin(), stages.end(), [&](const auto& s) { return s.StageID == id; });
+        if (stage == stages.end() || stage + 1 == stages.end()) continue;
+        const auto next = stage + 1;
+        const bool held = std::any_of(snapshot.MainQuest.begin(), snapshot.MainQuest.end(),
+                                      [&](const auto& q) { return q && q->StageID == next->StageID; });
+        if (!held)
+            snapshot.MainQuest.push_back(
+                std::make_shared<MainQuestData>(MainQuestData{next->StageID, true, false, next->WeaponLimit}));
+    }
+}
