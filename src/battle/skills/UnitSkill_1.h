@@ -123,7 +123,6 @@ class UnitSkill_1 : public IUnitSkill {
     void StartInit();
     plat::Task<> InitLogged();
     plat::Task<> ChooseTargets();
-    plat::Task<> PickUnit();
     void Opening(const Use& use);
     plat::Task<> ShowLane(Use use);
     plat::Task<> PrepareVideo();
