@@ -102,19 +102,15 @@ void SetText(const plat::Ref<plat::Text>& text, std::string value) {
 }  // namespace
 
 plat::Task<bool> EarlierUnitSkill::RunOpening(Use use) {
-    switch (member().opening) {
-        case Opening::Zoom:
-            co_return co_await ZoomOpening(use);
-        case Opening::EffectRise:
-            co_return co_await EffectRiseOpening(use);
-        case Opening::CameraSweep:
-            co_return co_await CameraSweepOpening(use);
-        case Opening::Rise:
-            co_return co_await RiseOpening(use);
-        case Opening::Panel:
-            co_return co_await PanelOpening(use);
-    }
-    co_return true;
+    plat::Task<bool> opening;
+    const Opening kind = member().opening;
+    if (kind == Opening::Zoom) opening = ZoomOpening(use);
+    if (kind == Opening::EffectRise) opening = EffectRiseOpening(use);
+    if (kind == Opening::CameraSweep) opening = CameraSweepOpening(use);
+    if (kind == Opening::Rise) opening = RiseOpening(use);
+    if (kind == Opening::Panel) opening = PanelOpening(use);
+    const bool went = co_await opening;
+    co_return went;
 }
 
 plat::Task<bool> EarlierUnitSkill::ZoomOpening(Use use) {
@@ -217,7 +213,9 @@ plat::Task<bool> EarlierUnitSkill::RiseOpening(Use use) {
     if (!co_await Hold(use, member().cutinMs)) co_return false;
     SkillSteps::HidePanels(hiddenPanels_);
     use.go->SetActive(true);
-    plat::Tweens::LocalMoveY(use.go->GetTransform(), 335.0f, 0.8f).SetEase(plat::Ease::OutElastic).SetLink(use.go);
+    // Kept in a local: a temporary tween across a suspension trips the compiler.
+    auto rise = plat::Tweens::LocalMoveY(use.go->GetTransform(), 335.0f, 0.8f);
+    rise.SetEase(plat::Ease::OutElastic).SetLink(use.go);
     if (!co_await Hold(use, 800)) co_return false;
     ReleaseCutin(use);
     co_return true;

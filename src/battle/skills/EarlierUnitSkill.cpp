@@ -220,10 +220,11 @@ plat::Task<> EarlierUnitSkill::CheckPlay() {
         while (video && video->IsPlaying())
             if (!co_await Hold(use, 100)) co_return;
         plat::log::Info("Video Finish");
-        if (manager->KoukaText)
-            plat::Tweens::Scale(manager->KoukaText->GetTransform(), 0.0f, 0.4f)
-                .SetEase(plat::Ease::OutBack)
-                .SetLink(manager->KoukaText->GetGameObject());
+        if (manager->KoukaText) {
+            // Kept in a local: a temporary tween across a suspension trips the compiler.
+            auto shrink = plat::Tweens::Scale(manager->KoukaText->GetTransform(), 0.0f, 0.4f);
+            shrink.SetEase(plat::Ease::OutBack).SetLink(manager->KoukaText->GetGameObject());
+        }
         if (!co_await Hold(use, 400)) co_return;
         Closing(use);
         if (!co_await Hold(use, 500)) co_return;
