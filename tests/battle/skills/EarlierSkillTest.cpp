@@ -139,6 +139,17 @@ TEST_P(EarlierMemberTest, RunsItsOwnOpeningAndEndingInGameTimeAndBuffsByRarity) 
             EXPECT_TRUE(skill->skillAlphaMask->Enabled());
         }
         EXPECT_FALSE(MusicPaused());
+        const bool zoom = EarlierUnitSkill::Of(c.kind).opening == EarlierUnitSkill::Opening::Zoom;
+        auto footer = plat::GameObject::Find("BattleFooterFrame")->GetTransform();
+        auto figure = active->_ActiveUnitTransform;
+        if (zoom) {
+            EXPECT_NEAR(footer->LocalPosition().y, -340.0f, 0.01f);
+            EXPECT_NEAR(canvas->GetTransform()->LocalPosition().y, -273.0f, 0.01f);
+            EXPECT_NEAR(figure->LocalScale().y, 0.75f, 0.01f);
+            EXPECT_NEAR(figure->LocalPosition().y, -0.25f, 0.01f);
+            // The fake enemy side has no figure in the scene.
+            EXPECT_TRUE(Log().Contains("The active enemy's figure is not in the scene"));
+        }
 
         ASSERT_TRUE(RunUntil([&] { return GameOf(1)->isPlaying; }));
         UntilNoteClock(490);
@@ -146,9 +157,16 @@ TEST_P(EarlierMemberTest, RunsItsOwnOpeningAndEndingInGameTimeAndBuffsByRarity) 
         ASSERT_EQ(GameOf(1)->ComboCount, 1);
         ASSERT_TRUE(RunUntil([&] { return Log().Contains("Video Finish"); }));
         EXPECT_EQ(battle->CurrentState(), BattleState::SkillActivation);
-        AdvanceGameMs(860);
+        AdvanceGameMs(860);  // the effect line's 0.4 s and the closing's 0.5 s
         EXPECT_TRUE(Held().empty());
+        AdvanceGameMs(80);
+        EXPECT_FALSE(Held().empty());
         UntilUseEnds();
+        if (zoom || c.pointsMoved) {
+            EXPECT_NEAR(footer->LocalPosition().y, -600.0f, 0.01f);
+            EXPECT_NEAR(figure->LocalScale().y, 1.0f, 0.01f);
+            EXPECT_NEAR(figure->LocalPosition().y, 0.5f, 0.01f);
+        }
         EXPECT_EQ(Held(), (std::vector<std::string>{"u1 501=0.05"}));
         EXPECT_EQ(battle->CurrentState(), BattleState::Play);
         EXPECT_EQ(plat::Time::TimeScale(), 2.0f);
