@@ -299,4 +299,24 @@ TEST_F(EarlierSkillTest, ACanvasThatCannotBeLoadedLeavesTheSkillUnfireable) {
     EXPECT_FALSE(Slot(1)->IsSkillActive);
 }
 
+TEST_F(EarlierSkillTest, AUseCutShortGivesTheBattleBackAndLeavesTheNextUseAlone) {
+    StartWith(Kind::SampleSkill5);
+    auto canvas = Skill()->go;
+    Fire();
+    AdvanceGameMs(3000);  // the panels are down, the canvas up
+    ASSERT_FALSE(Shown(units->battleUnitUI->GetGameObject()));
+    Skill()->DeadFinish();
+    EXPECT_FALSE(canvas);
+    EXPECT_FALSE(Slot(1)->IsSkillActive);
+    ASSERT_TRUE(RunUntil([&] { return Skill()->go && battle->CurrentState() == BattleState::Play; }));
+    auto next = Skill()->go;
+    AdvanceGameMs(6000);
+    EXPECT_TRUE(Log().Contains("The skill SampleSkill5 of unit 101 was cut short"));
+    EXPECT_TRUE(Shown(units->battleUnitUI->GetGameObject()));
+    EXPECT_FALSE(lumo->isFrozen);
+    EXPECT_EQ(Skill()->go, next);
+    EXPECT_FALSE(Shown(next));
+    EXPECT_TRUE(Held().empty());
+}
+
 }  // namespace
