@@ -40,7 +40,8 @@ Ref<Transform> ActiveUnitFigure() {
 }
 
 // The enemy seams carry no figure, so the real controllers give theirs, any other the scene's object named
-// after its prefab; a missing one is logged once per use and left still.
+// after its prefab; a missing one is
+// logged and left still.
 Ref<Transform> ActiveEnemyFigure() {
     std::string prefab;
     if (SkillSteps::IsBossBattle()) {
