@@ -7,6 +7,7 @@
 
 #include "battle/BattleContent.h"
 #include "battle/BattleManager.h"
+#include "battle/skills/EarlierUnitSkill.h"
 #include "battle/skills/SelfRemovingEffect.h"
 #include "battle/skills/SkillCanvasAutoSetting.h"
 #include "battle/skills/TaviskoSkillNoteController.h"
@@ -163,6 +164,7 @@ void SkillContent::PrepareBattleScene() {
 void SkillContent::Register() {
     auto& content = plat::assets::Content::Instance();
     content.RegisterResource(UnitSkill_1::kCanvas, SkillCanvas());
+    EarlierUnitSkill::RegisterCanvases();
     content.RegisterTemplate(Note("Note", true));
     content.RegisterTemplate(Note("NonNote", false));
     content.RegisterTemplate({"LongNote", [](Ref<GameObject>) {}});

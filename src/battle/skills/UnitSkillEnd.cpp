@@ -7,6 +7,7 @@
 #include "battle/Seam.h"
 #include "battle/UnitManager.h"
 #include "battle/skills/SkillRoutines.h"
+#include "battle/skills/SkillSteps.h"
 #include "battle/skills/UnitSkill_1.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/SoundManager.h"
@@ -21,8 +22,6 @@
 #include "platform/tween/Tweens.h"
 
 namespace {
-
-constexpr const char* kUnitIcon = "HenseiUnit(Clone)";
 
 bool Ended() {
     auto battle = BattleManager::Instance();
@@ -82,18 +81,7 @@ plat::Task<> UnitSkill_1::CheckPlay() {
 }
 
 plat::Task<> UnitSkill_1::ApplyEffect() {
-    const bool full = manager->ComboCount == manager->notesCount;
-    float factor = 1.0f;
-    auto passives = PassiveManager::Instance();
-    if (auto row = passives ? passives->Get(221) : nullptr) {
-        if (full) BuffManager::Add(*unit, row->Value2);
-    } else if (auto bonus = passives ? passives->Get(222) : nullptr) {
-        if (full)
-            BuffManager::Add(*unit, bonus->Value2);
-        else
-            factor = 0.8f;
-    }
-    const Use use = use_;
+    const float factor = SkillSteps::FullComboFactor(*unit, *manager);
     if (skillData->EffectType == 1) {
         const float value = factor * (manager->Rate * static_cast<float>(manager->ComboCount));
         const int id = abilityData ? abilityData->AbilityID : skillData->AbilityID;
@@ -166,105 +154,20 @@ void UnitSkill_1::AbandonUse(const Use& use) {
     plat::Time::SetTimeScale(TempTimeScale);
 }
 
-// Only what the use hid comes back, so a panel that was not up stays down.
 void UnitSkill_1::ShowPanels(bool show) {
-    if (show) {
-        for (auto& panel : hiddenPanels_)
-            if (panel) panel->SetActive(true);
-        hiddenPanels_.clear();
-        return;
-    }
-    std::vector<plat::Ref<plat::Component>> parts;
-    if (auto units = UnitManager::Instance()) parts.push_back(units->battleUnitUI);
-    if (!IsBossBattle())
-        if (auto* trainers = Seam<ITrainerManager>::Peek()) {
-            parts.push_back(trainers->battleTrainerUI.AttackSpeedSlider);
-            parts.push_back(trainers->battleTrainerUI.TargetTempDamageText);
-        }
-    for (auto& part : parts) {
-        if (!part || !part->GetGameObject()->ActiveSelf()) continue;
-        part->GetGameObject()->SetActive(false);
-        hiddenPanels_.push_back(part->GetGameObject());
-    }
+    if (show)
+        SkillSteps::ShowPanels(hiddenPanels_);
+    else
+        SkillSteps::HidePanels(hiddenPanels_);
 }
 
 void UnitSkill_1::Freeze(bool freeze) {
-    auto units = UnitManager::Instance();
-    if (units && units->ActiveUnit) units->ActiveUnit->StopAnimation(freeze);
-    if (IsBossBattle()) {
-        auto* bosses = Seam<IBossManager>::Find();
-        if (bosses && bosses->ActiveBoss) bosses->ActiveBoss->StopAnimation(freeze);
-    } else {
-        auto* trainers = Seam<ITrainerManager>::Find();
-        if (trainers && trainers->ActiveTrainer) trainers->ActiveTrainer->StopAnimation(freeze);
-    }
+    SkillSteps::Freeze(freeze);
 }
 
 plat::Task<> UnitSkill_1::ChooseTargets() {
-    auto units = UnitManager::Instance();
-    auto& party = units->UnitSkillSelectTargets;
-    const bool boss = IsBossBattle();
-    auto* bosses = boss ? Seam<IBossManager>::Find() : nullptr;
-    auto* trainers = boss ? nullptr : Seam<ITrainerManager>::Find();
-    switch (skillData->Target) {
-        case 1:
-            party.push_back(unit);
-            break;
-        case 2:
-            co_await PickUnit();
-            break;
-        case 3:
-            for (auto& member : units->Units)
-                if (member && !member->IsDead) party.push_back(member);
-            break;
-        case 4:
-            if (units->ActiveUnit) party.push_back(units->ActiveUnit);
-            break;
-        case 11:
-        case 12:
-            if (bosses && bosses->ActiveBoss) BossSkillSelectTargets.push_back(bosses->ActiveBoss);
-            if (trainers && trainers->ActiveTrainer) TrainerSkillSelectTargets.push_back(trainers->ActiveTrainer);
-            break;
-        case 13:
-            if (bosses)
-                for (auto& b : bosses->Bosses) BossSkillSelectTargets.push_back(b);
-            if (trainers)
-                for (auto& t : trainers->Trainers) TrainerSkillSelectTargets.push_back(t);
-            break;
-        default:
-            break;
-    }
-}
-
-// The player taps a living unit's icon; without a tap in time the skill takes its own unit.
-plat::Task<> UnitSkill_1::PickUnit() {
-    auto units = UnitManager::Instance();
-    units->IsUnitSkillSelect = true;
-    units->SkillTargetSelect();
-    std::vector<std::pair<plat::Ref<plat::TapGesture>, plat::HandlerId>> taps;
-    for (auto& member : units->Units) {
-        if (!member) continue;
-        auto tap = member->GetGameObject()->GetComponent<plat::TapGesture>();
-        if (!tap) continue;
-        plat::Ref<UnitController> target = member;
-        auto id = tap->Tapped().Add([units, target](plat::Ref<plat::TapGesture> sender, const plat::GestureArgs&) {
-            if (!units || !units->IsUnitSkillSelect || !target || target->IsDead) return;
-            if (!sender || sender->GetGameObject()->Name() != kUnitIcon) return;
-            units->UnitSkillSelectTargets.push_back(target);
-            units->IsUnitSkillSelect = false;
-        });
-        taps.emplace_back(tap, id);
-    }
-    const int64_t start = plat::Time::GameMicros();
-    while (units && units->IsUnitSkillSelect) {
-        if (plat::Time::GameMicros() - start >= kGiveUpMs * 1000LL) {
-            plat::log::Warning("No target was chosen in time; the skill takes its own unit");
-            units->UnitSkillSelectTargets.push_back(unit);
-            units->IsUnitSkillSelect = false;
-            break;
-        }
-        co_await plat::Delay(10);
-    }
-    for (auto& [tap, id] : taps)
-        if (tap) tap->Tapped().Remove(id);
+    SkillSteps::EnemyTargets enemies;
+    co_await SkillSteps::ChooseTargets(skillData->Target, unit, enemies);
+    TrainerSkillSelectTargets = std::move(enemies.trainers);
+    BossSkillSelectTargets = std::move(enemies.bosses);
 }

@@ -7,6 +7,7 @@
 #include "battle/EnemySide.h"
 #include "battle/Seam.h"
 #include "battle/UnitManager.h"
+#include "battle/skills/SkillSteps.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
@@ -55,8 +56,7 @@ void UnitSkill_1::InstallMaker() {
 }
 
 bool UnitSkill_1::IsBossBattle() const {
-    auto battle = BattleManager::Instance();
-    return battle && battle->questData && battle->questData->BattleType == 2;
+    return SkillSteps::IsBossBattle();
 }
 
 std::string UnitSkill_1::VideoFileName() const {

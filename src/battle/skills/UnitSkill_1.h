@@ -7,6 +7,7 @@
 
 #include "battle/IUnitSkill.h"
 #include "battle/UnitController.h"
+#include "battle/skills/SkillSteps.h"
 #include "battle/skills/TaviskoSkillManager.h"
 #include "data/master/ClientAbilityData.h"
 #include "data/master/ClientUnitSkillData.h"
@@ -33,7 +34,7 @@ class UnitSkill_1 : public IUnitSkill {
     static constexpr const char* kAlphaMask = "SkillAlphaMask";
     static constexpr const char* kDropItem = "DropItem";
     // How long a use waits for a target tap or a stuck video, in ms of game time.
-    static constexpr int kGiveUpMs = 10000;
+    static constexpr int kGiveUpMs = SkillSteps::kGiveUpMs;
 
     plat::Ref<plat::RawImage> screen;
     plat::Ref<plat::VideoPlayer> videoPlayer;
@@ -123,7 +124,6 @@ class UnitSkill_1 : public IUnitSkill {
     void StartInit();
     plat::Task<> InitLogged();
     plat::Task<> ChooseTargets();
-    plat::Task<> PickUnit();
     void Opening(const Use& use);
     plat::Task<> ShowLane(Use use);
     plat::Task<> PrepareVideo();

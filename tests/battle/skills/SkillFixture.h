@@ -197,8 +197,9 @@ class SkillFixture : public ManagerFixture {
     plat::Ref<UnitController> active;
     plat::Ref<FakeTrainerController> lumo;
 
-    // Skill rows 101 to 103 (effect 1 on its own unit, rarity column R 0.05) with the given changes to 101.
-    static void Skills(const nlohmann::ordered_json& changes) {
+    // Skill rows 101 to 103 (effect 1 on its own unit, rarity column R 0.05) with the given changes to 101
+    // (or to every row).
+    static void Skills(const nlohmann::ordered_json& changes, bool everyRow = false) {
         std::vector<nlohmann::ordered_json> rows;
         for (int id : {101, 102, 103}) {
             nlohmann::ordered_json row = {{"SkillID", id},
@@ -217,7 +218,7 @@ class SkillFixture : public ManagerFixture {
                                           {"Arg2", "TestChart"},
                                           {"Arg3", "SkillVideo_" + std::to_string(id)},
                                           {"Arg4", "0"}};
-            if (id == 101 && changes.is_object()) row.update(changes);
+            if ((id == 101 || everyRow) && changes.is_object()) row.update(changes);
             rows.push_back(row);
         }
         LoadSkillRows<ClientUnitSkillData>(rows);
