@@ -71,6 +71,9 @@ class QuestPopup : public PopupBase, public IQuestPopup {
     plat::Task<> EnemyInit(int no);
     // The preview; its wait leaves out the tasks started by the DeckChange numbered deck.
     plat::Task<> Bonus(int deck = 0);
+    // Not used by the preview: a new icon from dropGo under DropContent, with no counts.
+    plat::Task<> DropObject(int itemID, int rate, bool isFirstClear);
+    static int Max(const std::vector<int>& nums);
 
     plat::Task<> Play();
     void Hensei();

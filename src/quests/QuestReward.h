@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,9 +28,12 @@ class QuestReward {
         bool operator==(const Icon&) const = default;
     };
 
-    std::string RecommendationLevel, AllyLevel, Bonus, DropBonus, ClearExp, ClearMoney;
+    // A text stays empty when a fault came before it.
+    std::optional<std::string> RecommendationLevel, AllyLevel, Bonus, DropBonus, ClearExp, ClearMoney;
     std::vector<Icon> Icons;
 
     // Throws Error when the progress record, the level-gap row or an item row is missing.
     static QuestReward Main(const ClientMainQuestData::Data& quest, const MainQuestData* progress);
+    // The same, filling out as it goes: on a fault, what came before it stays in out.
+    static void Fill(QuestReward& out, const ClientMainQuestData::Data& quest, const MainQuestData* progress);
 };
