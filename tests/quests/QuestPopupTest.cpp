@@ -6,6 +6,7 @@
 
 #include "data/player/UnitData.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/Loading.h"
 #include "party/HenseiParty.h"
 #include "platform/assets/Content.h"
 #include "platform/audio/AudioLog.h"
@@ -143,21 +144,38 @@ TEST_F(QuestPopupTest, PlaySendsOneStartForTheSelectedSlotAndOpensTheBattleWithT
     EXPECT_EQ(plat::SceneManager::GetActiveScene().Name(), "Battle");
 }
 
-TEST_F(QuestPopupTest, AStartWithoutAnAnswerKeepsThePopupUsable) {
+TEST_F(QuestPopupTest, AStartThatStopsKeepsThePopupUsableAndWritesNothing) {
+    const struct {
+        const char* name;
+        int result;
+        bool maintenance;
+    } cases[] = {
+        {"no answer", -1, false},
+        {"sign in again", -1043, false},
+        {"the server-state check answers true", 0, true},  // last: its popup stays over the screen
+    };
     const auto popup = OpenPopup(1);
     ASSERT_TRUE(popup);
     UserManager::SallyStageID = 0;
-    server.On<MainQuestStartReq>().Reply(-1);
-    Click(popup->PlayButton);
-    ASSERT_TRUE(RunUntil([&] { return popup->PlayButton->Interactable(); }));
-    HideOverlay();
-    Frame(5);
-    EXPECT_TRUE(popup);
-    EXPECT_EQ(UserManager::SallyStageID, 0);
-    server.On<MainQuestStartReq>().Reply(0, Started(5));
-    Click(popup->PlayButton);
-    ASSERT_TRUE(RunUntil([] { return Director::initialized > 0; }));
-    EXPECT_EQ(server.RequestsOf<MainQuestStartReq>().size(), 2u);
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserManager::IsMaintenance = c.maintenance;
+        server.On<MainQuestStartReq>().Reply(c.result, Started(5));
+        Click(popup->PlayButton);
+        ASSERT_TRUE(RunUntil([&] { return popup->PlayButton->Interactable(); }));
+        Frame(5);
+        EXPECT_EQ(server.RequestsOf<MainQuestStartReq>().size(), ++sent);
+        EXPECT_TRUE(popup);
+        EXPECT_EQ(UserManager::SallyStageID, 0);
+        EXPECT_TRUE(UserManager::MissionUnitData.empty());
+        EXPECT_NE(plat::SceneManager::GetActiveScene().Name(), "Battle");
+        if (c.result == -1043) {
+            EXPECT_TRUE(Loading::Instance()->IsAuth());
+        }
+        HideOverlay();
+        Frame(5);
+    }
 }
 
 TEST_F(QuestPopupTest, StageTenOfTheTrainerPopupPlacesTheEquipmentTutorialUntilItsFlagIsDone) {
