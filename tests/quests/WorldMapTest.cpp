@@ -145,10 +145,12 @@ TEST_F(WorldMapTest, ARowOpensItsPopupGrownUnderTheAreaListAfterItsGate) {
     EXPECT_EQ(boss->GetGameObject()->Name(), "QuestSelectPopup_Boss(Clone)");
 }
 
-TEST_F(WorldMapTest, RecordsBeyondTheButtonsAndAnOpenAreaWithoutAWorldRowAreLoggedAndOpenNothing) {
+TEST_F(WorldMapTest, RecordsBeyondTheButtonsAndAnOpenAreaWithoutItsRowsAreLoggedAndOpenNothing) {
     UserManager::MainWorld.clear();
     World(1, 4, true);                               // open, but the world table has no row of area 4
+    World(1, 3, true);                               // its world row stands, but no stage of the area does
     for (int i = 0; i < 12; ++i) World(1, 1, true);  // more than the map's buttons
+    LoadRows<ClientMainQuestData>({Stage(1, 1, 1, 3)});
     OpenHome();
     EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "no area button for world record"));
     ShowMap();
@@ -156,6 +158,12 @@ TEST_F(WorldMapTest, RecordsBeyondTheButtonsAndAnOpenAreaWithoutAWorldRowAreLogg
     Frame(30);
     EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "no world row for world 1 area 4"));
     EXPECT_TRUE(PropertyUps().empty());
+    EXPECT_FALSE(home->Panel->Enabled());
+    EXPECT_EQ(ui->Controller->ActiveNodeName(), std::string(UIManager::kQuestList));
+
+    ASSERT_TRUE(Tap(World()->World1[1]->GetGameObject()));
+    Frame(30);
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "the quest list of area 3 did not open"));
     EXPECT_FALSE(home->Panel->Enabled());
     EXPECT_EQ(ui->Controller->ActiveNodeName(), std::string(UIManager::kQuestList));
 }
