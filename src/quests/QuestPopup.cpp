@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -241,13 +243,23 @@ plat::Task<> QuestPopup::Bonus(int deck) {
         auto content = DropContent->GetTransform();
         for (int i = 0; i < content->ChildCount(); ++i) content->GetChild(i)->GetGameObject()->SetActive(false);
     }
-    const auto preview = Preview();
-    SetText(RecommendationLevelText, preview.RecommendationLevel);
-    SetText(AllyLevelText, preview.AllyLevel);
-    SetText(BonusText, preview.Bonus);
-    SetText(DropBonusText, preview.DropBonus);
-    SetText(ClearExpText, preview.ClearExp);
-    SetText(ClearMoneyText, preview.ClearMoney);
+    // What came before a fault stays shown; the fault still ends the preview.
+    QuestReward preview;
+    std::exception_ptr fault;
+    try {
+        Preview(preview);
+    } catch (const Error&) {
+        fault = std::current_exception();
+    }
+    const std::pair<const plat::Ref<plat::Text>*, const std::optional<std::string>*> texts[] = {
+        {&RecommendationLevelText, &preview.RecommendationLevel},
+        {&AllyLevelText, &preview.AllyLevel},
+        {&BonusText, &preview.Bonus},
+        {&DropBonusText, &preview.DropBonus},
+        {&ClearExpText, &preview.ClearExp},
+        {&ClearMoneyText, &preview.ClearMoney}};
+    for (const auto& [text, value] : texts)
+        if (*value) SetText(*text, **value);
     currentDrop = 0;
     for (const auto& icon : preview.Icons) {
         if (currentDrop >= static_cast<int>(DropIcons.size()) || !DropIcons[currentDrop])
@@ -257,6 +269,7 @@ plat::Task<> QuestPopup::Bonus(int deck) {
             {DropIcons[currentDrop]->Init(icon.ItemID, icon.Rate, icon.Count, icon.Remain, icon.IsFirstClear), 0});
         ++currentDrop;
     }
+    if (fault) std::rethrow_exception(fault);
     auto pending = AwaitPending(deck);
     co_await pending;
 }
@@ -271,13 +284,26 @@ plat::Task<> QuestPopup::AwaitPending(int deck) {
     }
 }
 
-QuestReward QuestPopup::Preview() const {
-    return QuestReward::Main(_m_data, _data.get());
+void QuestPopup::Preview(QuestReward& out) const {
+    QuestReward::Fill(out, _m_data, _data.get());
 }
 
 plat::Task<std::shared_ptr<SortieStartFields>> QuestPopup::Start(int stage) {
     auto call = Service::MainQuestStart(stage);
     co_return co_await call;
+}
+
+plat::Task<> QuestPopup::DropObject(int itemID, int rate, bool isFirstClear) {
+    if (!dropGo || !DropContent) throw Error("no drop template is loaded");
+    auto instance = plat::Instantiate(*dropGo, DropContent->GetTransform());
+    auto icon = instance->GetComponent<QuestPopup_DropIcon>();
+    if (!icon) throw Error(fmt::format("the template \"{}\" has no drop icon", dropGo->name));
+    auto init = icon->Init(itemID, rate, 0, 0, isFirstClear);
+    co_await init;
+}
+
+int QuestPopup::Max(const std::vector<int>& nums) {
+    return nums.empty() ? 0 : *std::max_element(nums.begin(), nums.end());
 }
 
 plat::Task<> QuestPopup::HenseiToDeckChange() {

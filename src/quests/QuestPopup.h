@@ -74,6 +74,9 @@ class QuestPopup : public PopupBase, public IQuestPopup {
     plat::Task<> EnemyInit(int no);
     // The preview; its wait leaves out the tasks started by the DeckChange numbered deck.
     plat::Task<> Bonus(int deck = 0);
+    // Not used by the preview: a new icon from dropGo under DropContent, with no counts.
+    plat::Task<> DropObject(int itemID, int rate, bool isFirstClear);
+    static int Max(const std::vector<int>& nums);
 
     plat::Task<> Play();
     void Hensei();
@@ -84,8 +87,9 @@ class QuestPopup : public PopupBase, public IQuestPopup {
   protected:
     // Only the trainer popup places the equipment tutorial at stage 10.
     virtual bool PlacesEquipmentTutorial() const = 0;
-    // What the preview shows for the popup's quest and the player state.
-    virtual QuestReward Preview() const;
+    // What the preview shows for the popup's quest and the player state, filled as far as it gets before
+    // a fault.
+    virtual void Preview(QuestReward& out) const;
     // The start request for the popup's quest; nothing when the server refused it.
     virtual plat::Task<std::shared_ptr<SortieStartFields>> Start(int stage);
     // The party page's way back.

@@ -26,8 +26,8 @@ plat::Task<> QuestPopup_Daily::Init() {
     throw NotImplemented("an event quest popup opens only from its quest record");
 }
 
-QuestReward QuestPopup_Daily::Preview() const {
-    return QuestReward::Daily(_m_daily, _daily.get());
+void QuestPopup_Daily::Preview(QuestReward& out) const {
+    out = QuestReward::Daily(_m_daily, _daily.get());
 }
 
 plat::Task<std::shared_ptr<SortieStartFields>> QuestPopup_Daily::Start(int) {

@@ -29,7 +29,7 @@ class QuestPopup_Daily : public QuestPopup {
 
   protected:
     bool PlacesEquipmentTutorial() const override { return false; }
-    QuestReward Preview() const override;
+    void Preview(QuestReward& out) const override;
     plat::Task<std::shared_ptr<SortieStartFields>> Start(int stage) override;
     UIManager::QuestType Kind() const override { return UIManager::QuestType::Daily; }
 };

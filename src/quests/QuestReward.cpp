@@ -63,6 +63,12 @@ struct Listed {
 
 QuestReward QuestReward::Main(const ClientMainQuestData::Data& quest, const MainQuestData* progress) {
     QuestReward out;
+    Fill(out, quest, progress);
+    return out;
+}
+
+void QuestReward::Fill(QuestReward& out, const ClientMainQuestData::Data& quest, const MainQuestData* progress) {
+    out = QuestReward();
     float buff = 1.0f;
     int kind = kNone;
     if (const auto& house = UserManager::HouseBuff; house && house->RemainCount > 0) {
@@ -100,7 +106,7 @@ QuestReward QuestReward::Main(const ClientMainQuestData::Data& quest, const Main
     if (!q.IsClear && quest.ItemID > 0) out.Icons.push_back({quest.ItemID, kFirstClearRate, 0, 0, true});
 
     const auto drops = ClientStageDropItemData::Instance()->FindList(quest.StageID);
-    if (!drops) return out;
+    if (!drops) return;
     std::vector<Listed> listed;
     for (const auto* row : *drops) {
         if (row->IsWeapon || Counter(q, row->No) == row->DropLimit) continue;
@@ -139,7 +145,6 @@ QuestReward QuestReward::Main(const ClientMainQuestData::Data& quest, const Main
     const float scale = sum > 10000 ? kTotal / static_cast<float>(sum) : 1.0f;
     for (const auto& l : listed)
         out.Icons.push_back({l.row->ItemID, static_cast<int>(std::floor(scale * l.x)), l.count, l.remain, false});
-    return out;
 }
 
 QuestReward QuestReward::Daily(const ClientDailyQuestData::Data& quest, const DailyQuestData* progress) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ class QuestReward {
         bool operator==(const Icon&) const = default;
     };
 
-    std::string RecommendationLevel, AllyLevel, Bonus, DropBonus, ClearExp, ClearMoney;
+    // A text stays empty when a fault came before it.
+    std::optional<std::string> RecommendationLevel, AllyLevel, Bonus, DropBonus, ClearExp, ClearMoney;
     std::vector<Icon> Icons;
 
     // Throws Error when the progress record, the level-gap row or an item row is missing.
@@ -37,4 +39,6 @@ class QuestReward {
     // An event quest shows the table's values only: no level gap, buff, counter or scale. Its fixed reward
     // stays listed after the clear in category "Aw". Throws Error without the record or the category row.
     static QuestReward Daily(const ClientDailyQuestData::Data& quest, const DailyQuestData* progress);
+    // The same, filling out as it goes: on a fault, what came before it stays in out.
+    static void Fill(QuestReward& out, const ClientMainQuestData::Data& quest, const MainQuestData* progress);
 };

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "data/player/UnitData.h"
+#include "foundation/AssetLoader.h"
+#include "foundation/Loading.h"
 #include "party/HenseiParty.h"
 #include "platform/assets/Content.h"
+#include "platform/audio/AudioLog.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Sprite.h"
 #include "shell/ItemDetailPopup.h"
@@ -28,6 +31,17 @@ class QuestPopupTest : public QuestScreen {
         std::vector<std::string> levels;
         for (const auto& text : popup->UnitLevels) levels.push_back(text->GetText());
         return levels;
+    }
+    int OpenVoices() const {
+        int n = 0;
+        for (const auto& r : plat::AudioLog::Records())
+            n +=
+                r.Kind == plat::AudioAction::Play && sound->SystemVoice[44] && r.Clip == sound->SystemVoice[44]->Name();
+        return n;
+    }
+    plat::Ref<QuestPopup> Place(bool trainer = true) {
+        auto instance = plat::Instantiate(QuestPopup::Prefab("QuestSelectPopup", trainer), List()->GetTransform());
+        return instance->GetComponent<QuestPopup>();
     }
     static MainQuestStartRes Started(std::int64_t stageSN) {
         MainQuestStartRes res;
@@ -130,21 +144,38 @@ TEST_F(QuestPopupTest, PlaySendsOneStartForTheSelectedSlotAndOpensTheBattleWithT
     EXPECT_EQ(plat::SceneManager::GetActiveScene().Name(), "Battle");
 }
 
-TEST_F(QuestPopupTest, AStartWithoutAnAnswerKeepsThePopupUsable) {
+TEST_F(QuestPopupTest, AStartThatStopsKeepsThePopupUsableAndWritesNothing) {
+    const struct {
+        const char* name;
+        int result;
+        bool maintenance;
+    } cases[] = {
+        {"no answer", -1, false},
+        {"sign in again", -1043, false},
+        {"the server-state check answers true", 0, true},  // last: its popup stays over the screen
+    };
     const auto popup = OpenPopup(1);
     ASSERT_TRUE(popup);
     UserManager::SallyStageID = 0;
-    server.On<MainQuestStartReq>().Reply(-1);
-    Click(popup->PlayButton);
-    ASSERT_TRUE(RunUntil([&] { return popup->PlayButton->Interactable(); }));
-    HideOverlay();
-    Frame(5);
-    EXPECT_TRUE(popup);
-    EXPECT_EQ(UserManager::SallyStageID, 0);
-    server.On<MainQuestStartReq>().Reply(0, Started(5));
-    Click(popup->PlayButton);
-    ASSERT_TRUE(RunUntil([] { return Director::initialized > 0; }));
-    EXPECT_EQ(server.RequestsOf<MainQuestStartReq>().size(), 2u);
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserManager::IsMaintenance = c.maintenance;
+        server.On<MainQuestStartReq>().Reply(c.result, Started(5));
+        Click(popup->PlayButton);
+        ASSERT_TRUE(RunUntil([&] { return popup->PlayButton->Interactable(); }));
+        Frame(5);
+        EXPECT_EQ(server.RequestsOf<MainQuestStartReq>().size(), ++sent);
+        EXPECT_TRUE(popup);
+        EXPECT_EQ(UserManager::SallyStageID, 0);
+        EXPECT_TRUE(UserManager::MissionUnitData.empty());
+        EXPECT_NE(plat::SceneManager::GetActiveScene().Name(), "Battle");
+        if (c.result == -1043) {
+            EXPECT_TRUE(Loading::Instance()->IsAuth());
+        }
+        HideOverlay();
+        Frame(5);
+    }
 }
 
 TEST_F(QuestPopupTest, StageTenOfTheTrainerPopupPlacesTheEquipmentTutorialUntilItsFlagIsDone) {
@@ -216,6 +247,82 @@ TEST_F(QuestPopupTest, ATappedIconOpensTheDetailOfItsKindUnderTheHomeManager) {
         EXPECT_EQ(icon->detail->GetGameObject()->Name(), name);
         EXPECT_EQ(icon->detail->GetTransform()->Parent(), home->_transform);
     }
+}
+
+TEST_F(QuestPopupTest, ThePopupOpensOnlyOnceEveryDrawingEndedAndARedrawDuringTheOpeningWaitsNotForItself) {
+    for (const char* atlas : {"UnitIconAtlas", "WeaponIconAtlas", "ItemIconAtlas", "TypeIconAtlas", "CommonIconAtlas"})
+        plat::assets::Content::Instance().SetLatency(atlas, 20);
+    LoadRows<ClientStageDropItemData>(
+        {J{{"StageID", 1}, {"No", 1}, {"Rate", 250}, {"ItemID", 100001}, {"DropLimit", 5}}});
+    const auto popup = Place();
+    const int opens = OpenVoices();
+    auto init = popup->Init(UserManager::MainQuestFind(1), ClientMainQuestData::Instance()->Find(1));
+    Frame(5);
+    EXPECT_EQ(popup->ContentRoot->GetTransform()->LocalScale().x, 0.0f);
+    // The party page's redraw and its switch through the dropdown both start while the opening preview waits.
+    auto redraw = popup->DeckChange(2);
+    UserManager::ChangePartySlot(1);
+    Await(popup->HenseiToDeckChange());
+    ASSERT_TRUE(RunUntil([&] { return OpenVoices() > opens; }, 2000)) << "the opening never ended";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(SpriteOf(popup->DeckUnits[i].BattleType), "") << "unit " << i + 1;
+        EXPECT_NE(SpriteOf(popup->Enemies[i].BattleType), "") << "enemy " << i + 1;
+    }
+    EXPECT_EQ(popup->DropIcons[0]->Rate->GetText(), "2.5%");
+    ASSERT_TRUE(RunUntil([&] { return redraw.IsCompleted() && init.IsCompleted(); }, 2000));
+    EXPECT_FALSE(redraw.IsFaulted());
+    EXPECT_FALSE(init.IsFaulted());
+    EXPECT_EQ(popup->ContentRoot->GetTransform()->LocalScale().x, 1.0f);
+    Frame(60);
+    EXPECT_EQ(UserManager::PartySelectSlot, 1);
+    EXPECT_EQ(Levels(popup), (std::vector<std::string>{"30", "20", "5"}));
+}
+
+TEST_F(QuestPopupTest, APreviewFaultLeavesTheTextsWrittenBeforeItAndThePopupClosed) {
+    const struct {
+        const char* name;
+        bool record, gapRows;
+        std::string recommended, bonus, exp;
+    } cases[] = {
+        {"no progress record", false, true, "20", "ボーナス 0%", "0"},
+        {"no level-gap row", true, false, "20", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.gapRows)
+            LevelRates(0);
+        else
+            LoadRows<ClientDropLevelRateData>({});
+        const auto popup = Place();
+        auto init =
+            popup->Init(c.record ? UserManager::MainQuestFind(1) : nullptr, ClientMainQuestData::Instance()->Find(1));
+        ASSERT_TRUE(RunUntil([&] { return init.IsCompleted(); }));
+        EXPECT_TRUE(init.IsFaulted());
+        EXPECT_EQ(popup->ContentRoot->GetTransform()->LocalScale().x, 0.0f);
+        EXPECT_EQ(popup->RecommendationLevelText->GetText(), c.recommended);
+        EXPECT_EQ(popup->AllyLevelText->GetText(), c.recommended);
+        EXPECT_EQ(popup->BonusText->GetText(), c.bonus);
+        EXPECT_EQ(popup->ClearExpText->GetText(), c.exp);
+        plat::Destroy(popup->GetGameObject());
+        Frame();
+    }
+}
+
+TEST_F(QuestPopupTest, TheSpareDropObjectAddsAnIconWithoutCountsAndMaxTakesTheLargest) {
+    const auto popup = Place();
+    popup->dropGo = Await(AssetLoader::Instance()->Load<plat::Template>(std::string(QuestPopup::kDropTemplate)));
+    const int before = popup->DropContent->GetTransform()->ChildCount();
+    Await(popup->DropObject(100001, 250, false));
+    auto content = popup->DropContent->GetTransform();
+    ASSERT_EQ(content->ChildCount(), before + 1);
+    const auto icon = content->GetChild(before)->GetGameObject()->GetComponent<QuestPopup_DropIcon>();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->Rate->GetText(), "2.5%");
+    EXPECT_TRUE(icon->FinObj->ActiveSelf());
+    EXPECT_EQ(icon->total, 0);
+    EXPECT_EQ(QuestPopup::Max({3, 9, 2}), 9);
+    EXPECT_EQ(QuestPopup::Max({-4, -2}), -2);
+    EXPECT_EQ(QuestPopup::Max({}), 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/player/PartyData.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Sprite.h"
 #include "tests/quests/QuestScreen.h"
 
@@ -141,6 +143,65 @@ TEST_F(WorldMapTest, ARowOpensItsPopupGrownUnderTheAreaListAfterItsGate) {
     const auto boss = OpenPopup(3);
     ASSERT_TRUE(boss);
     EXPECT_EQ(boss->GetGameObject()->Name(), "QuestSelectPopup_Boss(Clone)");
+}
+
+TEST_F(WorldMapTest, RecordsBeyondTheButtonsAndAnOpenAreaWithoutItsRowsAreLoggedAndOpenNothing) {
+    UserManager::MainWorld.clear();
+    World(1, 4, true);                               // open, but the world table has no row of area 4
+    World(1, 3, true);                               // its world row stands, but no stage of the area does
+    for (int i = 0; i < 12; ++i) World(1, 1, true);  // more than the map's buttons
+    LoadRows<ClientMainQuestData>({Stage(1, 1, 1, 3)});
+    OpenHome();
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "no area button for world record"));
+    ShowMap();
+    ASSERT_TRUE(Tap(World()->World1[0]->GetGameObject()));
+    Frame(30);
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "no world row for world 1 area 4"));
+    EXPECT_TRUE(PropertyUps().empty());
+    EXPECT_FALSE(home->Panel->Enabled());
+    EXPECT_EQ(ui->Controller->ActiveNodeName(), std::string(UIManager::kQuestList));
+
+    ASSERT_TRUE(Tap(World()->World1[1]->GetGameObject()));
+    Frame(30);
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "the quest list of area 3 did not open"));
+    EXPECT_FALSE(home->Panel->Enabled());
+    EXPECT_EQ(ui->Controller->ActiveNodeName(), std::string(UIManager::kQuestList));
+}
+
+TEST_F(WorldMapTest, ARowWhosePopupFailsLowersThePanelAndLeavesNoHalfMadePopup) {
+    const struct {
+        const char* name;
+        void (*fault)();
+        const char* logged;
+    } cases[] = {
+        {"no enemy rows", [] { LoadRows<ClientStageEnemyData>({}); }, "did not open"},
+        {"more drops than icon slots",
+         [] {
+             std::vector<J> drops;
+             for (int no = 1; no <= 30; ++no)
+                 drops.push_back(J{{"StageID", 1}, {"No", no}, {"Rate", 100}, {"ItemID", 100001}, {"DropLimit", 5}});
+             LoadRows<ClientStageDropItemData>(drops);
+         },
+         "lists more drops than the popup's"},
+        {"a party unit not held", [] { UserManager::Parties[0]->Unit2 = 999; }, "the unit is not held"},
+    };
+    OpenHome();
+    UserManager::PropertyUp("Area1Start", 200);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tables();
+        c.fault();
+        TapArea(0);
+        Click(List()->list[2]->QuestButton);  // stage 1
+        Frame(120);
+        EXPECT_FALSE(home->Panel->Enabled());
+        EXPECT_TRUE(Log().Contains(plat::log::Level::Error, c.logged))
+            << testing::PrintToString(Log().Lines(plat::log::Level::Error));
+        auto area = List()->GetTransform();
+        for (int i = 0; i < area->ChildCount(); ++i)
+            EXPECT_FALSE(area->GetChild(i)->GetGameObject()->GetComponent<QuestPopup>())
+                << area->GetChild(i)->GetGameObject()->Name();
+    }
 }
 
 }  // namespace
