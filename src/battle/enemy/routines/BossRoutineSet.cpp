@@ -26,7 +26,7 @@ plat::Task<> BossRoutineSet::BossMenheraRoutine(BossController& boss) {
     return RunRoutine(boss, MenheraKind());
 }
 plat::Task<> BossRoutineSet::BossMountRoutine(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, MountKind());
 }
 plat::Task<> BossRoutineSet::BossNetabareRoutine(BossController& boss) {
     return RunRoutine(boss, NetabareKind());
@@ -73,5 +73,6 @@ void BossRoutinesContent::Register() {
     hook = loaded.Add([](plat::Scene scene, plat::LoadSceneMode) {
         if (scene.Name() == BattleContent::kScene) Seam<IBossRoutines>::Register(routines);
     });
-    plat::assets::Content::Instance().AddAtlasSprites("BossAbilityIconAtlas", {"Ability_Stress", "Ability_Charge"});
+    plat::assets::Content::Instance().AddAtlasSprites("BossAbilityIconAtlas",
+                                                      {"Ability_Stress", "Ability_Charge", "Ability_RouletteUP"});
 }

@@ -77,19 +77,22 @@ bool Lottery(BossController& boss) {
     return won;
 }
 
-void SwitchOutAndRoulettes(BossController& boss, float interval) {
+plat::Task<> SwitchOutAndRoulettes(BossController& boss, const RoutineKind& kind, float interval) {
     if (!boss.IsChangeReserve && !boss.IsElementalChange &&
         DamageCalc::CheckWeaknessState(TargetState::BossToUnit) != WeaknessState::Good) {
         ++boss.localChangeAITime;
         boss.IsElementalDefChange = BossSideCalls::TimeChangeEnemyAI(boss, boss.localChangeAITime);
         boss.IsChangeReserve = true;
     }
-    if (!boss.IsElementalChange) {
-        if (!boss.IsElementalDefChange) return;
-        BossSideCalls::ShuffleAttribute(boss, interval * kRouletteShare, 2);
-    } else {
-        BossSideCalls::ShuffleAttribute(boss, interval * kRouletteShare, 1);
+    if (!boss.IsElementalChange && !boss.IsElementalDefChange) co_return;
+    const int checkType = boss.IsElementalChange ? 1 : 2;
+    float share = kRouletteShare;
+    if (kind.rouletteShare) {
+        plat::Ref<BossController> self(&boss);
+        share = co_await kind.rouletteShare(boss);
+        if (!self) co_return;
     }
+    BossSideCalls::ShuffleAttribute(boss, interval * share, checkType);
     boss.IsElementalChange = false;
     boss.IsElementalDefChange = false;
 }
@@ -121,7 +124,17 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
         if (w.hasVoice) BossSideCalls::PlayVoice(boss, w.voice);
     }
     if (auto* slider = AttackSlider()) slider->SetMaxValue(interval);
-    SwitchOutAndRoulettes(boss, interval);
+    co_await SwitchOutAndRoulettes(boss, kind, interval);
+}
+
+// Every unit but the active one, in party order; each damage runs on by itself.
+void HitBench(UnitController& active, float rate) {
+    auto units = UnitManager::Instance();
+    if (!units) return;
+    for (const auto& u : units->Units) {
+        if (!u || u.Get() == &active) continue;
+        u->DotDamage(DamageCalc::Boss2TargetUnit(rate, *u), u->GetTransform());
+    }
 }
 
 // The cut-in holds the battle in SkillActivation; whatever fails inside it, the unit moves again and the
@@ -150,6 +163,7 @@ plat::Task<> CutIn(BossController& boss, const RoutineKind& kind) {
         auto unit = ActiveUnit();
         if (!unit) throw std::runtime_error("no active unit for the cut-in");
         unit->StopAnimation(false);
+        if (use.hitsBench) HitBench(*unit, use.rate);
         unit->Damage(use.rate, 0, true);
         battle->StateChange(BattleState::Play);
         if (use.then)
@@ -165,27 +179,28 @@ plat::Task<> CutIn(BossController& boss, const RoutineKind& kind) {
     std::rethrow_exception(failed);
 }
 
-void NormalStrike(BossController& boss, const RoutineKind& kind, float rate) {
+plat::Task<> NormalStrike(BossController& boss, const RoutineKind& kind, float rate) {
     // Draw order: the strike chance (kinds that have one), then the miss.
     if (kind.attackRateDraw) {
         const float chance = plat::Random::Value();
-        if (!boss.BossData || boss.BossData->BossAttackRate < chance) return;
+        if (!boss.BossData || boss.BossData->BossAttackRate < chance) co_return;
     }
     auto unit = ActiveUnit();
     const float r = plat::Random::Value();
-    if (!unit) return;
+    if (!unit) co_return;
     const float d = AbilityManager::GetUnitValue(*unit, AbilityCategory::DeadlyAvoid);
     const float a = AbilityManager::GetUnitValue(*unit, AbilityCategory::AvoidUp);
     const float c = BuffManager::GetEnemyValue(boss, AbilityCategory::AttackAccDown);
     if (r < d / 100.0f || r < a / 100.0f || r < c / 100.0f) {
         unit->Miss();
-        return;
+        co_return;
     }
     const int voice = kind.hitVoice ? kind.hitVoice(boss.attackType) : 0;
     if (voice >= 1 && voice <= 6)
         BossSideCalls::PlayVoice(boss, static_cast<Voice>(static_cast<int>(Voice::Attack1) + voice - 1));
     unit->Damage(rate, 0, false);
     if (kind.afterHit) kind.afterHit(boss, *unit);
+    if (kind.reaction) co_await kind.reaction(boss, *unit);
 }
 
 // Returns false when a queued switch-out ends the run.
@@ -195,7 +210,7 @@ plat::Task<bool> StrikeAndCycleEnd(BossController& boss, const RoutineKind& kind
         if (attack == 0)
             co_await CutIn(boss, kind);
         else
-            NormalStrike(boss, kind, rate);
+            co_await NormalStrike(boss, kind, rate);
     } catch (...) {
         // The strike is spent either way: the cycle restarts.
         boss.time = 0.0f;

@@ -31,6 +31,8 @@ struct RoutineKind {
         int ability = 0;
         // In place of adding the ability (Netabare's mark and lethal hit).
         std::function<void(BossController&, UnitController&)> then;
+        // The bench takes its share before the active unit's hit.
+        bool hitsBench = false;
     };
 
     // A king-style gate also skips a fallen boss; the others let a fallen active boss through.
@@ -54,6 +56,10 @@ struct RoutineKind {
     // The attack voice (1 to 6, 0 none) of a hit by attackType.
     std::function<int(int attackType)> hitVoice;
     std::function<void(BossController&, UnitController&)> afterHit;
+    // Awaited after a hit (and afterHit); it may hold the battle.
+    std::function<plat::Task<>(BossController&, UnitController&)> reaction;
+    // The share of the attack interval the roulette spins for, awaited just before it spins; unset: 0.75.
+    std::function<plat::Task<float>(BossController&)> rouletteShare;
     std::function<void(BossController&)> cycleEnd;  // before the next pick
     std::function<int(BossController&)> previewExtra;
     // Runs before the buff countdown on every run (Menhera's timed phases).
