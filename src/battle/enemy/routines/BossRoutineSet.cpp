@@ -20,7 +20,7 @@ plat::Task<> Nothing() {
 }  // namespace
 
 plat::Task<> BossRoutineSet::BossNetBenkeiRoutine(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, NetBenkeiKind());
 }
 plat::Task<> BossRoutineSet::BossMenheraRoutine(BossController& boss) {
     return RunRoutine(boss, MenheraKind());
@@ -61,8 +61,8 @@ plat::Task<> BossRoutineSet::BossArashiKing_Buff5_Routine(BossController&) {
 plat::Task<> BossRoutineSet::KingVelmora(BossController& boss) {
     return RunRoutine(boss, KingVelmoraKind());
 }
-plat::Task<> BossRoutineSet::CO_NetBenkeiCounter2(BossController&) {
-    return Nothing();
+plat::Task<> BossRoutineSet::CO_NetBenkeiCounter2(BossController& boss) {
+    return NetBenkeiCounter(boss);
 }
 
 void BossRoutinesContent::Register() {
@@ -73,6 +73,7 @@ void BossRoutinesContent::Register() {
     hook = loaded.Add([](plat::Scene scene, plat::LoadSceneMode) {
         if (scene.Name() == BattleContent::kScene) Seam<IBossRoutines>::Register(routines);
     });
-    plat::assets::Content::Instance().AddAtlasSprites("BossAbilityIconAtlas",
-                                                      {"Ability_Stress", "Ability_Charge", "Ability_RouletteUP"});
+    plat::assets::Content::Instance().AddAtlasSprites(
+        "BossAbilityIconAtlas",
+        {"Ability_Stress", "Ability_Charge", "Ability_RouletteUP", "Ability_NoChange", "Ability_Counter"});
 }

@@ -48,6 +48,10 @@ Pick AttackRand_Mount(BossController& boss) {
     return FromAI(boss, &BossEnemyAI::AttackRand_Mount);
 }
 
+Pick AttackRand_NetBenkei(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_NetBenkei);
+}
+
 bool IsPersonalityElementCheck(BossController& boss) {
     return boss.BossAI && boss.BossAI->IsPersonalityElementCheck();
 }

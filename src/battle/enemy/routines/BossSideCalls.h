@@ -20,6 +20,7 @@ Pick AttackRand_KingVelmora(BossController& boss);
 Pick AttackRand(BossController& boss);
 Pick AttackRand_Netabare(BossController& boss);
 Pick AttackRand_Mount(BossController& boss);
+Pick AttackRand_NetBenkei(BossController& boss);
 
 // The personality lottery and the timed switch-out draw of the boss's AI.
 bool IsPersonalityElementCheck(BossController& boss);

@@ -1,6 +1,7 @@
 #include "battle/enemy/routines/RoutineFrame.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -60,8 +61,15 @@ BossSideCalls::Pick SpecialPick(const BossController& boss) {
     return {0, first ? row->DamageRate1 : row->DamageRate2, speed > 0.0f ? boss.Speed / speed : 0.0f};
 }
 
+void SpecialCheck(BossController& boss, const RoutineKind& kind) {
+    if (kind.specialCheck)
+        kind.specialCheck(boss);
+    else
+        boss.SpecialSkillCheck();
+}
+
 void Pick(BossController& boss, const RoutineKind& kind) {
-    boss.SpecialSkillCheck();
+    SpecialCheck(boss, kind);
     if (boss.IsSpecialSkill) {
         boss.AttackRate = SpecialPick(boss);
         return;
@@ -110,7 +118,7 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
     const auto [attack, rate, interval] = boss.AttackRate;
     if (attack == 0) {
         if (manager) co_await manager->ChangeFillImage(4);
-        PlayState(boss, "Wait", 1.0f);
+        PlayState(boss, "Wait", kind.specialWaitSpeed);
         if (boss.DeathBlow3) boss.DeathBlow3->Play();
         BossSideCalls::PlayVoice(boss, Voice::CriticalWait);
         boss.attackType = 1;
@@ -128,12 +136,14 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
 }
 
 // Every unit but the active one, in party order; each damage runs on by itself.
-void HitBench(UnitController& active, float rate) {
+void HitBench(UnitController& active, const RoutineKind::Special& use) {
     auto units = UnitManager::Instance();
     if (!units) return;
+    const float rate = use.benchRate >= 0.0f ? use.benchRate : use.rate;
     for (const auto& u : units->Units) {
         if (!u || u.Get() == &active) continue;
         u->DotDamage(DamageCalc::Boss2TargetUnit(rate, *u), u->GetTransform());
+        if (use.benchAbility) AddUnitAbility(*u, use.ability);
     }
 }
 
@@ -163,7 +173,7 @@ plat::Task<> CutIn(BossController& boss, const RoutineKind& kind) {
         auto unit = ActiveUnit();
         if (!unit) throw std::runtime_error("no active unit for the cut-in");
         unit->StopAnimation(false);
-        if (use.hitsBench) HitBench(*unit, use.rate);
+        if (use.hitsBench) HitBench(*unit, use);
         unit->Damage(use.rate, 0, true);
         battle->StateChange(BattleState::Play);
         if (use.then)
@@ -224,7 +234,7 @@ plat::Task<bool> StrikeAndCycleEnd(BossController& boss, const RoutineKind& kind
     try {
         if (auto manager = BossManager::Instance()) co_await manager->ChangeFillImage(1);
         if (!self) co_return false;
-        boss.SpecialSkillCheck();
+        SpecialCheck(boss, kind);
         if (kind.cycleEnd) kind.cycleEnd(boss);
         if (boss.IsSpecialSkill) {
             boss.AttackRate = SpecialPick(boss);
@@ -312,12 +322,13 @@ void AddUnitAbility(UnitController& unit, int abilityID) {
     BuffManager::Add(unit, abilityID);
 }
 
-plat::Task<> CountBuffsDown(BossController& boss, bool refresh) {
+plat::Task<> CountBuffsDown(BossController& boss, bool refresh, bool logTime) {
     // Subtract and drop first, so a late icon refresh can neither skip nor double a step.
     for (int i = 0; i < boss.Buffs.Count(); ++i) {
         auto buff = boss.Buffs[i];
         if (!buff || buff->KeepType != BuffData::kKeepTimed) continue;
         buff->Time -= kTick;
+        if (logTime) plat::log::Info(std::to_string(std::fmod(buff->Time, 1.0f)));
         if (buff->Time <= 0.0f) boss.Buffs.RemoveAt(i--);
     }
     if (!refresh) co_return;
@@ -342,7 +353,8 @@ plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind) {
         }
         if (kind.beforeCountdown) co_await kind.beforeCountdown(boss);
         if (!self) co_return;
-        if (kind.countsWhenDead || !boss.IsDead) co_await CountBuffsDown(boss, kind.countdownRefreshesIcons);
+        if (kind.countsWhenDead || !boss.IsDead)
+            co_await CountBuffsDown(boss, kind.countdownRefreshesIcons, kind.countdownLogsTime);
     } catch (const std::exception& e) {
         plat::log::Error(std::string("Boss routine failed: ") + e.what());
     }

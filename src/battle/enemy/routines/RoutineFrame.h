@@ -33,6 +33,9 @@ struct RoutineKind {
         std::function<void(BossController&, UnitController&)> then;
         // The bench takes its share before the active unit's hit.
         bool hitsBench = false;
+        // The bench's own rate (below 0: the active unit's) and whether it also takes the ability.
+        float benchRate = -1.0f;
+        bool benchAbility = false;
     };
 
     // A king-style gate also skips a fallen boss; the others let a fallen active boss through.
@@ -65,6 +68,12 @@ struct RoutineKind {
     // Runs before the buff countdown on every run (Menhera's timed phases).
     std::function<plat::Task<>(BossController&)> beforeCountdown;
     bool countdownRefreshesIcons = false;
+    // Logs each timed buff's time left (mod 1) as it counts down.
+    bool countdownLogsTime = false;
+    // The speed of the special wind-up's "Wait".
+    float specialWaitSpeed = 1.0f;
+    // In place of the boss's own special-skill check at the entry and at cycle ends.
+    std::function<void(BossController&)> specialCheck;
 };
 
 // One run of a boss routine on one tick.
@@ -72,7 +81,7 @@ plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind);
 
 // Counts the boss's timed buffs down by 0.1 s and drops them at 0; with refresh, the icons of those left
 // are refreshed after the walk.
-plat::Task<> CountBuffsDown(BossController& boss, bool refresh);
+plat::Task<> CountBuffsDown(BossController& boss, bool refresh, bool logTime = false);
 
 // Adds the ability to the unit unless the id names no ability.
 void AddUnitAbility(UnitController& unit, int abilityID);
