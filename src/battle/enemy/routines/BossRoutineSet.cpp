@@ -32,13 +32,13 @@ plat::Task<> BossRoutineSet::BossNetabareRoutine(BossController& boss) {
     return RunRoutine(boss, NetabareKind());
 }
 plat::Task<> BossRoutineSet::BossBakuhaYokoku_S(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, BakuhaYokokuSKind());
 }
 plat::Task<> BossRoutineSet::BossBakuhaYokoku_M(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, BakuhaYokokuMKind());
 }
 plat::Task<> BossRoutineSet::BossBakuhaYokoku_L(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, BakuhaYokokuLKind());
 }
 plat::Task<> BossRoutineSet::BossArashiKingRoutine(BossController& boss) {
     return CountOnly(boss);
@@ -74,6 +74,6 @@ void BossRoutinesContent::Register() {
         if (scene.Name() == BattleContent::kScene) Seam<IBossRoutines>::Register(routines);
     });
     plat::assets::Content::Instance().AddAtlasSprites(
-        "BossAbilityIconAtlas",
-        {"Ability_Stress", "Ability_Charge", "Ability_RouletteUP", "Ability_NoChange", "Ability_Counter"});
+        "BossAbilityIconAtlas", {"Ability_Stress", "Ability_Charge", "Ability_RouletteUP", "Ability_NoChange",
+                                 "Ability_Counter", "Ability_Paralysis", "Ability_DamageUP"});
 }

@@ -52,6 +52,18 @@ Pick AttackRand_NetBenkei(BossController& boss) {
     return FromAI(boss, &BossEnemyAI::AttackRand_NetBenkei);
 }
 
+Pick AttackRand_BakuhaYokoku_S(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_BakuhaYokoku_S);
+}
+
+Pick AttackRand_BakuhaYokoku_M(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_BakuhaYokoku_M);
+}
+
+Pick AttackRand_BakuhaYokoku_L(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_BakuhaYokoku_L);
+}
+
 bool IsPersonalityElementCheck(BossController& boss) {
     return boss.BossAI && boss.BossAI->IsPersonalityElementCheck();
 }

@@ -21,6 +21,9 @@ Pick AttackRand(BossController& boss);
 Pick AttackRand_Netabare(BossController& boss);
 Pick AttackRand_Mount(BossController& boss);
 Pick AttackRand_NetBenkei(BossController& boss);
+Pick AttackRand_BakuhaYokoku_S(BossController& boss);
+Pick AttackRand_BakuhaYokoku_M(BossController& boss);
+Pick AttackRand_BakuhaYokoku_L(BossController& boss);
 
 // The personality lottery and the timed switch-out draw of the boss's AI.
 bool IsPersonalityElementCheck(BossController& boss);

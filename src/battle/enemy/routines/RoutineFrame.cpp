@@ -122,6 +122,7 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
         if (boss.DeathBlow3) boss.DeathBlow3->Play();
         BossSideCalls::PlayVoice(boss, Voice::CriticalWait);
         boss.attackType = 1;
+        if (kind.afterSpecialWindUp) kind.afterSpecialWindUp(boss);
     } else {
         const RoutineKind::WindUp w = kind.windUp(attack);
         if (manager) co_await manager->ChangeFillImage(w.fill);
@@ -240,7 +241,7 @@ plat::Task<bool> StrikeAndCycleEnd(BossController& boss, const RoutineKind& kind
             boss.AttackRate = SpecialPick(boss);
         } else {
             boss.AttackCategory = EnemyAttackCategory::NormalAttack;
-            boss.AttackRate = kind.picker(boss);
+            boss.AttackRate = kind.cyclePicker ? kind.cyclePicker(boss) : kind.picker(boss);
         }
         boss.IsElementalChange = Lottery(boss);
     } catch (...) {
@@ -347,9 +348,12 @@ plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind) {
     try {
         auto manager = BossManager::Instance();
         const bool active = manager && manager->Active() == &boss;
-        if (active && boss.IsAppear && !(kind.gateSkipsDead && boss.IsDead)) {
+        if (active && (boss.IsAppear || !kind.gateNeedsAppear) && !(kind.gateSkipsDead && boss.IsDead)) {
             const bool goOn = co_await AttackTick(boss, kind);
             if (!self || !goOn) co_return;
+        } else if (kind.deadTick && boss.IsDead) {
+            kind.deadTick(boss);
+            co_return;
         }
         if (kind.beforeCountdown) co_await kind.beforeCountdown(boss);
         if (!self) co_return;

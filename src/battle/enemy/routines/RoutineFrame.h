@@ -74,6 +74,14 @@ struct RoutineKind {
     float specialWaitSpeed = 1.0f;
     // In place of the boss's own special-skill check at the entry and at cycle ends.
     std::function<void(BossController&)> specialCheck;
+    // The gate also asks for the boss's own entry.
+    bool gateNeedsAppear = true;
+    // A fallen boss's tick in place of its buff countdown.
+    std::function<void(BossController&)> deadTick;
+    // The cycle-end picker where it differs from the entry's.
+    std::function<BossSideCalls::Pick(BossController&)> cyclePicker;
+    // After the wind-up of a special pick.
+    std::function<void(BossController&)> afterSpecialWindUp;
 };
 
 // One run of a boss routine on one tick.
