@@ -4,6 +4,7 @@
 
 #include "battle/BuffManager.h"
 #include "data/master/ClientAbilityData.h"
+#include "data/master/ClientBossSpecialSkillData.h"
 #include "tests/battle/enemy/routines/RoutineFixture.h"
 
 namespace {
@@ -104,6 +105,39 @@ TEST_F(BakuhaYokokuTest, OnlyTheSmallerSizesBombWithTheirSecondAttack) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(BakuhaYokokuTest, TheLargeSizesSpecialWindUpRewritesItsSpeedSoTheNextSpecialDividesAgain) {
+    enemyRows.clear();
+    AddEnemyRow(1007);
+    enemyRows.back()["BossAttackRate"] = 1.0;
+    draws->SetStrict(false);
+    BossController& large = Start(1007);
+    RunUntil([&] { return !large.isFirst; });
+    LoadRows<ClientBossSpecialSkillData>({{{"SpecialSkillID", 1},
+                                           {"RateID", 1},
+                                           {"DamageRate1", 2.0},
+                                           {"Speed1", 2.0},
+                                           {"AbilityID1", 171},
+                                           {"DamageRate2", 1.0},
+                                           {"Speed2", 2.0},
+                                           {"AbilityID2", 172},
+                                           {"CutinTime", 300}}});
+    large.BossSpecialSkillData = ClientBossSpecialSkillData::Instance()->Find(1);
+    large.Speed = 4.0f;
+    large.AttackRate = {0, 2.0f, large.Speed / 2.0f};
+    large.isFirst = true;
+    AdvanceGameMs(100);
+    EXPECT_TRUE(Playing("Wait"));
+    EXPECT_FLOAT_EQ(large.Speed, 2.0f);
+    std::get<2>(large.AttackRate) = large.time + 0.05f;
+    AdvanceGameMs(100);
+    EXPECT_TRUE(Playing("Deathblow"));
+    EXPECT_EQ(battle->CurrentState(), BattleState::SkillActivation);
+    ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::Play; }));
+    EXPECT_TRUE(Hit());
+    EXPECT_TRUE(Has(171));
+    EXPECT_FALSE(Has(172));
 }
 
 }  // namespace
