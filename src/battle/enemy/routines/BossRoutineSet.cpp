@@ -20,25 +20,25 @@ plat::Task<> Nothing() {
 }  // namespace
 
 plat::Task<> BossRoutineSet::BossNetBenkeiRoutine(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, NetBenkeiKind());
 }
 plat::Task<> BossRoutineSet::BossMenheraRoutine(BossController& boss) {
     return RunRoutine(boss, MenheraKind());
 }
 plat::Task<> BossRoutineSet::BossMountRoutine(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, MountKind());
 }
 plat::Task<> BossRoutineSet::BossNetabareRoutine(BossController& boss) {
     return RunRoutine(boss, NetabareKind());
 }
 plat::Task<> BossRoutineSet::BossBakuhaYokoku_S(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, BakuhaYokokuSKind());
 }
 plat::Task<> BossRoutineSet::BossBakuhaYokoku_M(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, BakuhaYokokuMKind());
 }
 plat::Task<> BossRoutineSet::BossBakuhaYokoku_L(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, BakuhaYokokuLKind());
 }
 plat::Task<> BossRoutineSet::BossArashiKingRoutine(BossController& boss) {
     return CountOnly(boss);
@@ -61,8 +61,8 @@ plat::Task<> BossRoutineSet::BossArashiKing_Buff5_Routine(BossController&) {
 plat::Task<> BossRoutineSet::KingVelmora(BossController& boss) {
     return RunRoutine(boss, KingVelmoraKind());
 }
-plat::Task<> BossRoutineSet::CO_NetBenkeiCounter2(BossController&) {
-    return Nothing();
+plat::Task<> BossRoutineSet::CO_NetBenkeiCounter2(BossController& boss) {
+    return NetBenkeiCounter(boss);
 }
 
 void BossRoutinesContent::Register() {
@@ -73,5 +73,7 @@ void BossRoutinesContent::Register() {
     hook = loaded.Add([](plat::Scene scene, plat::LoadSceneMode) {
         if (scene.Name() == BattleContent::kScene) Seam<IBossRoutines>::Register(routines);
     });
-    plat::assets::Content::Instance().AddAtlasSprites("BossAbilityIconAtlas", {"Ability_Stress", "Ability_Charge"});
+    plat::assets::Content::Instance().AddAtlasSprites(
+        "BossAbilityIconAtlas", {"Ability_Stress", "Ability_Charge", "Ability_RouletteUP", "Ability_NoChange",
+                                 "Ability_Counter", "Ability_Paralysis", "Ability_DamageUP"});
 }

@@ -1,5 +1,7 @@
 #include "battle/enemy/routines/BossSideCalls.h"
 
+#include <string>
+
 #include "battle/Seam.h"
 #include "battle/enemy/BattleBossUI.h"
 #include "battle/enemy/BattleScenario.h"
@@ -40,6 +42,26 @@ Pick AttackRand(BossController& boss) {
 
 Pick AttackRand_Netabare(BossController& boss) {
     return FromAI(boss, &BossEnemyAI::AttackRand_Netabare);
+}
+
+Pick AttackRand_Mount(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_Mount);
+}
+
+Pick AttackRand_NetBenkei(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_NetBenkei);
+}
+
+Pick AttackRand_BakuhaYokoku_S(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_BakuhaYokoku_S);
+}
+
+Pick AttackRand_BakuhaYokoku_M(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_BakuhaYokoku_M);
+}
+
+Pick AttackRand_BakuhaYokoku_L(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_BakuhaYokoku_L);
 }
 
 bool IsPersonalityElementCheck(BossController& boss) {
@@ -92,21 +114,35 @@ void PlayVoice(BossController& boss, Voice voice) {
     }
 }
 
-plat::Task<> BossMenheraBuff() {
-    if (menheraBuffTalk) {
-        auto talk = menheraBuffTalk;
+namespace {
+
+// A timed talk line of the battle scene, or the test's talk in its place.
+plat::Task<> TimedLine(const std::function<plat::Task<>()>& replaced, plat::Task<> (BattleScenario::*line)(),
+                       const char* name) {
+    if (replaced) {
+        auto talk = replaced;
         co_await talk();
         co_return;
     }
     auto* scenario = dynamic_cast<BattleScenario*>(Seam<IBattleScenario>::Find());
     if (!scenario) {
         // Without the scene's talks the line's time still passes, so the phase keeps its length.
-        plat::log::Warning("BattleScenario is nothing: the Menhera line is not shown");
+        plat::log::Warning(std::string("BattleScenario is nothing: the ") + name + " line is not shown");
         co_await plat::Delay(1500);
         co_return;
     }
-    auto line = scenario->BossMenheraBuff();
-    co_await line;
+    auto shown = (scenario->*line)();
+    co_await shown;
+}
+
+}  // namespace
+
+plat::Task<> BossMenheraBuff() {
+    return TimedLine(menheraBuffTalk, &BattleScenario::BossMenheraBuff, "Menhera");
+}
+
+plat::Task<> BossMountBuff() {
+    return TimedLine(mountBuffTalk, &BattleScenario::BossMountBuff, "Mount");
 }
 
 plat::Task<> BuffIconReplace(BossController& boss, const std::shared_ptr<BuffData>& buff) {

@@ -19,6 +19,11 @@ using Pick = std::tuple<int, float, float>;
 Pick AttackRand_KingVelmora(BossController& boss);
 Pick AttackRand(BossController& boss);
 Pick AttackRand_Netabare(BossController& boss);
+Pick AttackRand_Mount(BossController& boss);
+Pick AttackRand_NetBenkei(BossController& boss);
+Pick AttackRand_BakuhaYokoku_S(BossController& boss);
+Pick AttackRand_BakuhaYokoku_M(BossController& boss);
+Pick AttackRand_BakuhaYokoku_L(BossController& boss);
 
 // The personality lottery and the timed switch-out draw of the boss's AI.
 bool IsPersonalityElementCheck(BossController& boss);
@@ -47,6 +52,9 @@ void PlayVoice(BossController& boss, Voice voice);
 // The Menhera buff line of the battle scene's talks. Tests may put another talk in its place.
 plat::Task<> BossMenheraBuff();
 inline std::function<plat::Task<>()> menheraBuffTalk;
+// The Mount buff line, the same way.
+plat::Task<> BossMountBuff();
+inline std::function<plat::Task<>()> mountBuffTalk;
 
 // Refreshes the boss panel's icon of one buff.
 plat::Task<> BuffIconReplace(BossController& boss, const std::shared_ptr<BuffData>& buff);

@@ -1,6 +1,7 @@
 #include "battle/enemy/routines/RoutineFrame.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -60,8 +61,15 @@ BossSideCalls::Pick SpecialPick(const BossController& boss) {
     return {0, first ? row->DamageRate1 : row->DamageRate2, speed > 0.0f ? boss.Speed / speed : 0.0f};
 }
 
+void SpecialCheck(BossController& boss, const RoutineKind& kind) {
+    if (kind.specialCheck)
+        kind.specialCheck(boss);
+    else
+        boss.SpecialSkillCheck();
+}
+
 void Pick(BossController& boss, const RoutineKind& kind) {
-    boss.SpecialSkillCheck();
+    SpecialCheck(boss, kind);
     if (boss.IsSpecialSkill) {
         boss.AttackRate = SpecialPick(boss);
         return;
@@ -77,19 +85,22 @@ bool Lottery(BossController& boss) {
     return won;
 }
 
-void SwitchOutAndRoulettes(BossController& boss, float interval) {
+plat::Task<> SwitchOutAndRoulettes(BossController& boss, const RoutineKind& kind, float interval) {
     if (!boss.IsChangeReserve && !boss.IsElementalChange &&
         DamageCalc::CheckWeaknessState(TargetState::BossToUnit) != WeaknessState::Good) {
         ++boss.localChangeAITime;
         boss.IsElementalDefChange = BossSideCalls::TimeChangeEnemyAI(boss, boss.localChangeAITime);
         boss.IsChangeReserve = true;
     }
-    if (!boss.IsElementalChange) {
-        if (!boss.IsElementalDefChange) return;
-        BossSideCalls::ShuffleAttribute(boss, interval * kRouletteShare, 2);
-    } else {
-        BossSideCalls::ShuffleAttribute(boss, interval * kRouletteShare, 1);
+    if (!boss.IsElementalChange && !boss.IsElementalDefChange) co_return;
+    const int checkType = boss.IsElementalChange ? 1 : 2;
+    float share = kRouletteShare;
+    if (kind.rouletteShare) {
+        plat::Ref<BossController> self(&boss);
+        share = co_await kind.rouletteShare(boss);
+        if (!self) co_return;
     }
+    BossSideCalls::ShuffleAttribute(boss, interval * share, checkType);
     boss.IsElementalChange = false;
     boss.IsElementalDefChange = false;
 }
@@ -107,10 +118,11 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
     const auto [attack, rate, interval] = boss.AttackRate;
     if (attack == 0) {
         if (manager) co_await manager->ChangeFillImage(4);
-        PlayState(boss, "Wait", 1.0f);
+        PlayState(boss, "Wait", kind.specialWaitSpeed);
         if (boss.DeathBlow3) boss.DeathBlow3->Play();
         BossSideCalls::PlayVoice(boss, Voice::CriticalWait);
         boss.attackType = 1;
+        if (kind.afterSpecialWindUp) kind.afterSpecialWindUp(boss);
     } else {
         const RoutineKind::WindUp w = kind.windUp(attack);
         if (manager) co_await manager->ChangeFillImage(w.fill);
@@ -121,7 +133,19 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
         if (w.hasVoice) BossSideCalls::PlayVoice(boss, w.voice);
     }
     if (auto* slider = AttackSlider()) slider->SetMaxValue(interval);
-    SwitchOutAndRoulettes(boss, interval);
+    co_await SwitchOutAndRoulettes(boss, kind, interval);
+}
+
+// Every unit but the active one, in party order; each damage runs on by itself.
+void HitBench(UnitController& active, const RoutineKind::Special& use) {
+    auto units = UnitManager::Instance();
+    if (!units) return;
+    const float rate = use.benchRate >= 0.0f ? use.benchRate : use.rate;
+    for (const auto& u : units->Units) {
+        if (!u || u.Get() == &active) continue;
+        u->DotDamage(DamageCalc::Boss2TargetUnit(rate, *u), u->GetTransform());
+        if (use.benchAbility) AddUnitAbility(*u, use.ability);
+    }
 }
 
 // The cut-in holds the battle in SkillActivation; whatever fails inside it, the unit moves again and the
@@ -150,6 +174,7 @@ plat::Task<> CutIn(BossController& boss, const RoutineKind& kind) {
         auto unit = ActiveUnit();
         if (!unit) throw std::runtime_error("no active unit for the cut-in");
         unit->StopAnimation(false);
+        if (use.hitsBench) HitBench(*unit, use);
         unit->Damage(use.rate, 0, true);
         battle->StateChange(BattleState::Play);
         if (use.then)
@@ -165,27 +190,28 @@ plat::Task<> CutIn(BossController& boss, const RoutineKind& kind) {
     std::rethrow_exception(failed);
 }
 
-void NormalStrike(BossController& boss, const RoutineKind& kind, float rate) {
+plat::Task<> NormalStrike(BossController& boss, const RoutineKind& kind, float rate) {
     // Draw order: the strike chance (kinds that have one), then the miss.
     if (kind.attackRateDraw) {
         const float chance = plat::Random::Value();
-        if (!boss.BossData || boss.BossData->BossAttackRate < chance) return;
+        if (!boss.BossData || boss.BossData->BossAttackRate < chance) co_return;
     }
     auto unit = ActiveUnit();
     const float r = plat::Random::Value();
-    if (!unit) return;
+    if (!unit) co_return;
     const float d = AbilityManager::GetUnitValue(*unit, AbilityCategory::DeadlyAvoid);
     const float a = AbilityManager::GetUnitValue(*unit, AbilityCategory::AvoidUp);
     const float c = BuffManager::GetEnemyValue(boss, AbilityCategory::AttackAccDown);
     if (r < d / 100.0f || r < a / 100.0f || r < c / 100.0f) {
         unit->Miss();
-        return;
+        co_return;
     }
     const int voice = kind.hitVoice ? kind.hitVoice(boss.attackType) : 0;
     if (voice >= 1 && voice <= 6)
         BossSideCalls::PlayVoice(boss, static_cast<Voice>(static_cast<int>(Voice::Attack1) + voice - 1));
     unit->Damage(rate, 0, false);
     if (kind.afterHit) kind.afterHit(boss, *unit);
+    if (kind.reaction) co_await kind.reaction(boss, *unit);
 }
 
 // Returns false when a queued switch-out ends the run.
@@ -195,7 +221,7 @@ plat::Task<bool> StrikeAndCycleEnd(BossController& boss, const RoutineKind& kind
         if (attack == 0)
             co_await CutIn(boss, kind);
         else
-            NormalStrike(boss, kind, rate);
+            co_await NormalStrike(boss, kind, rate);
     } catch (...) {
         // The strike is spent either way: the cycle restarts.
         boss.time = 0.0f;
@@ -209,13 +235,13 @@ plat::Task<bool> StrikeAndCycleEnd(BossController& boss, const RoutineKind& kind
     try {
         if (auto manager = BossManager::Instance()) co_await manager->ChangeFillImage(1);
         if (!self) co_return false;
-        boss.SpecialSkillCheck();
+        SpecialCheck(boss, kind);
         if (kind.cycleEnd) kind.cycleEnd(boss);
         if (boss.IsSpecialSkill) {
             boss.AttackRate = SpecialPick(boss);
         } else {
             boss.AttackCategory = EnemyAttackCategory::NormalAttack;
-            boss.AttackRate = kind.picker(boss);
+            boss.AttackRate = kind.cyclePicker ? kind.cyclePicker(boss) : kind.picker(boss);
         }
         boss.IsElementalChange = Lottery(boss);
     } catch (...) {
@@ -297,12 +323,13 @@ void AddUnitAbility(UnitController& unit, int abilityID) {
     BuffManager::Add(unit, abilityID);
 }
 
-plat::Task<> CountBuffsDown(BossController& boss, bool refresh) {
+plat::Task<> CountBuffsDown(BossController& boss, bool refresh, bool logTime) {
     // Subtract and drop first, so a late icon refresh can neither skip nor double a step.
     for (int i = 0; i < boss.Buffs.Count(); ++i) {
         auto buff = boss.Buffs[i];
         if (!buff || buff->KeepType != BuffData::kKeepTimed) continue;
         buff->Time -= kTick;
+        if (logTime) plat::log::Info(std::to_string(std::fmod(buff->Time, 1.0f)));
         if (buff->Time <= 0.0f) boss.Buffs.RemoveAt(i--);
     }
     if (!refresh) co_return;
@@ -321,13 +348,17 @@ plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind) {
     try {
         auto manager = BossManager::Instance();
         const bool active = manager && manager->Active() == &boss;
-        if (active && boss.IsAppear && !(kind.gateSkipsDead && boss.IsDead)) {
+        if (active && (boss.IsAppear || !kind.gateNeedsAppear) && !(kind.gateSkipsDead && boss.IsDead)) {
             const bool goOn = co_await AttackTick(boss, kind);
             if (!self || !goOn) co_return;
+        } else if (kind.deadTick && boss.IsDead) {
+            kind.deadTick(boss);
+            co_return;
         }
         if (kind.beforeCountdown) co_await kind.beforeCountdown(boss);
         if (!self) co_return;
-        if (kind.countsWhenDead || !boss.IsDead) co_await CountBuffsDown(boss, kind.countdownRefreshesIcons);
+        if (kind.countsWhenDead || !boss.IsDead)
+            co_await CountBuffsDown(boss, kind.countdownRefreshesIcons, kind.countdownLogsTime);
     } catch (const std::exception& e) {
         plat::log::Error(std::string("Boss routine failed: ") + e.what());
     }

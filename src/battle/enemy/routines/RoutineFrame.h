@@ -31,6 +31,11 @@ struct RoutineKind {
         int ability = 0;
         // In place of adding the ability (Netabare's mark and lethal hit).
         std::function<void(BossController&, UnitController&)> then;
+        // The bench takes its share before the active unit's hit.
+        bool hitsBench = false;
+        // The bench's own rate (below 0: the active unit's) and whether it also takes the ability.
+        float benchRate = -1.0f;
+        bool benchAbility = false;
     };
 
     // A king-style gate also skips a fallen boss; the others let a fallen active boss through.
@@ -54,11 +59,29 @@ struct RoutineKind {
     // The attack voice (1 to 6, 0 none) of a hit by attackType.
     std::function<int(int attackType)> hitVoice;
     std::function<void(BossController&, UnitController&)> afterHit;
+    // Awaited after a hit (and afterHit); it may hold the battle.
+    std::function<plat::Task<>(BossController&, UnitController&)> reaction;
+    // The share of the attack interval the roulette spins for, awaited just before it spins; unset: 0.75.
+    std::function<plat::Task<float>(BossController&)> rouletteShare;
     std::function<void(BossController&)> cycleEnd;  // before the next pick
     std::function<int(BossController&)> previewExtra;
     // Runs before the buff countdown on every run (Menhera's timed phases).
     std::function<plat::Task<>(BossController&)> beforeCountdown;
     bool countdownRefreshesIcons = false;
+    // Logs each timed buff's time left (mod 1) as it counts down.
+    bool countdownLogsTime = false;
+    // The speed of the special wind-up's "Wait".
+    float specialWaitSpeed = 1.0f;
+    // In place of the boss's own special-skill check at the entry and at cycle ends.
+    std::function<void(BossController&)> specialCheck;
+    // The gate also asks for the boss's own entry.
+    bool gateNeedsAppear = true;
+    // A fallen boss's tick in place of its buff countdown.
+    std::function<void(BossController&)> deadTick;
+    // The cycle-end picker where it differs from the entry's.
+    std::function<BossSideCalls::Pick(BossController&)> cyclePicker;
+    // After the wind-up of a special pick.
+    std::function<void(BossController&)> afterSpecialWindUp;
 };
 
 // One run of a boss routine on one tick.
@@ -66,7 +89,7 @@ plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind);
 
 // Counts the boss's timed buffs down by 0.1 s and drops them at 0; with refresh, the icons of those left
 // are refreshed after the walk.
-plat::Task<> CountBuffsDown(BossController& boss, bool refresh);
+plat::Task<> CountBuffsDown(BossController& boss, bool refresh, bool logTime = false);
 
 // Adds the ability to the unit unless the id names no ability.
 void AddUnitAbility(UnitController& unit, int abilityID);
