@@ -261,29 +261,11 @@ int BossEnemyAI::PersonalLot(std::pair<int32_t, int32_t>& current, bool attackSi
 }
 
 bool BossEnemyAI::TimeChangeEnemyAI(int time) {
-    switch (WalkChangeAI(changeAI.Get(), 1, time)) {
-        case ChangeAIWalkResult::Restart:
-            if (bossController) bossController->localChangeAITime = 0;
-            return false;
-        case ChangeAIWalkResult::Won:
-            return true;
-        case ChangeAIWalkResult::Quiet:
-            break;
-    }
-    return false;
+    return CombatantChangeAIWon(changeAI.Get(), time, bossController ? &bossController->localChangeAITime : nullptr);
 }
 
 bool BossEnemyAI::_TimeChangeEnemyAI(int time) {
-    switch (WalkChangeAI(changeAI.Get(), 1, time)) {
-        case ChangeAIWalkResult::Restart:
-            if (bossController) bossController->localChangeAITime = 0;
-            return false;
-        case ChangeAIWalkResult::Won:
-            return TimeChangeEnemy();
-        case ChangeAIWalkResult::Quiet:
-            break;
-    }
-    return false;
+    return TimeChangeEnemyAI(time) && TimeChangeEnemy();
 }
 
 bool BossEnemyAI::TimeChangeEnemy() {

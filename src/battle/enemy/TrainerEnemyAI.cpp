@@ -54,29 +54,12 @@ float TrainerEnemyAI::AttackRateLottery() {
 }
 
 bool TrainerEnemyAI::TimeChangeEnemyAI(int time) {
-    switch (WalkChangeAI(changeAI.Get(), 1, time)) {
-        case ChangeAIWalkResult::Restart:
-            if (trainerController) trainerController->localChangeAITime = 0;
-            return false;
-        case ChangeAIWalkResult::Won:
-            return true;
-        case ChangeAIWalkResult::Quiet:
-            break;
-    }
-    return false;
+    return CombatantChangeAIWon(changeAI.Get(), time,
+                                trainerController ? &trainerController->localChangeAITime : nullptr);
 }
 
 bool TrainerEnemyAI::_TimeChangeEnemyAI(int time) {
-    switch (WalkChangeAI(changeAI.Get(), 1, time)) {
-        case ChangeAIWalkResult::Restart:
-            if (trainerController) trainerController->localChangeAITime = 0;
-            return false;
-        case ChangeAIWalkResult::Won:
-            return TimeChangeEnemy();
-        case ChangeAIWalkResult::Quiet:
-            break;
-    }
-    return false;
+    return TimeChangeEnemyAI(time) && TimeChangeEnemy();
 }
 
 bool TrainerEnemyAI::TimeChangeEnemy() {
