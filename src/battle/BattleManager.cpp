@@ -59,9 +59,13 @@ void BattleManager::StateBack() {
     _State.SetValue(_BeforeState);
 }
 
+// The passive seam is there before any unit of the scene starts asking it.
+void BattleManager::Awake() {
+    BattlePassives::Attach(*GetGameObject());
+}
+
 void BattleManager::Start() {
     Neighbour<IBattleDirector>::Register(plat::Ref<BattleManager>(this));
-    BattlePassives::Attach(*GetGameObject());
     plat::ObserveEveryValueChanged(plat::Ref<BattleManager>(this), [](BattleManager& m) {
         return m.CurrentState();
     }).Subscribe([this](BattleState state) {

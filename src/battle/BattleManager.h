@@ -155,6 +155,7 @@ class BattleManager : public SingletonManager<BattleManager>, public IBattleDire
     const plat::Task<>& LoopTask() const { return loop_; }
 
   protected:
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
