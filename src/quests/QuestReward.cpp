@@ -135,8 +135,8 @@ void QuestReward::Fill(QuestReward& out, const ClientMainQuestData::Data& quest,
                 }
             // A group's weapon row names weapons that another stage of the group drops: nothing to list.
             if (!row) {
-                plat::log::Warning(fmt::format("weapon {} of stage {} has no drop row; no weapon is listed", weaponID,
-                                               quest.StageID));
+                plat::log::Warning(
+                    fmt::format("weapon {} of stage {} has no drop row; no weapon is listed", weaponID, quest.StageID));
                 break;
             }
             const float r = static_cast<float>(row->Rate);

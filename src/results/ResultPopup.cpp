@@ -100,7 +100,8 @@ plat::Template ResultPopup::Prefab() {
                     return plat::GameObject::Create(std::move(name), parent->GetTransform());
                 };
                 for (int i = 0; i < 3; ++i) {
-                    popup->MissionText[i] = child(root, fmt::format("MissionText{}", i + 1))->AddComponent<plat::Text>();
+                    popup->MissionText[i] =
+                        child(root, fmt::format("MissionText{}", i + 1))->AddComponent<plat::Text>();
                     auto unit = child(root, fmt::format("Unit{}", i + 1));
                     popup->UnitImage[i] = child(unit, "Image")->AddComponent<plat::Image>();
                     popup->UnitLevelText[i] = child(unit, "Level")->AddComponent<plat::Text>();

@@ -105,7 +105,8 @@ plat::Task<> ResultPopup1::Present(int stageID, bool firstClear) {
         auto row = ClientUnitData::Instance()->Find(unit->UnitID);
         if (!row) throw std::runtime_error(fmt::format("unit {} has no unit row", unit->UnitID));
         const int slot = row->Element == 1 ? 0 : row->Element == 2 ? 1 : 2;
-        if (rows[slot]) plat::log::Warning(fmt::format("Two units of element {}; slot {} shows the last", row->Element, slot + 1));
+        if (rows[slot])
+            plat::log::Warning(fmt::format("Two units of element {}; slot {} shows the last", row->Element, slot + 1));
         rows[slot] = row;
         after[slot] = unit;
         before[slot] = nullptr;

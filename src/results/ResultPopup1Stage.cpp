@@ -3,8 +3,8 @@
 #include <array>
 #include <exception>
 #include <stdexcept>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "data/master/ClientExpData.h"
 #include "data/master/ClientUnitData.h"
@@ -107,7 +107,8 @@ plat::Task<> ResultPopup1::PresentStage(const MainStageEndRes& res) {
         const auto& row = slots[i].row;
         if (!row) continue;
         auto& ui = Slots[i];
-        co_await ResultSteps::Show(ui.Frame, "CommonIconAtlas", std::string(ConstData::UnitRarerityFrame(row->Rarerity)));
+        co_await ResultSteps::Show(ui.Frame, "CommonIconAtlas",
+                                   std::string(ConstData::UnitRarerityFrame(row->Rarerity)));
         co_await ResultSteps::Show(ui.Image, "UnitIconAtlas", row->Thumbnail);
         co_await ResultSteps::Show(ui.AttributeFrame, "CommonIconAtlas",
                                    std::string(ConstData::AttributeRarerityFrame(row->Rarerity)));
@@ -143,8 +144,7 @@ plat::Task<> ResultPopup1::PresentStage(const MainStageEndRes& res) {
                 plat::log::Warning(fmt::format("No exp row for level {}; its step is skipped", u->Level + i));
                 continue;
             }
-            auto step =
-                ResultSteps::SlideTo(ui.Slider, static_cast<float>(i < g ? e->NextExp : a->Exp), kStep);
+            auto step = ResultSteps::SlideTo(ui.Slider, static_cast<float>(i < g ? e->NextExp : a->Exp), kStep);
             step.OnStart([slider = ui.Slider, min = e->Exp, max = e->NextExp] {
                 ResultSteps::SetRange(slider, static_cast<float>(min), static_cast<float>(max),
                                       static_cast<float>(min));
@@ -184,7 +184,8 @@ void ResultPopup1::StartRoulette(const MainStageEndRes& res, int stageID) {
     auto candidates = RouletteCandidates(stageID, held);
     const auto overlay = plat::assets::Resources::Load<plat::Template>(IStageRoulette::kOverlay);
     if (!overlay) {
-        plat::log::Error(fmt::format("The roulette \"{}\" is missing; the drop is not shown", IStageRoulette::kOverlay));
+        plat::log::Error(
+            fmt::format("The roulette \"{}\" is missing; the drop is not shown", IStageRoulette::kOverlay));
         return;
     }
     const auto canvas = plat::GameObject::Find("BreltBattleCanvas");

@@ -21,6 +21,6 @@ class IStageRoulette {
     static constexpr std::string_view kName = "RouletteController";
     static constexpr std::string_view kOverlay = "Scene/BreltPrefab/BattleResult_Roulette";
     virtual ~IStageRoulette() = default;
-    virtual plat::Task<> SetRoulette(std::vector<ClientStageDropItemData::Data> list, int dropItemID,
-                                     int dropItemCount, IRouletteOwner* owner, bool daily = false) = 0;
+    virtual plat::Task<> SetRoulette(std::vector<ClientStageDropItemData::Data> list, int dropItemID, int dropItemCount,
+                                     IRouletteOwner* owner, bool daily = false) = 0;
 };

@@ -154,9 +154,24 @@ TEST_F(ResultPresentation, TheDropCyclesItsListTwiceThenShowsTheDroppedThingWith
         int coins;
         std::vector<std::string> shown;
     } cases[] = {
-        {210001, "SystemVoice_019", "Item_CoinS", 200.0f / 128, 130, {exp, weapon, "Item_CoinS", exp, weapon, "Item_CoinS"}},
-        {210002, "SystemVoice_020", "Item_CoinM", 200.0f / 128, 130, {exp, weapon, "Item_CoinM", exp, weapon, "Item_CoinM"}},
-        {210003, "SystemVoice_021", "Item_CoinL", 200.0f / 128, 130, {exp, weapon, "Item_CoinL", exp, weapon, "Item_CoinL"}},
+        {210001,
+         "SystemVoice_019",
+         "Item_CoinS",
+         200.0f / 128,
+         130,
+         {exp, weapon, "Item_CoinS", exp, weapon, "Item_CoinS"}},
+        {210002,
+         "SystemVoice_020",
+         "Item_CoinM",
+         200.0f / 128,
+         130,
+         {exp, weapon, "Item_CoinM", exp, weapon, "Item_CoinM"}},
+        {210003,
+         "SystemVoice_021",
+         "Item_CoinL",
+         200.0f / 128,
+         130,
+         {exp, weapon, "Item_CoinL", exp, weapon, "Item_CoinL"}},
         // The weapon's extra row asks the item atlas, which has no weapon pictures.
         {5001, "SystemVoice_017", weapon, 2.0f, 120, {exp, weapon, exp, weapon}},
         {100001, "SystemVoice_016", exp, 200.0f / 128, 120, {exp, weapon, exp, weapon, exp}},

@@ -51,10 +51,10 @@ class ResultScreenFixture : public ManagerFixture {
         UnloadAllMasterTables();
         UserManager::Reset();
         auto& content = Content();
-        content.AddAtlasSprites(std::string(ConstData::CommonIconAtlas),
-                                {"RarityFrame_R", "RarityFrame_SR", "RarityFrame_SSR", "RarityAttributeFrame_R",
-                                 "RarityAttributeFrame_SR", "RarityAttributeFrame_SSR", "Element_1", "Element_2",
-                                 "Element_3"});
+        content.AddAtlasSprites(
+            std::string(ConstData::CommonIconAtlas),
+            {"RarityFrame_R", "RarityFrame_SR", "RarityFrame_SSR", "RarityAttributeFrame_R", "RarityAttributeFrame_SR",
+             "RarityAttributeFrame_SSR", "Element_1", "Element_2", "Element_3"});
         content.AddAtlasSprites(std::string(ConstData::UnitIconAtlas), {"Unit_101", "Unit_102", "Unit_103"});
         content.AddAtlasSprites(std::string(ConstData::ItemIconAtlas),
                                 {"Item_ExpS", "Item_CoinS", "Item_CoinM", "Item_CoinL", "Item_Rare"});
