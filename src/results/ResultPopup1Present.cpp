@@ -29,12 +29,7 @@ constexpr int SE_RARE_MARK = 97;
 constexpr int SE_EXP_BARS = 81;
 constexpr int SE_COIN_BOX = 70;
 constexpr int SE_COIN_COUNT = 98;
-constexpr int kCoinUp = 2;
-constexpr int kWeapon = 21;
-constexpr int kMoneyItem = 210001;
 constexpr float kBoxY = -220.0f;
-constexpr float kShownWidth = 200.0f;
-constexpr float kJumpPower = 50.0f;
 
 plat::Task<> Show(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
     return ResultSteps::Show(std::move(image), std::move(atlas), std::move(sprite));
@@ -46,27 +41,6 @@ void Place(const plat::Ref<plat::GameObject>& box, bool shown, float x, plat::Ve
     if (!shown) return;
     box->GetTransform()->SetLocalPosition({x, kBoxY, 0.0f});
     if (kept) *kept = {x, kBoxY, 0.0f};
-}
-
-void SetActive(const plat::Ref<plat::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
-
-template <class Widget>
-void SetActive(const plat::Ref<Widget>& widget, bool on) {
-    if (widget) widget->GetGameObject()->SetActive(on);
-}
-
-plat::Ref<plat::Image> ImageOf(const plat::Ref<plat::GameObject>& box, int child) {
-    if (!box || box->GetTransform()->ChildCount() <= child) return {};
-    return box->GetTransform()->GetChild(child)->GetGameObject()->GetComponent<plat::Image>();
-}
-
-// The image at its sprite's own size; its width, 0 when it has no sprite.
-float NativeWidth(const plat::Ref<plat::Image>& image) {
-    if (!image) return 0.0f;
-    image->SetNativeSize();
-    return image->GetSprite() ? image->GetTransform()->SizeDelta().x : 0.0f;
 }
 
 // A banner part that grows in: shown as it starts.
@@ -81,11 +55,6 @@ plat::Tween Grow(const plat::Ref<plat::GameObject>& part, float seconds, std::fu
 
 std::string Rate(float rate) {
     return fmt::format("{}", rate);
-}
-
-int ItemVoice(int type, int itemID) {
-    if (type == kCoinUp) return itemID >= kMoneyItem && itemID <= kMoneyItem + 2 ? 19 + (itemID - kMoneyItem) : 0;
-    return type == kWeapon ? 17 : 16;
 }
 
 }  // namespace
@@ -149,12 +118,12 @@ plat::Task<> ResultPopup1::Present(int stageID, bool firstClear) {
         auto banner = plat::Tweens::NewSequence();
         banner.OnStart([this, self] {
             if (!self) return;
-            for (const auto& icon : {Unit1UpIcon, Unit2UpIcon, Unit3UpIcon}) SetActive(icon, true);
+            for (const auto& icon : {Unit1UpIcon, Unit2UpIcon, Unit3UpIcon}) ResultSteps::SetActive(icon, true);
             ExpGuageAnim().Forget();
         });
         banner.Append(Grow(RareExpMark, 0.5f, [] { ResultSteps::PlaySE(SE_RARE_MARK); }));
         auto frame = Grow(RareExpFrame, 0.35f);
-        frame.OnComplete([text = RareExpText] { SetActive(text, true); });
+        frame.OnComplete([text = RareExpText] { ResultSteps::SetActive(text, true); });
         banner.Append(frame);
         banner.Append(ResultSteps::CountText(Slots[0].Exp, res.StageExp, res.StageExp + res.AddRareExp, 1.0f));
         for (int i = 1; i < 3; ++i)
@@ -179,8 +148,8 @@ plat::Task<> ResultPopup1::Present(int stageID, bool firstClear) {
         plat::log::Info(fmt::format("FirstDrop : {}", item ? item->Thumbnail : std::string()));
         if (!item) throw std::runtime_error(fmt::format("the first-clear item {} has no item row", stage.ItemID));
         if (FirstDropBox)
-            co_await OpenBox(FirstDropBox->GetTransform(), FirstDropPos, ImageOf(FirstDropBox, 0),
-                             ImageOf(FirstDropBox, 1), item->Thumbnail);
+            co_await OpenBox(FirstDropBox->GetTransform(), FirstDropPos, ResultSteps::ImageOf(FirstDropBox, 0),
+                             ResultSteps::ImageOf(FirstDropBox, 1), item->Thumbnail);
     }
 }
 
@@ -256,11 +225,11 @@ plat::Task<> ResultPopup1::PresentCoins() {
     auto banner = plat::Tweens::NewSequence();
     banner.Append(Grow(RareMoneyMark, 0.5f, [] { ResultSteps::PlaySE(SE_RARE_MARK); }));
     auto frame = Grow(RareMoneyFrame, 0.35f);
-    frame.OnComplete([text = RareMoneyText] { SetActive(text, true); });
+    frame.OnComplete([text = RareMoneyText] { ResultSteps::SetActive(text, true); });
     banner.Append(frame);
     const auto arrows = [this, self] {
         if (!self) return;
-        SetActive(MoneyUpIcon, true);
+        ResultSteps::SetActive(MoneyUpIcon, true);
         MoneyGuageAnim().Forget();
     };
     auto count = ResultSteps::CountText(CoinText, res.MoneyCount, res.MoneyCount + res.AddRareMoney, 1.0f);
@@ -279,133 +248,6 @@ plat::Task<> ResultPopup1::PresentCoins() {
     }
     banner.SetLink(GetGameObject());
     co_await banner;
-}
-
-plat::Task<> ResultPopup1::OpenBox(plat::Ref<plat::Transform> jumper, plat::Vector3 to, plat::Ref<plat::Image> closed,
-                                   plat::Ref<plat::Image> item, std::string thumbnail) {
-    co_await Show(item, "ItemIconAtlas", std::move(thumbnail));
-    const float w = NativeWidth(item);
-    auto jump = plat::Tweens::LocalJump(jumper, to, kJumpPower, 1, 0.2f);
-    jump.OnStart([closed, open = openBox_] {
-        if (closed && open) closed->SetSprite(open);
-    });
-    auto box = plat::Tweens::NewSequence();
-    box.Append(jump);
-    if (closed) box.Join(plat::Tweens::Scale(closed->GetTransform(), 0.0f, 0.3f));
-    if (item && w > 0.0f) {
-        box.Join(plat::Tweens::Scale(item->GetTransform(), kShownWidth / w, 0.2f));
-    } else {
-        plat::log::Warning("The box's item image has no width; it keeps its scale");
-    }
-    box.SetLink(GetGameObject());
-    co_await box;
-}
-
-plat::Task<> ResultPopup1::PresentDropCycle(int stageID, const MainQuestData& held) {
-    plat::Ref<ResultPopup1> self(this);
-    const auto& res = *Res;
-    plat::log::Info(fmt::format("IsStageClear : {}", ResultSteps::Word(held.IsClear)));
-    plat::log::Info(fmt::format("IsRareItem : {}", ResultSteps::Word(res.IsRareItem)));
-    if (DropBox) {
-        auto image = DropBox->GetComponent<plat::Image>();
-        auto jump = plat::Tweens::LocalJump(DropBox->GetTransform(), DropPos, kJumpPower, 1, 0.2f);
-        jump.OnStart([image, open = openBox_] {
-            if (image && open) image->SetSprite(open);
-        });
-        jump.SetLink(GetGameObject());
-        co_await jump;
-        if (!self) co_return;
-    }
-    drops = DropCycle(stageID, held, res.AddMoney, res.DropItemID);
-    SetActive(OverlayImage, true);
-    if (TresureBoxImage) co_await plat::Tweens::Scale(TresureBoxImage->GetTransform(), 1.0f, 0.2f);
-    if (!self) co_return;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& row : drops) {
-            if (row.IsWeapon) {
-                if (const auto weapon = ClientWeaponData::Instance()->Find(row.ItemID))
-                    co_await Show(ItemImage, "WeaponIconAtlas", weapon->Thumbnail);
-                else
-                    plat::log::Warning(fmt::format("The drop weapon {} has no weapon row", row.ItemID));
-            } else if (const auto item = ClientItemData::Instance()->Find(row.ItemID)) {
-                co_await Show(ItemImage, "ItemIconAtlas", item->Thumbnail);
-            } else {
-                plat::log::Warning(fmt::format("The drop item {} has no item row", row.ItemID));
-            }
-            if (!self) co_return;
-            SetActive(ItemImage, true);
-            co_await plat::Delay(50);
-            if (!self) co_return;
-        }
-    }
-}
-
-plat::Task<> ResultPopup1::PresentDropGot() {
-    plat::Ref<ResultPopup1> self(this);
-    const auto& res = *Res;
-    const auto data = ClientItemData::Instance()->Find(res.DropItemID);
-    if (!data) throw std::runtime_error(fmt::format("the dropped item {} has no item row", res.DropItemID));
-    const bool weapon = data->ObjectType == kWeapon;
-    std::string atlas = weapon ? "WeaponIconAtlas" : "ItemIconAtlas";
-    std::string thumbnail = data->Thumbnail;
-    if (weapon) {
-        thumbnail = ClientWeaponData::Instance()->Find(res.DropItemID)->Thumbnail;
-        co_await Show(ItemImage, atlas, thumbnail);
-        weaponData = ClientWeaponData::Instance()->Find(data->ItemID);
-        abilityData = ClientAbilityData::Instance()->Find(weaponData->AbilityID);
-    } else {
-        co_await Show(ItemImage, atlas, thumbnail);
-        SetActive(Star_Ga, false);
-    }
-    if (!self) co_return;
-    if (ItemGetImage) {
-        auto banner = plat::Tweens::Scale(ItemGetImage->GetTransform(), 1.0f, 0.2f);
-        banner.OnStart([image = ItemGetImage] { SetActive(image, true); });
-        banner.OnComplete([voice = ItemVoice(data->ObjectType, res.DropItemID)] {
-            if (voice) ResultSteps::PlayVoice(voice);
-        });
-        banner.SetLink(GetGameObject());
-        co_await banner;
-        if (!self) co_return;
-    }
-    co_await plat::Delay(1000);
-    if (!self) co_return;
-    for (const auto& image : {ItemGetImage, OverlayImage, TresureBoxImage, ItemImage}) SetActive(image, false);
-
-    // The box becomes the dropped thing, at its own size and shown 200 wide.
-    if (!DropBox) co_return;
-    auto image = DropBox->GetComponent<plat::Image>();
-    co_await Show(image, atlas, thumbnail);
-    if (!self) co_return;
-    if (weapon) co_await ShowStars(weaponData->Star);
-    if (!self) co_return;
-    const float w = NativeWidth(image);
-    if (w > 0.0f) {
-        DropBox->GetTransform()->SetLocalScale({kShownWidth / w, kShownWidth / w, kShownWidth / w});
-    } else {
-        plat::log::Warning("The drop box's image has no width; it keeps its scale");
-    }
-}
-
-plat::Task<> ResultPopup1::ShowStars(int star) {
-    if (star == 0) {
-        SetActive(Star_Ga, false);
-        co_return;
-    }
-    SetActive(Star_Ga, true);
-    if (star >= 1 && star <= 3) co_await Show(Star_Sp, "CommonIconAtlas", fmt::format("rare_star0{}", star));
-}
-
-plat::Task<> ResultPopup1::PresentRareBox() {
-    const auto& res = *Res;
-    if (!res.RareItemList || res.RareItemList->empty() || !res.RareItemList->front())
-        throw std::runtime_error("the rare item list is empty");
-    const int itemID = res.RareItemList->front()->ItemID;
-    const auto item = ClientItemData::Instance()->Find(itemID);
-    if (!item) throw std::runtime_error(fmt::format("the rare item {} has no item row", itemID));
-    if (!RareDropBox || RareDropBox->GetTransform()->ChildCount() < 1) co_return;
-    auto box = RareDropBox->GetTransform()->GetChild(0)->GetGameObject();
-    co_await OpenBox(box->GetTransform(), {0.0f, 0.0f, 0.0f}, ImageOf(box, 0), ImageOf(box, 1), item->Thumbnail);
 }
 
 plat::Task<> ResultPopup1::OpenRankUp(int current, int after) {

@@ -4,6 +4,7 @@
 
 #include "foundation/AtlasManager.h"
 #include "foundation/SoundManager.h"
+#include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
 
 plat::Task<> ResultSteps::Show(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
@@ -35,6 +36,17 @@ void ResultSteps::SetRange(const plat::Ref<plat::Slider>& slider, float min, flo
     slider->SetMinValue(min);
     slider->SetMaxValue(max);
     slider->SetValue(value);
+}
+
+plat::Ref<plat::Image> ResultSteps::ImageOf(const plat::Ref<plat::GameObject>& parent, int child) {
+    if (!parent || parent->GetTransform()->ChildCount() <= child) return {};
+    return parent->GetTransform()->GetChild(child)->GetGameObject()->GetComponent<plat::Image>();
+}
+
+float ResultSteps::NativeWidth(const plat::Ref<plat::Image>& image) {
+    if (!image) return 0.0f;
+    image->SetNativeSize();
+    return image->GetSprite() ? image->GetTransform()->SizeDelta().x : 0.0f;
 }
 
 void ResultSteps::PlaySE(int index) {

@@ -66,7 +66,7 @@ TEST_F(ResultPresentation, SlotsFollowTheElementAndTheBoxesFollowTheClearAndTheR
     }
 }
 
-TEST_F(ResultPresentation, EachLevelCrossedTakesOneBarSegmentAndTheLevelRisesAtItsEnd) {
+TEST_F(ResultPresentation, EachLevelCrossedTakesOneBarSegmentAndNothingIsStoredWhileTheScreenShows) {
     // Slot 1 stays at level 3, slot 2 climbs from level 2 to 4, slot 3 from 3 to 4.
     UserManager::Units[1]->Level = 2;
     UserManager::Units[1]->Exp = 150;
@@ -79,6 +79,7 @@ TEST_F(ResultPresentation, EachLevelCrossedTakesOneBarSegmentAndTheLevelRisesAtI
     };
     std::vector<Seen> slot2;
     std::vector<std::pair<float, float>> slot1;
+    int countingFrames = 0;
     Play(popup->Init(res, 3), [&](int64_t ms) {
         const auto& bar = popup->Slots[1];
         const Seen now{bar.Slider->MinValue(), bar.Slider->MaxValue(), bar.Level->GetText(), ms};
@@ -86,7 +87,15 @@ TEST_F(ResultPresentation, EachLevelCrossedTakesOneBarSegmentAndTheLevelRisesAtI
         if (slot2.empty() || now.min != slot2.back().min || now.level != slot2.back().level) slot2.push_back(now);
         const auto range = std::pair{popup->Slots[0].Slider->MinValue(), popup->Slots[0].Slider->MaxValue()};
         if (slot1.empty() || slot1.back() != range) slot1.push_back(range);
+        // While the coins count, nothing is stored yet.
+        const auto coins = popup->CoinText->GetText();
+        if (coins != "0" && coins != "120") {
+            ++countingFrames;
+            EXPECT_EQ(UserManager::Player->Coin, 1000);
+            EXPECT_EQ(UserManager::Units[1]->Level, 2);
+        }
     });
+    EXPECT_GT(countingFrames, 0);
     // The first segment restarts at the start of the old level; the text rises after the first two.
     std::vector<std::pair<float, std::string>> shown;
     for (const auto& s : slot2) shown.emplace_back(s.min, s.level);
