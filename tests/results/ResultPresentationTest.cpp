@@ -7,10 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "data/player/HouseBuffData.h"
 #include "data/player/ItemData.h"
+#include "data/player/WeaponData.h"
+#include "foundation/AtlasManager.h"
 #include "platform/core/Transform.h"
 #include "shell/PlayerRankUp.h"
 #include "tests/results/ResultScreenFixture.h"
+#include "tests/support/TestLog.h"
 
 namespace {
 
@@ -271,6 +275,42 @@ TEST_F(ResultPresentation, ARankUpOpensThePopupThroughTheLoaderAndTheRankIsStore
         EXPECT_EQ(UserManager::Player->Level, 6);
         EXPECT_EQ(UserManager::Player->Exp, 12);
         EXPECT_TRUE(popup->Ok->Interactable());
+        plat::Destroy(popup->GetGameObject());
+        Frame();
+    }
+}
+
+TEST_F(ResultPresentation, AFailingPictureStopsTheShowingButEveryRewardIsStillStoredAndTheButtonsArm) {
+    // The weapon atlas fails in the drop's cycle, the unit atlas at the first slot.
+    for (const char* atlas : {"WeaponIconAtlas", "UnitIconAtlas"}) {
+        SCOPED_TRACE(atlas);
+        UserManager::Reset();
+        Holdings();
+        AtlasManager::ReleaseAll();
+        Content().InjectFailure(atlas, -1);
+        plat::testing::TestLog log;
+        auto res = Answer({{11, 101, 4, 330, 0, 0, 0}, {12, 102, 3, 280, 0, 0, 0}, {13, 103, 3, 280, 0, 0, 0}});
+        res->IsItemDrop = true;
+        res->DropItemID = 5001;
+        res->DropItemSN = 900;
+        res->AddMoney = 5;
+        res->IsPlayerLevelUp = true;
+        res->PlayerLevel = 6;
+        res->PlayerExp = 3;
+        res->RemainHouseData = std::make_shared<HouseBuffData>();
+        auto popup = Open();
+        Play(popup->Init(res, 3));
+        EXPECT_TRUE(log.Contains(plat::log::Level::Error, "The result presentation failed"));
+        EXPECT_EQ(UserManager::Units[0], res->Units[0]);
+        ASSERT_EQ(UserManager::Weapons.size(), 1u);
+        EXPECT_EQ(UserManager::Weapons[0]->WeaponSN, 900);
+        EXPECT_EQ(UserManager::MainQuestFind(3), res->CurrentQuestData);
+        EXPECT_EQ(UserManager::Player->Coin, 1125);
+        EXPECT_EQ(UserManager::Player->Level, 6);
+        EXPECT_EQ(UserManager::HouseBuff, res->RemainHouseData);
+        EXPECT_TRUE(popup->IsDropEff);
+        EXPECT_TRUE(popup->Ok->Interactable());
+        EXPECT_TRUE(popup->Rematch->Interactable());
         plat::Destroy(popup->GetGameObject());
         Frame();
     }

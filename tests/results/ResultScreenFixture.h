@@ -75,6 +75,18 @@ class ResultScreenFixture : public ManagerFixture {
              {{"StageID", 3}, {"No", 3}, {"IsWeapon", true}, {"WeaponNo", 1}, {"ItemID", 5001}, {"DropLimit", 1}}});
         LoadRows<ClientStageDropWeaponData>({{{"StageID", 3}, {"GroupID", 1}, {"Weapon1", 5001}}});
         LoadRows<ClientPlayerExpData>({{{"Level", 5}, {"HpRate", 1.0f}}, {{"Level", 6}, {"HpRate", 1.05f}}});
+        Holdings();
+        canvas = plat::GameObject::Create("BreltBattleCanvas");
+        plat::AudioLog::Clear();
+    }
+    void TearDown() override {
+        UserManager::Reset();
+        UnloadAllMasterTables();
+        ManagerFixture::TearDown();
+    }
+
+    // The player as the fixture's comment says.
+    static void Holdings() {
         UserManager::Player = std::make_shared<PlayerData>(PlayerData{"p", 1000, 5, 40, 0, false});
         for (int i = 0; i < 3; ++i)
             UserManager::Units.push_back(std::make_shared<UnitData>(UnitData{11 + i, 101 + i, 3, 250, 0, 0, 0}));
@@ -85,15 +97,7 @@ class ResultScreenFixture : public ManagerFixture {
             quest->IsClear = cleared;
             UserManager::MainQuest.push_back(quest);
         }
-        canvas = plat::GameObject::Create("BreltBattleCanvas");
-        plat::AudioLog::Clear();
     }
-    void TearDown() override {
-        UserManager::Reset();
-        UnloadAllMasterTables();
-        ManagerFixture::TearDown();
-    }
-
     static J Unit(int id, int element) {
         return {{"UnitID", id}, {"Rarerity", 5}, {"Element", element}, {"Thumbnail", "Unit_" + std::to_string(id)}};
     }
