@@ -146,8 +146,11 @@ plat::Task<> ResultPopup1::Present(int stageID, bool firstClear) {
         plat::log::Info(fmt::format("FirstDrop : {}", stage.ItemID));
         const auto item = ClientItemData::Instance()->Find(stage.ItemID);
         plat::log::Info(fmt::format("FirstDrop : {}", item ? item->Thumbnail : std::string()));
-        if (!item) throw std::runtime_error(fmt::format("the first-clear item {} has no item row", stage.ItemID));
-        if (FirstDropBox)
+        // A stage without a first-clear item has nothing to open.
+        if (!item && stage.ItemID >= 1)
+            plat::log::Warning(
+                fmt::format("The first-clear item {} has no item row; its box stays closed", stage.ItemID));
+        if (item && FirstDropBox)
             co_await OpenBox(FirstDropBox->GetTransform(), FirstDropPos, ResultSteps::ImageOf(FirstDropBox, 0),
                              ResultSteps::ImageOf(FirstDropBox, 1), item->Thumbnail);
     }

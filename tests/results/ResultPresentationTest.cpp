@@ -254,6 +254,22 @@ TEST_F(ResultPresentation, TheFirstClearAndRareBoxesOpenAndTheirItemsGrowTo200Wi
     EXPECT_TRUE(popup->Ok->Interactable());
 }
 
+TEST_F(ResultPresentation, AFirstClearWithoutAnItemLeavesItsBoxClosedAndTheDropIsStillShown) {
+    LoadRows<ClientMainQuestData>({{{"StageID", 3}, {"ItemID", 0}}});
+    UserManager::MainQuestFind(3)->IsClear = false;
+    auto res = Answer();
+    res->IsItemDrop = true;
+    res->DropItemID = 100001;
+    res->DropItemCount = 2;
+    auto popup = Open();
+    Play(popup->Init(res, 3));
+    EXPECT_TRUE(popup->FirstDropBox->ActiveSelf());
+    EXPECT_EQ(SpriteOf(ImageAt(popup->FirstDropBox, {0})), "");
+    EXPECT_FALSE(Log().Contains(plat::log::Level::Error, "presentation failed"));
+    EXPECT_EQ(SpriteOf(popup->DropBox->GetComponent<plat::Image>()), "Item_ExpS");
+    EXPECT_EQ(Played("SystemVoice"), std::vector<std::string>{"SystemVoice_016"});
+}
+
 TEST_F(ResultPresentation, ARankUpOpensThePopupThroughTheLoaderAndTheRankIsStoredEitherWay) {
     Content().RegisterTemplate(PlayerRankUp::Prefab());
     for (const bool fails : {false, true}) {
