@@ -309,7 +309,7 @@ ProtocolRes DemoServer::PropertyUp(Account& account, const PlayerPropertyUpReq& 
     return Reply(kOK, New<PlayerPropertyUpRes>());
 }
 
-// An open stage only.
+// The party of the slot against the stage's enemies; an open stage only.
 ProtocolRes DemoServer::QuestStart(Account& account, const MainQuestStartReq& req) {
     const auto held = Snapshot(account, false, plat::DateTime::UtcNow());
     const auto quest = std::find_if(held.MainQuest.begin(), held.MainQuest.end(),
