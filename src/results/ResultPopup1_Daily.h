@@ -52,7 +52,8 @@ class ResultPopup1_Daily : public DailyResultPopupBase, public ResultScreen {
     plat::Task<bool> StartAgain(std::int32_t stageID) override;
 
   private:
-    // The quest's category as the screen reads it once.
+    // The quest's category as the screen reads it once. A missing quest row leaves it unknown (no play is
+    // taken, no Rematch); a missing category row keeps the quest row's id, so the play is still taken.
     struct Category {
         int id = 0;
         std::string code;

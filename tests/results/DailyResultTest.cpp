@@ -298,6 +298,29 @@ TEST_F(DailyResult, AFaultInThePresentationStillWritesEveryRewardBack) {
     EXPECT_TRUE(shown->Rematch->IsInteractable());
 }
 
+TEST_F(DailyResult, AQuestWithoutItsProgressRecordOrRowsStillEndsWithItsRewards) {
+    UserManager::DailyQuest.clear();
+    LoadRows<ClientDailyCategoryData>({{{"CategoryID", 2}, {"Category", "Co"}}});
+    const auto shown = Show(Answer());
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Warning, "quest 100001 has no progress record"));
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "category 1 of quest 100001 has no row"));
+    EXPECT_FALSE(shown->FirstDropBox->ActiveSelf()) << "shown as cleared before, outside Aw";
+    EXPECT_EQ(UserManager::Player->Coin, 1300);
+    // The quest row still names the category whose play the server used.
+    EXPECT_EQ(UserManager::DailyCategory[0]->RemainCount, 2);
+    EXPECT_TRUE(shown->Rematch->IsInteractable());
+    EXPECT_TRUE(shown->Ok->IsInteractable());
+
+    // Without its quest row no category is known: no play is taken and Rematch stays off.
+    ClientDailyQuestData::Unload();
+    LoadRows<ClientDailyQuestData>({{{"CategoryID", 1}, {"QuestID", 100002}}});
+    const auto unknown = Show(Answer());
+    EXPECT_EQ(UserManager::DailyCategory[0]->RemainCount, 2);
+    EXPECT_FALSE(unknown->Rematch->IsInteractable());
+    EXPECT_TRUE(unknown->Ok->IsInteractable());
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "event quest 100001 has no quest row"));
+}
+
 TEST_F(DailyResult, RematchStartsTheSameEventQuestAgainAndKeepsTheSortie) {
     DailyQuestStartRes started;
     started.Units.push_back(std::make_shared<UnitData>(UnitData{11, 1, 3, 60, 0, 0, 0}));
