@@ -65,8 +65,16 @@ void QuestListPage(const HomePage& page) {
     if (auto manager = page.Managers->GetComponent<EventManager>()) manager->QuestList = list;
 }
 
-plat::Template Menu() {
-    return {std::string(EventContent::kMenuTemplate), [](Ref<GameObject> root) {
+// The quest page's way to the event page.
+void EventButton(const HomePage& page) {
+    if (page.Page->GetTransform()->Find("EventButton")) return;
+    Widget<plat::Button>(page.Page, "EventButton")->Clicked().AddListener([] {
+        if (auto ui = UIManager::Instance()) ui->EventList().Forget();
+    });
+}
+
+plat::Template Menu(std::string name) {
+    return {std::move(name), [](Ref<GameObject> root) {
                 auto top = root->AddComponent<DailyQuestTop>();
                 top->btn = root->AddComponent<plat::Button>();
                 top->LockObj = Hidden(root, "Lock");
@@ -79,8 +87,8 @@ plat::Template Menu() {
             }};
 }
 
-plat::Template Row() {
-    return {std::string(EventContent::kRowTemplate), [](Ref<GameObject> root) {
+plat::Template Row(std::string name) {
+    return {std::move(name), [](Ref<GameObject> root) {
                 auto row = root->AddComponent<DailyQuestData1>();
                 row->QuestButton = root->AddComponent<plat::Button>();
                 row->New = Hidden(root, "New");
@@ -101,7 +109,14 @@ void EventContent::Register() {
     auto& content = plat::assets::Content::Instance();
     ShellContent::RegisterPage(std::string(UIManager::kEventList), &EventPage);
     ShellContent::RegisterPage(std::string(UIManager::kEventQuestList), &QuestListPage);
-    content.RegisterTemplate(Menu());
-    content.RegisterTemplate(Row());
-    content.AddAtlasSprites(DailyQuestList::kBannerAtlas, {"EventBanner_1", "EventBanner_2", "EventBanner_3"});
+    ShellContent::RegisterPage(std::string(UIManager::kQuestList), &EventButton);
+    content.RegisterTemplate(Menu(std::string(kMenuTemplate)));
+    content.RegisterTemplate(Row(std::string(kRowTemplate)));
+    // The shipped categories name their own button and row templates and banners.
+    for (const char* code : {"Aw", "Co", "Ev"}) {
+        content.RegisterTemplate(Menu(std::string("DailyCategory_") + code));
+        content.RegisterTemplate(Row(std::string("DailyQuestCell_") + code));
+    }
+    content.AddAtlasSprites(DailyQuestList::kBannerAtlas,
+                            {"EventBanner_1", "EventBanner_2", "EventBanner_3", "Event_Aw", "Event_Co", "Event_Ev"});
 }

@@ -55,6 +55,11 @@ plat::Task<> RouletteController::SetRoulette(std::vector<ClientStageDropItemData
     RouletteList = std::move(list);
     DropItemID = dropItemID;
     DropItemCount = dropItemCount;
+    if (parentRect) {
+        parentRect->SetAnchorMax({0.5f, 0.5f});
+        parentRect->SetAnchorMin({0.5f, 0.5f});
+        parentRect->SetLocalScale({1, 1, 1});
+    }
     if (canvas) {
         canvas->SetOverrideSorting(true);
         canvas->SetSortingLayerName("Popup");
@@ -222,6 +227,11 @@ void RouletteController::RegisterTemplates() {
                            GameObject::Create("Pointer", root->GetTransform())->AddComponent<plat::Image>();
                            auto body = GameObject::Create("Roulette", root->GetTransform());
                            auto controller = body->AddComponent<RouletteController>();
+                           // Laid out stretched over the canvas and shrunk, as the overlay's frame comes.
+                           controller->parentRect = body->GetTransform();
+                           controller->parentRect->SetAnchorMin({0, 0});
+                           controller->parentRect->SetAnchorMax({1, 1});
+                           controller->parentRect->SetLocalScale({0, 0, 1});
                            controller->canvas = body->AddComponent<plat::Canvas>();
                            controller->roulette = GameObject::Create("Wheel", body->GetTransform());
                            controller->imageParentTransform =

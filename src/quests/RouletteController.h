@@ -34,6 +34,8 @@ class RouletteController : public plat::Component, public IStageRoulette {
     int frameCount = 0;
     bool isPlaying = false;
     bool isStop = false;
+    // The roulette's frame; the overlay may be laid out stretched, the wheel stands centred at full size.
+    plat::Ref<plat::Transform> parentRect;
     plat::Ref<plat::Canvas> canvas;
     plat::Ref<plat::Transform> imageParentTransform;
     // The sector: a radially filled image whose first child holds the icon image.

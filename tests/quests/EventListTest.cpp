@@ -42,6 +42,28 @@ TEST_F(EventListTest, TheDeviceClockOpensEachWindowWithBothBoundsIncludedInOrder
     EXPECT_TRUE(Buttons().empty());
 }
 
+TEST_F(EventListTest, TheQuestPageOpensTheEventPageWithTheShippedCategoryTemplates) {
+    auto shipped = Category(1, 1, "Aw", "2027/01/01 00:00:00", "2027/12/31 23:59:59");
+    shipped["MenuPrefab"] = "DailyCategory_Aw";
+    Categories({shipped});
+    PlayerCategory(1, true, 3);
+    DailyQuestGetRes res;
+    res.DailyCategoryList = UserManager::DailyCategory;
+    server.On<DailyQuestGetReq>().Reply(0, res);
+    Await(ui->QuestList());
+    Frame();
+    const auto asked = server.RequestsOf<DailyQuestGetReq>().size();
+    const auto clicked = Click("Canvas/VelmoraPage/Pages/QuestList/EventButton");
+    ASSERT_TRUE(clicked) << clicked;
+    ASSERT_TRUE(RunUntil([&] { return ui->Controller->ActiveNodeName() == UIManager::kEventList; }));
+    Frame();
+    EXPECT_EQ(server.RequestsOf<DailyQuestGetReq>().size(), asked + 1);
+    const auto button =
+        plat::GameObject::Find("Canvas/VelmoraPage/Pages/EventList/Categories/Content/DailyCategory_Aw(Clone)");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->GetComponent<DailyQuestTop>()->PlayRemainText->GetText(), "残り3回");
+}
+
 TEST_F(EventListTest, AButtonShowsItsPlaysOrItsOpeningStageAndOnlyPlaysLeftOpenTheList) {
     const struct {
         bool open;

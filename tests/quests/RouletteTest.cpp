@@ -81,8 +81,21 @@ TEST_F(RouletteTest, TheWheelLaysOutItsSectorsSpinsAndSettlesOnTheFirstMatchingS
         owner = {};
         random->PushFloat(c.factor);
         const auto roulette = Place();
+        EXPECT_EQ(roulette->parentRect->AnchorMin().x, 0.0f) << "the template's stretched frame";
         roulette->SetRoulette(Candidates(c.items), c.award, 2, &owner).Forget();
         Frame();
+        // The frame is centred at full size and drawn over the result screen.
+        const auto frame = roulette->parentRect;
+        EXPECT_EQ(frame->AnchorMin().x, 0.5f);
+        EXPECT_EQ(frame->AnchorMin().y, 0.5f);
+        EXPECT_EQ(frame->AnchorMax().x, 0.5f);
+        EXPECT_EQ(frame->AnchorMax().y, 0.5f);
+        EXPECT_EQ(frame->LocalScale().x, 1.0f);
+        EXPECT_EQ(frame->LocalScale().y, 1.0f);
+        EXPECT_EQ(frame->LocalScale().z, 1.0f);
+        EXPECT_TRUE(roulette->canvas->OverrideSorting());
+        EXPECT_EQ(roulette->canvas->SortingLayerName(), "Popup");
+        EXPECT_EQ(roulette->canvas->SortingOrder(), 201);
         const auto sectors = roulette->imageParentTransform;
         ASSERT_EQ(sectors->ChildCount(), n);
         for (int i = 0; i < n; ++i) {

@@ -75,34 +75,7 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
     const bool firstClear = std::find(account.ClearedStages.begin(), account.ClearedStages.end(), req.StageID) ==
                             account.ClearedStages.end();
 
-    res->MoneyCount = stage->Money;
-    res->StageExp = stage->Exp;
-    account.CoinsEarned += stage->Money;
-    if (account.LastSlotNo >= 0 && account.LastSlotNo < static_cast<std::int32_t>(before.Parties.size())) {
-        const auto& party = before.Parties[account.LastSlotNo];
-        for (const auto sn : {party->Unit1, party->Unit2, party->Unit3})
-            for (const auto& unit : before.Units) {
-                if (!unit || unit->UnitSN != sn) continue;
-                auto after = std::make_shared<UnitData>(*unit);
-                after->Exp += stage->Exp;
-                after->Level = LevelOf(after->Exp);
-                Entry(account.UnitExp, sn, unit->Exp) = after->Exp;
-                res->Units.push_back(after);
-            }
-    }
-    if (const auto* drop = Draw(req.StageID, req.StageSN)) {
-        const auto item = ClientItemData::Instance()->Find(drop->ItemID);
-        res->IsItemDrop = true;
-        res->DropItemID = drop->ItemID;
-        res->DropItemCount = drop->Count;
-        res->DropItemSN = account.UserSN * 1000 + 500 + drop->ItemID % 100;
-        if (item && item->ObjectType == kCoinBag) {
-            res->AddMoney = item->Value1;
-            account.CoinsEarned += item->Value1;
-        } else {
-            Entry(account.ItemsEarned, drop->ItemID, 0) += drop->Count;
-        }
-    }
+    Earn(account, before, req.StageID, req.StageSN, stage->Money, stage->Exp, *res);
     if (firstClear) account.ClearedStages.push_back(req.StageID);
     res->CurrentQuestData = std::make_shared<MainQuestData>(MainQuestData{req.StageID, true, true, stage->WeaponLimit});
     const auto next = stage + 1;
@@ -118,6 +91,38 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
     res->RemainHouseData = before.HouseBuff ? std::make_shared<HouseBuffData>(*before.HouseBuff) : nullptr;
     Save();
     return EndAnswer(0, res);
+}
+
+void DemoServer::Earn(Account& account, const StartRes& before, std::int32_t stageID, std::int64_t stageSN,
+                      std::int32_t money, std::int32_t exp, QuestResultFields& res) {
+    res.MoneyCount = money;
+    res.StageExp = exp;
+    account.CoinsEarned += money;
+    if (account.LastSlotNo >= 0 && account.LastSlotNo < static_cast<std::int32_t>(before.Parties.size())) {
+        const auto& party = before.Parties[account.LastSlotNo];
+        for (const auto sn : {party->Unit1, party->Unit2, party->Unit3})
+            for (const auto& unit : before.Units) {
+                if (!unit || unit->UnitSN != sn) continue;
+                auto after = std::make_shared<UnitData>(*unit);
+                after->Exp += exp;
+                after->Level = LevelOf(after->Exp);
+                Entry(account.UnitExp, sn, unit->Exp) = after->Exp;
+                res.Units.push_back(after);
+            }
+    }
+    if (const auto* drop = Draw(stageID, stageSN)) {
+        const auto item = ClientItemData::Instance()->Find(drop->ItemID);
+        res.IsItemDrop = true;
+        res.DropItemID = drop->ItemID;
+        res.DropItemCount = drop->Count;
+        res.DropItemSN = account.UserSN * 1000 + 500 + drop->ItemID % 100;
+        if (item && item->ObjectType == kCoinBag) {
+            res.AddMoney = item->Value1;
+            account.CoinsEarned += item->Value1;
+        } else {
+            Entry(account.ItemsEarned, drop->ItemID, 0) += drop->Count;
+        }
+    }
 }
 
 void DemoServer::Earned(const Account& account, StartRes& snapshot) {

@@ -65,11 +65,14 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Uni
 namespace DemoTutorial {
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(State, Draws, Drawn, Committed)
 }  // namespace DemoTutorial
+namespace DemoDaily {
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(State, Day, PlaysUsed, Cleared, Running)
+}  // namespace DemoDaily
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
                                                 IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
                                                 BirthMonth, PresentsReceived, Awakenings, ItemCounts, Properties,
                                                 LastStageSN, Tutorial, LastSlotNo, ClearedStages, CoinsEarned, UnitExp,
-                                                ItemsEarned)
+                                                ItemsEarned, Daily)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -257,10 +260,9 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         return *std::move(tutorial);
     }
     if (const auto end = ProtocolCast<MainQuestEndReq>(req)) return QuestEnd(*account, *end);
-    if (ProtocolCast<DailyQuestGetReq>(req)) {
-        // The demo keeps no battle results: nothing is cleared.
-        return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
-    }
+    if (ProtocolCast<DailyQuestGetReq>(req)) return DailyGet(*account);
+    if (const auto daily = ProtocolCast<DailyQuestStartReq>(req)) return DailyStart(*account, *daily);
+    if (const auto daily = ProtocolCast<DailyQuestEndReq>(req)) return DailyEnd(*account, *daily);
     return Reply(kError);
 }
 
@@ -307,28 +309,33 @@ ProtocolRes DemoServer::PropertyUp(Account& account, const PlayerPropertyUpReq& 
     return Reply(kOK, New<PlayerPropertyUpRes>());
 }
 
-// The party of the slot against the stage's enemies, under a new serial number; an open stage only.
+// The party of the slot against the stage's enemies; an open stage only.
 ProtocolRes DemoServer::QuestStart(Account& account, const MainQuestStartReq& req) {
     const auto held = Snapshot(account, false, plat::DateTime::UtcNow());
     const auto quest = std::find_if(held.MainQuest.begin(), held.MainQuest.end(),
                                     [&](const auto& q) { return q && q->StageID == req.StageID && q->IsOpen; });
-    if (quest == held.MainQuest.end() || req.SlotNo < 0 || req.SlotNo >= static_cast<int>(held.Parties.size()))
-        return Reply(kError);
-    const auto enemies = ClientStageEnemyData::Instance()->dic.Find(req.StageID);
-    if (!enemies) return Reply(kError);
-    const auto& party = *held.Parties[req.SlotNo];
     auto res = New<MainQuestStartRes>();
+    if (quest == held.MainQuest.end() || !Sortie(account, held, req.StageID, req.SlotNo, *res)) return Reply(kError);
+    return Reply(kOK, res);
+}
+
+bool DemoServer::Sortie(Account& account, const StartRes& held, std::int32_t stageID, std::int32_t slotNo,
+                        SortieStartFields& res) {
+    if (slotNo < 0 || slotNo >= static_cast<int>(held.Parties.size())) return false;
+    const auto enemies = ClientStageEnemyData::Instance()->dic.Find(stageID);
+    if (!enemies) return false;
+    const auto& party = *held.Parties[slotNo];
     for (const auto sn : {party.Unit1, party.Unit2, party.Unit3})
         for (const auto& unit : held.Units)
-            if (unit && unit->UnitSN == sn) res->Units.push_back(std::make_shared<UnitData>(*unit));
-    res->Enemies.emplace();
+            if (unit && unit->UnitSN == sn) res.Units.push_back(std::make_shared<UnitData>(*unit));
+    res.Enemies.emplace();
     std::int32_t no = 0;
     for (const auto* row : *enemies)
-        res->Enemies->push_back(std::make_shared<BattleEnemyData>(BattleEnemyData{++no, row->EnemyID, {}, {}}));
-    res->StageSN = ++account.LastStageSN;
-    account.LastSlotNo = req.SlotNo;
+        res.Enemies->push_back(std::make_shared<BattleEnemyData>(BattleEnemyData{++no, row->EnemyID, {}, {}}));
+    res.StageSN = ++account.LastStageSN;
+    account.LastSlotNo = slotNo;
     Save();
-    return Reply(kOK, res);
+    return true;
 }
 
 StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {

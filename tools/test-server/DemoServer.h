@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "DemoDaily.h"
 #include "DemoTutorial.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
@@ -18,6 +19,10 @@
 struct PlayerPropertyUpReq;
 struct MainQuestStartReq;
 struct MainQuestEndReq;
+struct DailyQuestStartReq;
+struct DailyQuestEndReq;
+struct SortieStartFields;
+struct QuestResultFields;
 
 // The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
 // quests, the party updates, the present box, the stone shop's product list (two sample products), the birth
@@ -62,6 +67,7 @@ class DemoServer {
         std::int32_t CoinsEarned = 0;
         std::vector<std::pair<std::int64_t, std::int32_t>> UnitExp;
         std::vector<std::pair<std::int32_t, std::int32_t>> ItemsEarned;
+        DemoDaily::State Daily;  // the event quests played
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
@@ -83,6 +89,16 @@ class DemoServer {
     ProtocolRes PropertyUp(Account& account, const PlayerPropertyUpReq& req);
     ProtocolRes QuestStart(Account& account, const MainQuestStartReq& req);
     ProtocolRes QuestEnd(Account& account, const MainQuestEndReq& req);
+    ProtocolRes DailyGet(const Account& account) const;
+    ProtocolRes DailyStart(Account& account, const DailyQuestStartReq& req);
+    ProtocolRes DailyEnd(Account& account, const DailyQuestEndReq& req);
+    // The party of the slot against the stage's enemies under a new serial number; false without either.
+    bool Sortie(Account& account, const StartRes& held, std::int32_t stageID, std::int32_t slotNo,
+                SortieStartFields& res);
+    // What a clear earns (coins, experience for the sortie's party, a drop of the stage's table), into the answer
+    // and kept for the next snapshot.
+    static void Earn(Account& account, const StartRes& before, std::int32_t stageID, std::int64_t stageSN,
+                     std::int32_t money, std::int32_t exp, QuestResultFields& res);
     // The quest rewards laid over a snapshot.
     static void Earned(const Account& account, StartRes& snapshot);
     Account* Find(std::int64_t userSN);
