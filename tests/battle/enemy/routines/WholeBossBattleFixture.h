@@ -1,0 +1,186 @@
+#pragma once
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/Seam.h"
+#include "battle/enemy/BattleEnemyContent.h"
+#include "battle/enemy/BattleScenario.h"
+#include "battle/enemy/BossController.h"
+#include "battle/enemy/BossManager.h"
+#include "battle/enemy/routines/BossRoutineSet.h"
+#include "battle/skills/SkillContent.h"
+#include "battle/skills/TaviskoSkillManager.h"
+#include "battle/skills/UnitSkill_1.h"
+#include "data/master/MasterTables.h"
+#include "data/player/PlayerData.h"
+#include "platform/assets/Content.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioLog.h"
+#include "tests/battle/BattleEndFixture.h"
+
+// Whole boss battles on the sample master data: the scene's own boss side, routines, dialogue and unit skills,
+// the sortie from the stage's enemy rows, the game test server answering the end call. A test may patch
+// sample rows before they load (a fragile boss, a frail party) and adds fixture stages of its own.
+class WholeBossBattleFixture : public BattleEndFixture {
+  protected:
+    using Rows = nlohmann::ordered_json;
+    // Per table asset name: changes made to its sample rows before they load.
+    std::map<std::string, std::function<void(Rows&)>> patches;
+
+    void SetUp() override {
+        BattleEndFixture::SetUp();
+        BattleEnemyContent::Register();
+        BossRoutinesContent::Register();
+        SkillContent::Register();
+        const std::string hold = SoundManager::ClipPath(SoundManager::Table::GachaBGM, 5);
+        sound->SetClip(SoundManager::Table::GachaBGM, 5, plat::assets::Resources::Load<plat::AudioClip>(hold));
+    }
+    void TearDown() override {
+        UnitSkillMaker::Remove();
+        BattleEndFixture::TearDown();
+    }
+
+    static Rows SampleRows(std::string_view asset) {
+        std::ifstream in(std::filesystem::path(VD_SOURCE_DIR) / "assets" / "master" / (std::string(asset) + ".json"));
+        std::ostringstream text;
+        text << in.rdbuf();
+        return Rows::parse(text.str());
+    }
+    // Every table from the sample set, with the test's patches.
+    void LoadSampleMaster() {
+        UnloadAllMasterTables();
+        for (const MasterTableInfo& table : MasterTableInfos()) {
+            auto rows = SampleRows(table.AssetName);
+            if (auto patch = patches.find(std::string(table.AssetName)); patch != patches.end()) patch->second(rows);
+            table.LoadText(rows.dump());
+        }
+    }
+    // Sets a field on the rows of a table whose key field holds one of the ids.
+    void Patch(const std::string& asset, const std::string& key, std::vector<int> ids, const std::string& field,
+               nlohmann::ordered_json value) {
+        auto before = patches[asset];
+        patches[asset] = [=](Rows& rows) {
+            if (before) before(rows);
+            for (auto& row : rows)
+                if (std::find(ids.begin(), ids.end(), row[key].get<int>()) != ids.end()) row[field] = value;
+        };
+    }
+    // Adds rows copied from the row whose key is `from`, with the key and the given fields changed.
+    void CopyRow(const std::string& asset, const std::string& key, int from, const nlohmann::ordered_json& changes) {
+        auto before = patches[asset];
+        patches[asset] = [=](Rows& rows) {
+            if (before) before(rows);
+            for (const auto& row : Rows(rows))
+                if (row[key] == from) {
+                    auto copy = row;
+                    copy.update(changes);
+                    rows.push_back(copy);
+                    return;
+                }
+        };
+    }
+
+    // Every boss clip the sample voice sets ask for, under each boss's sound folder.
+    static void RegisterBossClips(const std::vector<int>& bossIDs) {
+        static const char* const kSuffixes[] = {
+            "/Attack",           "/VoAppear",       "/VoDead",          "/VoWin",
+            "/VoDamage",         "/VoAttack1",      "/VoAttack2",       "/VoAttack3",
+            "/VoAttack4",        "/VoAttack5",      "/VoAttack6",       "/VoCritical_Normal",
+            "/VoCritical_Super", "/VoDeathblow",    "/VoDeathblow2",    "/VoDeathblow3",
+            "/VoDeathblow4",     "/VoCriticalWait", "/VoCriticalWait2", "/VoCriticalWait3",
+            "/VoCriticalWait4",  "/VoEtc1",         "/VoEtc2",          "/VoEtc3"};
+        auto& content = plat::assets::Content::Instance();
+        for (int id : bossIDs)
+            for (const char* suffix : kSuffixes) content.RegisterClip(fmt::format("Sound/Boss{}{}", id, suffix), 1.0f);
+    }
+
+    // The sortie of the sample party against the given bosses (the stage's enemy rows when none are given).
+    void SortieAgainst(int stage, std::vector<int> bossIDs) {
+        Sortie(stage, {});
+        if (!UserManager::Player) UserManager::Player = std::make_shared<PlayerData>();
+        UserManager::Player->Level = 1;
+        if (bossIDs.empty())
+            for (const auto& row : SampleRows("StageEnemyData"))
+                if (row["StageID"] == stage) bossIDs.push_back(row["EnemyID"].get<int>());
+        int no = 1;
+        for (int id : bossIDs) {
+            auto enemy = std::make_shared<BattleEnemyData>();
+            enemy->No = no++;
+            enemy->EnemyID = id;
+            UserManager::MissionEnemyData.push_back(enemy);
+        }
+        RegisterBossClips(bossIDs);
+        for (const char* end : {"Stage19End", "Stage66End"}) UserManager::PropertyUp(end, 200);
+    }
+
+    // Loads the battle scene with the scene's own sides; the passives are the test's.
+    void LoadWholeBattle() {
+        Await(plat::SceneManager::LoadScene(BattleContent::kScene).AsTask());
+        if (!passives) passives = std::make_unique<FakePassiveManager>();
+        Frame();
+        battle = BattleManager::Instance();
+        units = UnitManager::Instance();
+        disp = DispManager::Instance();
+        bossSide = BossManager::Instance();
+        dialogue = plat::FindObjectOfType<BattleScenario>();
+    }
+
+    // Runs the intro: each line shown is recorded, then tapped; ends when the battle plays.
+    std::vector<std::string> TapThroughIntro() {
+        std::vector<std::string> lines;
+        for (int guard = 0; guard < 20; ++guard) {
+            const bool ready = RunUntil(
+                [&] { return battle->CheckState(BattleState::Play) || (dialogue && dialogue->Overlay->ActiveSelf()); });
+            if (!ready || battle->CheckState(BattleState::Play)) break;
+            lines.push_back(ShownLine());
+            dialogue->tapGesture->Recognize({0.0f, 0.0f});
+            Frame();
+        }
+        return lines;
+    }
+    std::string ShownLine() const {
+        if (dialogue->EnemyWindow->ActiveSelf()) return "E " + dialogue->EnemyText->GetText();
+        if (dialogue->UnitWindow->ActiveSelf()) return "U " + dialogue->UnitText->GetText();
+        return "";
+    }
+
+    // One real skill use of the active unit: gauge filled, its button tapped, a press on every beat the chart
+    // gives, back to Play. False (with a failure) when a step does not come.
+    bool UseSkill() {
+        auto unit = units->ActiveUnit;
+        units->SkillGuage->SetValue(100.0f);
+        if (!RunUntil([&] { return unit->IsSkill && battle->CheckState(BattleState::Play); })) return false;
+        if (!Tap(unit->_skill_button)) return false;
+        if (!RunUntil([&] { return battle->CheckState(BattleState::SkillActivation); })) return false;
+        auto game = unit->GetGameObject()->GetComponent<TaviskoSkillManager>();
+        if (!RunUntil([&] { return game->isPlaying; })) return false;
+        for (int i = 0; i < 3; ++i) {
+            AdvanceGameMs(500);
+            PointerDown(game->Beats);
+            PointerUp(game->Beats);
+        }
+        return RunUntil([&] { return !unit->IsSkillActive; }, 400'000) &&
+               RunUntil([&] { return !battle->CheckState(BattleState::SkillActivation); });
+    }
+
+    static int Played(const std::string& clip) {
+        int n = 0;
+        for (const auto& r : plat::AudioLog::Records()) n += r.Kind == plat::AudioAction::Play && r.Clip == clip;
+        return n;
+    }
+
+    plat::Ref<BossManager> bossSide;
+    plat::Ref<BattleScenario> dialogue;
+};
