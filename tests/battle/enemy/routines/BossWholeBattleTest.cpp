@@ -100,7 +100,7 @@ class BossWholeBattle : public WholeBossBattleFixture, public ::testing::WithPar
         battle->SpeedChange(2);
         SetFrameStep(33'333);
         if (outcome == Outcome::Clear) {
-            ASSERT_TRUE(UseSkill()) << "a skill use mid-battle";
+            EXPECT_EQ(UseSkill(), 5) << "a full combo on the sample chart: three taps and a hold";
             ++seen.skillUses;
         }
         ASSERT_TRUE(RunUntil([&] { return Watch(); }, 200'000)) << BattleStateName(battle->CurrentState());

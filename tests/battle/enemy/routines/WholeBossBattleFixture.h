@@ -3,14 +3,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/Seam.h"
@@ -19,45 +17,29 @@
 #include "battle/enemy/BossController.h"
 #include "battle/enemy/BossManager.h"
 #include "battle/enemy/routines/BossRoutineSet.h"
-#include "battle/skills/SkillContent.h"
-#include "battle/skills/TaviskoSkillManager.h"
 #include "battle/skills/UnitSkill_1.h"
 #include "data/master/MasterTables.h"
 #include "data/player/PlayerData.h"
 #include "platform/assets/Content.h"
-#include "platform/assets/Resources.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLog.h"
-#include "tests/battle/BattleEndFixture.h"
+#include "tests/battle/RealSkillFixture.h"
 
 // Whole boss battles on the sample master data: the scene's own boss side, routines, dialogue and unit skills,
 // the sortie from the stage's enemy rows, the game test server answering the end call. A test may patch
 // sample rows before they load (a fragile boss, a frail party) and adds fixture stages of its own.
-class WholeBossBattleFixture : public BattleEndFixture {
+class WholeBossBattleFixture : public RealSkillFixture {
   protected:
     using Rows = nlohmann::ordered_json;
     // Per table asset name: changes made to its sample rows before they load.
     std::map<std::string, std::function<void(Rows&)>> patches;
 
     void SetUp() override {
-        BattleEndFixture::SetUp();
+        RealSkillFixture::SetUp();
         BattleEnemyContent::Register();
         BossRoutinesContent::Register();
-        SkillContent::Register();
-        const std::string hold = SoundManager::ClipPath(SoundManager::Table::GachaBGM, 5);
-        sound->SetClip(SoundManager::Table::GachaBGM, 5, plat::assets::Resources::Load<plat::AudioClip>(hold));
-    }
-    void TearDown() override {
-        UnitSkillMaker::Remove();
-        BattleEndFixture::TearDown();
     }
 
-    static Rows SampleRows(std::string_view asset) {
-        std::ifstream in(std::filesystem::path(VD_SOURCE_DIR) / "assets" / "master" / (std::string(asset) + ".json"));
-        std::ostringstream text;
-        text << in.rdbuf();
-        return Rows::parse(text.str());
-    }
+    static Rows SampleRows(std::string_view asset) { return Rows::parse(SampleAsset(asset)); }
     // Every table from the sample set, with the test's patches.
     void LoadSampleMaster() {
         UnloadAllMasterTables();
@@ -154,25 +136,6 @@ class WholeBossBattleFixture : public BattleEndFixture {
         if (dialogue->EnemyWindow->ActiveSelf()) return "E " + dialogue->EnemyText->GetText();
         if (dialogue->UnitWindow->ActiveSelf()) return "U " + dialogue->UnitText->GetText();
         return "";
-    }
-
-    // One real skill use of the active unit: gauge filled, its button tapped, a press on every beat the chart
-    // gives, back to Play. False (with a failure) when a step does not come.
-    bool UseSkill() {
-        auto unit = units->ActiveUnit;
-        units->SkillGuage->SetValue(100.0f);
-        if (!RunUntil([&] { return unit->IsSkill && battle->CheckState(BattleState::Play); })) return false;
-        if (!Tap(unit->_skill_button)) return false;
-        if (!RunUntil([&] { return battle->CheckState(BattleState::SkillActivation); })) return false;
-        auto game = unit->GetGameObject()->GetComponent<TaviskoSkillManager>();
-        if (!RunUntil([&] { return game->isPlaying; })) return false;
-        for (int i = 0; i < 3; ++i) {
-            AdvanceGameMs(500);
-            PointerDown(game->Beats);
-            PointerUp(game->Beats);
-        }
-        return RunUntil([&] { return !unit->IsSkillActive; }, 400'000) &&
-               RunUntil([&] { return !battle->CheckState(BattleState::SkillActivation); });
     }
 
     static int Played(const std::string& clip) {
