@@ -1,6 +1,5 @@
 #pragma once
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,7 +19,6 @@
 #include "battle/skills/UnitSkill_1.h"
 #include "data/master/MasterTables.h"
 #include "data/player/PlayerData.h"
-#include "platform/assets/Content.h"
 #include "platform/audio/AudioLog.h"
 #include "tests/battle/RealSkillFixture.h"
 
@@ -74,20 +72,6 @@ class WholeBossBattleFixture : public RealSkillFixture {
         };
     }
 
-    // Every boss clip the sample voice sets ask for, under each boss's sound folder.
-    static void RegisterBossClips(const std::vector<int>& bossIDs) {
-        static const char* const kSuffixes[] = {
-            "/Attack",           "/VoAppear",       "/VoDead",          "/VoWin",
-            "/VoDamage",         "/VoAttack1",      "/VoAttack2",       "/VoAttack3",
-            "/VoAttack4",        "/VoAttack5",      "/VoAttack6",       "/VoCritical_Normal",
-            "/VoCritical_Super", "/VoDeathblow",    "/VoDeathblow2",    "/VoDeathblow3",
-            "/VoDeathblow4",     "/VoCriticalWait", "/VoCriticalWait2", "/VoCriticalWait3",
-            "/VoCriticalWait4",  "/VoEtc1",         "/VoEtc2",          "/VoEtc3"};
-        auto& content = plat::assets::Content::Instance();
-        for (int id : bossIDs)
-            for (const char* suffix : kSuffixes) content.RegisterClip(fmt::format("Sound/Boss{}{}", id, suffix), 1.0f);
-    }
-
     // The sortie of the sample party against the given bosses (the stage's enemy rows when none are given).
     void SortieAgainst(int stage, std::vector<int> bossIDs) {
         Sortie(stage, {});
@@ -103,7 +87,6 @@ class WholeBossBattleFixture : public RealSkillFixture {
             enemy->EnemyID = id;
             UserManager::MissionEnemyData.push_back(enemy);
         }
-        RegisterBossClips(bossIDs);
         for (const char* end : {"Stage19End", "Stage66End"}) UserManager::PropertyUp(end, 200);
     }
 
