@@ -119,7 +119,8 @@ TEST_F(FullBattle, ASkillUseMidBattleAppliesItsEffectAndTheBattleGoesOnToItsClea
     EXPECT_EQ(battle->CurrentState(), BattleState::Play);
     ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::StageClear; }, 1'000'000));
     ASSERT_TRUE(RunUntilRequested<MainQuestEndReq>());
-    const auto& req = *server.RequestsOf<MainQuestEndReq>().back();
+    const auto reqs = server.RequestsOf<MainQuestEndReq>();
+    const auto& req = *reqs.back();
     EXPECT_EQ(req.BattleResult, BattleResult::Clear);
     EXPECT_EQ(req.StageID, 3);
     EXPECT_TRUE(RunUntilOpened<FakeResultPopup>());
@@ -131,7 +132,8 @@ TEST_F(FullBattle, RunsThreeMinutesOutIntoAGameOverWhenNothingFalls) {
     EXPECT_EQ(battle->TimerText->GetText(), "0");
     EXPECT_TRUE(battle->Is120Alert && battle->Is60Alert && battle->Is1Alert);
     ASSERT_TRUE(RunUntilRequested<MainQuestEndReq>());
-    const auto& req = *server.RequestsOf<MainQuestEndReq>().back();
+    const auto reqs = server.RequestsOf<MainQuestEndReq>();
+    const auto& req = *reqs.back();
     EXPECT_EQ(req.BattleResult, BattleResult::GameOver);
     EXPECT_EQ(req.Time, -1);
     EXPECT_EQ(req.HpRate, -1.0f);

@@ -195,7 +195,8 @@ TEST_P(BossWholeBattle, RunsFromItsIntroToTheResultOnTheServer) {
     Prepare(s, outcome);
     Fight(s, outcome);
     ASSERT_TRUE(RunUntilRequested<MainQuestEndReq>());
-    const auto& req = *server.RequestsOf<MainQuestEndReq>().back();
+    const auto reqs = server.RequestsOf<MainQuestEndReq>();
+    const auto& req = *reqs.back();
     EXPECT_EQ(req.StageID, s.stage);
     if (outcome == Outcome::Clear) {
         EXPECT_EQ(battle->CurrentState(), BattleState::StageClear);
