@@ -16,7 +16,6 @@ namespace {
 struct Seen {
     std::vector<std::string> talk;         // boss lines during the fight, each time one opens
     std::set<int> abilitiesWhileBossDown;  // abilities on the active unit while a boss lay fallen
-    int skillUses = 0;
 };
 
 enum class Outcome { Clear, GameOver };
@@ -95,13 +94,11 @@ class BossWholeBattle : public WholeBossBattleFixture, public ::testing::WithPar
         EXPECT_EQ(TapThroughIntro(), s.intro) << "one line a tap";
         ASSERT_TRUE(battle->CheckState(BattleState::Play)) << BattleStateName(battle->CurrentState());
         EXPECT_TRUE(dialogue->Overlay && !dialogue->Overlay->ActiveSelf());
-        ASSERT_EQ(dynamic_cast<UnitSkill_1*>(units->ActiveUnit->UnitSkill.Get()) != nullptr, true)
-            << "the party carries the real skill";
+        for (const auto& unit : units->Units) EXPECT_TRUE(HasRealSkill(*unit)) << "the party carries the real skill";
         battle->SpeedChange(2);
         SetFrameStep(33'333);
         if (outcome == Outcome::Clear) {
             EXPECT_EQ(UseSkill(), 5) << "a full combo on the sample chart: three taps and a hold";
-            ++seen.skillUses;
         }
         ASSERT_TRUE(RunUntil([&] { return Watch(); }, 200'000)) << BattleStateName(battle->CurrentState());
     }
@@ -109,7 +106,7 @@ class BossWholeBattle : public WholeBossBattleFixture, public ::testing::WithPar
 
 const std::vector<BossStage>& BossWholeBattle::Stages() {
     // The attribute roulette on the boss panel: rock, scissors and paper flash with SE 49, it settles with SE 50.
-    static const auto spun = [](BossWholeBattle&) {
+    static const auto spun = [] {
         EXPECT_GE(Played("SE_049"), 3);
         EXPECT_GE(Played("SE_050"), 1);
     };
@@ -120,11 +117,14 @@ const std::vector<BossStage>& BossWholeBattle::Stages() {
          {"E てめえら、俺様との戦いは", "E 負けたら大地獄！\nあいこでも地獄や", "U なら、全部勝てばいいだけの話よ！"},
          300,
          [](BossWholeBattle& t) {
-             spun(t);
-             EXPECT_GE(Played("SE_040"), 1) << "the first attack's effect";
+             spun();
+             EXPECT_GE(Played("SE_040"), 1) << "the first attack's effect before its voice";
              EXPECT_GE(Played("VoAttack1"), 1);
              EXPECT_GE(Played("VoEtc3"), 1) << "the reaction to a winning hit";
              EXPECT_NE(std::find(t.seen.talk.begin(), t.seen.talk.end(), "アガルゥゥゥ！"), t.seen.talk.end());
+             const auto& icon = t.bossSide->Boss(0)->PersonalImage;
+             ASSERT_TRUE(icon && icon->GetSprite());
+             EXPECT_EQ(icon->GetSprite()->Name().rfind("Personal_", 0), 0u) << "the AI's drawn personality";
          }},
         {"KingVelmora",
          19,
@@ -132,7 +132,7 @@ const std::vector<BossStage>& BossWholeBattle::Stages() {
          {},
          100,
          [](BossWholeBattle& t) {
-             spun(t);
+             spun();
              EXPECT_GE(Played("SE_040"), 1) << "the king strikes";
              EXPECT_EQ(Played("VoAttack1"), 0) << "the king has no voices of his own, nor another boss's";
              EXPECT_LT(t.units->Units[1]->Hp, t.units->Units[1]->HpMax);
@@ -155,7 +155,7 @@ const std::vector<BossStage>& BossWholeBattle::Stages() {
          {"E あー、このネタを\nみんなと共有したい", "U ネタバレを止めたら狂暴になるわ"},
          300,
          [](BossWholeBattle& t) {
-             spun(t);
+             spun();
              EXPECT_GE(Played("VoAttack1") + Played("VoAttack2") + Played("VoAttack3"), 1) << "hit voices";
              EXPECT_GE(Played("VoCritical_Super"), 1) << "its special";
          }},
