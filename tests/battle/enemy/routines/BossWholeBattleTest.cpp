@@ -107,8 +107,8 @@ class BossWholeBattle : public WholeBossBattleFixture, public ::testing::WithPar
 const std::vector<BossStage>& BossWholeBattle::Stages() {
     // The attribute roulette on the boss panel: rock, scissors and paper flash with SE 49, it settles with SE 50.
     static const auto spun = [] {
-        EXPECT_GE(Played("SE_049"), 3);
-        EXPECT_GE(Played("SE_050"), 1);
+        EXPECT_GE(Plays("SE_049"), 3);
+        EXPECT_GE(Plays("SE_050"), 1);
     };
     static const std::vector<BossStage> stages = {
         {"Mount",
@@ -118,9 +118,9 @@ const std::vector<BossStage>& BossWholeBattle::Stages() {
          300,
          [](BossWholeBattle& t) {
              spun();
-             EXPECT_GE(Played("SE_040"), 1) << "the first attack's effect before its voice";
-             EXPECT_GE(Played("VoAttack1"), 1);
-             EXPECT_GE(Played("VoEtc3"), 1) << "the reaction to a winning hit";
+             EXPECT_GE(Plays("SE_040"), 1) << "the first attack's effect before its voice";
+             EXPECT_GE(Plays("VoAttack1"), 1);
+             EXPECT_GE(Plays("VoEtc3"), 1) << "the reaction to a winning hit";
              EXPECT_NE(std::find(t.seen.talk.begin(), t.seen.talk.end(), "アガルゥゥゥ！"), t.seen.talk.end());
              const auto& icon = t.bossSide->Boss(0)->PersonalImage;
              ASSERT_TRUE(icon && icon->GetSprite());
@@ -133,8 +133,8 @@ const std::vector<BossStage>& BossWholeBattle::Stages() {
          100,
          [](BossWholeBattle& t) {
              spun();
-             EXPECT_GE(Played("SE_040"), 1) << "the king strikes";
-             EXPECT_EQ(Played("VoAttack1"), 0) << "the king has no voices of his own, nor another boss's";
+             EXPECT_GE(Plays("SE_040"), 1) << "the king strikes";
+             EXPECT_EQ(Plays("VoAttack1"), 0) << "the king has no voices of his own, nor another boss's";
              EXPECT_LT(t.units->Units[1]->Hp, t.units->Units[1]->HpMax);
          }},
         {"Menhera",
@@ -147,7 +147,7 @@ const std::vector<BossStage>& BossWholeBattle::Stages() {
              const auto& boss = *t.bossSide->Boss(0);
              EXPECT_TRUE(boss.IsAttackMode && boss.IsAttackMode_1) << "the 160-s and 140-s phases fired";
              EXPECT_GE(std::count(t.seen.talk.begin(), t.seen.talk.end(), "もっとウチを感じて"), 2);
-             EXPECT_GE(Played("VoEtc1"), 2);
+             EXPECT_GE(Plays("VoEtc1"), 2);
          }},
         {"Netabare",
          46,
@@ -156,8 +156,9 @@ const std::vector<BossStage>& BossWholeBattle::Stages() {
          300,
          [](BossWholeBattle& t) {
              spun();
-             EXPECT_GE(Played("VoAttack1") + Played("VoAttack2") + Played("VoAttack3"), 1) << "hit voices";
-             EXPECT_GE(Played("VoCritical_Super"), 1) << "its special";
+             EXPECT_GE(Plays("VoAttack1") + Plays("VoAttack2") + Plays("VoAttack3"), 1) << "hit voices";
+             EXPECT_GE(Plays("VoCritical_Super"), 1) << "its special";
+             EXPECT_TRUE(t.bossSide->Boss(0)->IsAttackMode_1) << "its second phase, at a cycle end below 70 % HP";
          }},
         {"NetBenkei",
          56,
@@ -167,7 +168,7 @@ const std::vector<BossStage>& BossWholeBattle::Stages() {
          [](BossWholeBattle& t) {
              EXPECT_EQ(t.bossSide->Boss(0)->BossBenkeiDeadCount, 4) << "four revivals before the last fall";
              for (int n = 1; n <= 4; ++n) EXPECT_EQ(t.Log().Count("BenkeiDeadCount : " + std::to_string(n)), 1) << n;
-             EXPECT_EQ(Played("VoDead"), 5);
+             EXPECT_EQ(Plays("VoDead"), 5);
          }},
         {"BakuhaYokoku",
          kFixtureBakuhaStage,

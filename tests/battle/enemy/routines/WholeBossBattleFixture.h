@@ -19,7 +19,6 @@
 #include "battle/skills/UnitSkill_1.h"
 #include "data/master/MasterTables.h"
 #include "data/player/PlayerData.h"
-#include "platform/audio/AudioLog.h"
 #include "tests/battle/RealSkillFixture.h"
 
 // Whole boss battles on the sample master data: the scene's own boss side, routines, dialogue and unit skills,
@@ -110,7 +109,7 @@ class WholeBossBattleFixture : public RealSkillFixture {
                 [&] { return battle->CheckState(BattleState::Play) || (dialogue && dialogue->Overlay->ActiveSelf()); });
             if (!ready || battle->CheckState(BattleState::Play)) break;
             lines.push_back(ShownLine());
-            dialogue->tapGesture->Recognize({0.0f, 0.0f});
+            Tap(dialogue->Overlay);
             Frame();
         }
         return lines;
@@ -119,12 +118,6 @@ class WholeBossBattleFixture : public RealSkillFixture {
         if (dialogue->EnemyWindow->ActiveSelf()) return "E " + dialogue->EnemyText->GetText();
         if (dialogue->UnitWindow->ActiveSelf()) return "U " + dialogue->UnitText->GetText();
         return "";
-    }
-
-    static int Played(const std::string& clip) {
-        int n = 0;
-        for (const auto& r : plat::AudioLog::Records()) n += r.Kind == plat::AudioAction::Play && r.Clip == clip;
-        return n;
     }
 
     plat::Ref<BossManager> bossSide;
