@@ -202,12 +202,15 @@ TEST_P(BossWholeBattle, RunsFromItsIntroToTheResultOnTheServer) {
     if (outcome == Outcome::Clear) {
         EXPECT_EQ(battle->CurrentState(), BattleState::StageClear);
         EXPECT_EQ(req.BattleResult, BattleResult::Clear);
+        EXPECT_GT(req.Time, 0);
+        EXPECT_GT(req.HpRate, 0.0f);
         for (int i = 0; bossSide->Boss(i); ++i) EXPECT_TRUE(bossSide->Boss(i)->IsDead) << i;
         ASSERT_TRUE(RunUntilOpened<FakeResultPopup>());
         s.cleared(*this);
     } else {
         EXPECT_EQ(battle->CurrentState(), BattleState::GameOver);
         EXPECT_EQ(req.BattleResult, BattleResult::GameOver);
+        EXPECT_EQ(req.Time, -1);
         EXPECT_GT(battle->BossCountDownTimer, 0.0f) << "the party fell to the boss, not to the clock";
         for (const auto& unit : units->Units) EXPECT_TRUE(unit->IsDead);
         EXPECT_TRUE(RunUntilOpened<FakeGameOverPopup>());
