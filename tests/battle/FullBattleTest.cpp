@@ -8,15 +8,15 @@
 #include "net/Sortie.h"
 #include "results/ResultPopup1.h"
 #include "results/ResultsContent.h"
-#include "tests/battle/BattleEndFixture.h"
+#include "tests/battle/RealSkillFixture.h"
 
 using namespace plat;
 
 namespace {
 
-// Whole battles on the virtual clock: the real director, party and end routines against the contract fakes
-// of the enemy side and the game test server.
-class FullBattle : public BattleEndFixture {
+// Whole battles on the virtual clock: the real director, party, unit skills and end routines against the
+// contract fakes of the enemy side and the game test server.
+class FullBattle : public RealSkillFixture {
   protected:
     void Start(int stage) {
         Sortie(stage, {9001, 9002});
@@ -24,6 +24,12 @@ class FullBattle : public BattleEndFixture {
         Await(battle->Initialize());
         ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::Play && battle->IsBattleStart; }))
             << stage;
+        for (const auto& unit : units->Units) EXPECT_TRUE(HasRealSkill(*unit)) << stage;
+    }
+    static bool Holds(const UnitController& unit, int abilityID) {
+        for (int i = 0; i < unit.Buffs.Count(); ++i)
+            if (unit.Buffs[i] && unit.Buffs[i]->AbilityID == abilityID) return true;
+        return false;
     }
     // Every enemy of the side in play falls to its fourth hit.
     void Beatable(int stage) {
@@ -102,13 +108,32 @@ TEST_F(FullBattle, ATrainerBattleEndsOnTheRealResultScreenWithTheRewardsStoredAn
     EXPECT_EQ(server.RequestsOf<MainQuestEndReq>().size(), 1u);
 }
 
+TEST_F(FullBattle, ASkillUseMidBattleAppliesItsEffectAndTheBattleGoesOnToItsClear) {
+    Rand().PushInt(0);  // the first unit opens: its sample skill buffs itself with ability 501
+    Start(3);
+    Beatable(3);
+    auto user = units->ActiveUnit;
+    ASSERT_EQ(user->UnitData->UnitID, 101);
+    EXPECT_EQ(UseSkill(), 5) << "a full combo on the sample chart: three taps and a hold";
+    EXPECT_TRUE(Holds(*user, 501));
+    EXPECT_EQ(battle->CurrentState(), BattleState::Play);
+    ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::StageClear; }, 1'000'000));
+    ASSERT_TRUE(RunUntilRequested<MainQuestEndReq>());
+    const auto reqs = server.RequestsOf<MainQuestEndReq>();
+    const auto& req = *reqs.back();
+    EXPECT_EQ(req.BattleResult, BattleResult::Clear);
+    EXPECT_EQ(req.StageID, 3);
+    EXPECT_TRUE(RunUntilOpened<FakeResultPopup>());
+}
+
 TEST_F(FullBattle, RunsThreeMinutesOutIntoAGameOverWhenNothingFalls) {
     Start(3);
     ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::GameOver; }, 1'000'000));
     EXPECT_EQ(battle->TimerText->GetText(), "0");
     EXPECT_TRUE(battle->Is120Alert && battle->Is60Alert && battle->Is1Alert);
     ASSERT_TRUE(RunUntilRequested<MainQuestEndReq>());
-    const auto& req = *server.RequestsOf<MainQuestEndReq>().back();
+    const auto reqs = server.RequestsOf<MainQuestEndReq>();
+    const auto& req = *reqs.back();
     EXPECT_EQ(req.BattleResult, BattleResult::GameOver);
     EXPECT_EQ(req.Time, -1);
     EXPECT_EQ(req.HpRate, -1.0f);

@@ -27,8 +27,15 @@ namespace {
 using plat::GameObject;
 using plat::Ref;
 
-// The sample set's bosses, by their figure and icon names.
+// The sample set's bosses, by their figure, icon and sound folder names.
 const int kSampleBosses[] = {1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1101};
+
+// Every clip a boss kind's voice set may load from its folder.
+const char* const kClipSuffixes[] = {
+    "/Attack",           "/VoAppear",        "/VoDead",          "/VoWin",        "/VoDamage",     "/VoAttack1",
+    "/VoAttack2",        "/VoAttack3",       "/VoAttack4",       "/VoAttack5",    "/VoAttack6",    "/VoCritical_Normal",
+    "/VoCritical_Super", "/VoDeathblow",     "/VoDeathblow2",    "/VoDeathblow3", "/VoDeathblow4", "/VoCriticalWait",
+    "/VoCriticalWait2",  "/VoCriticalWait3", "/VoCriticalWait4", "/VoEtc1",       "/VoEtc2",       "/VoEtc3"};
 
 template <class T>
 Ref<T> Widget(const std::string& name, Ref<GameObject> parent) {
@@ -159,6 +166,8 @@ void BossContent::Register() {
         const std::string n = std::to_string(id);
         content.RegisterTemplate(Figure("Boss_" + n + "_T"));
         icons.push_back("EnemyIcon_" + n);
+        // A sample boss without its clips would fail the battle's set-up.
+        for (const char* suffix : kClipSuffixes) content.RegisterClip("Sound/Boss" + n + suffix, 1.0f);
     }
     content.AddAtlasSprites("UnitIconAtlas", icons);
     for (const char* name : {"Enemy_Deathblow_EX", "Buff_AttackPattern", "Buff_RouletteProbability", "Buff_AttackUp",

@@ -117,8 +117,10 @@ plat::Task<> TrainerManager::BattleTrainerCreate(plat::Ref<TrainerController> tr
     auto loader = AssetLoader::Instance();
     if (!loader) co_return;
     auto canvas = plat::GameObject::Find(BattleManager::kBattleCanvas);
-    battleTrainerUIObject = co_await loader->LoadInstantiate(
-        "TrainerParameter", canvas ? canvas->GetTransform() : plat::Ref<plat::Transform>());
+    // The parent is a local: GCC 12 mishandles a conditional's temporaries inside a co_await expression.
+    const plat::Ref<plat::Transform> parent = canvas ? canvas->GetTransform() : plat::Ref<plat::Transform>();
+    auto load = loader->LoadInstantiate("TrainerParameter", parent);
+    battleTrainerUIObject = co_await load;
     if (!self) co_return;
     if (auto panel = battleTrainerUIObject->GetComponent<TrainerParameter>()) battleTrainerUI = panel->UI;
     co_await ChangeTrainerPanel(battleTrainerUI, trainer);
