@@ -123,6 +123,8 @@ TEST_F(TitleContentCheck, TheDownloadShowsItsProgressAndDotsThenSignsIn) {
     EXPECT_FALSE(SignInStarted());
 
     Remote().Release();
+    // The rest of the download is real traffic: frames wait for it again, however busy the machine.
+    FreeRunExternal(false);
     ASSERT_TRUE(RunUntil([&] { return SignInStarted(); }, 10'000));
     EXPECT_FALSE(title->_DownloadSlider->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(title->_DownloadText->GetGameObject()->ActiveSelf());
