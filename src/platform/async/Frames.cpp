@@ -8,8 +8,6 @@ namespace detail {
 namespace {
 
 struct Registry {
-    FramePromise* head = nullptr;
-    int live = 0;
     std::vector<FramePromise*> abandoned;
 };
 
@@ -22,14 +20,6 @@ bool OwnerRef::Dead() const {
     return !o || !o->IsFrameOwnerAlive();
 }
 
-FramePromise::FramePromise() {
-    Frames::Link(*this);
-}
-
-FramePromise::~FramePromise() {
-    Frames::Unlink(*this);
-}
-
 void FramePromise::BindOwner(const FrameOwner& owner) {
     auto self = std::const_pointer_cast<FrameOwner>(owner.weak_from_this().lock());
     retained_ = self;
@@ -37,28 +27,13 @@ void FramePromise::BindOwner(const FrameOwner& owner) {
     owner_.has = static_cast<bool>(self);
 }
 
-void Frames::Link(FramePromise& p) {
-    p.next_ = g_frames.head;
-    if (g_frames.head) g_frames.head->prev_ = &p;
-    g_frames.head = &p;
-    ++g_frames.live;
-}
-
-void Frames::Unlink(FramePromise& p) {
-    if (p.prev_)
-        p.prev_->next_ = p.next_;
-    else
-        g_frames.head = p.next_;
-    if (p.next_) p.next_->prev_ = p.prev_;
-    --g_frames.live;
-    if (p.abandoned_) {
-        auto& a = g_frames.abandoned;
-        a.erase(std::remove(a.begin(), a.end(), &p), a.end());
-    }
+void Frames::ForgetAbandoned(FramePromise& p) {
+    auto& a = g_frames.abandoned;
+    a.erase(std::remove(a.begin(), a.end(), &p), a.end());
 }
 
 int Frames::Live() {
-    return g_frames.live;
+    return s_live;
 }
 
 int Frames::AbandonedCount() {
@@ -89,10 +64,10 @@ void Frames::DestroyAbandonedOfDeadOwners() {
 
 void Frames::DestroyAll() {
     // Destroying a frame runs its destructors, which may abandon (never resume) others.
-    while (g_frames.head) {
-        auto* p = g_frames.head;
+    while (s_head) {
+        auto* p = s_head;
         p->handle_.destroy();
-        if (g_frames.head == p) break;  // not a frame we can destroy; leave the rest for the leak check
+        if (s_head == p) break;  // not a frame we can destroy; leave the rest for the leak check
     }
 }
 

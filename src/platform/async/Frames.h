@@ -78,9 +78,34 @@ class Frames {
 
   private:
     friend class FramePromise;
-    static void Link(FramePromise& p);
-    static void Unlink(FramePromise& p);
+    static void Link(FramePromise& p) {
+        p.next_ = s_head;
+        if (s_head) s_head->prev_ = &p;
+        s_head = &p;
+        ++s_live;
+    }
+    static void Unlink(FramePromise& p) {
+        if (p.prev_)
+            p.prev_->next_ = p.next_;
+        else
+            s_head = p.next_;
+        if (p.next_) p.next_->prev_ = p.prev_;
+        --s_live;
+        if (p.abandoned_) ForgetAbandoned(p);
+    }
+    static void ForgetAbandoned(FramePromise& p);
+
+    static inline FramePromise* s_head = nullptr;
+    static inline int s_live = 0;
 };
+
+inline FramePromise::FramePromise() {
+    Frames::Link(*this);
+}
+
+inline FramePromise::~FramePromise() {
+    Frames::Unlink(*this);
+}
 
 }  // namespace detail
 }  // namespace plat

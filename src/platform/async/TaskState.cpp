@@ -5,8 +5,6 @@
 namespace plat::detail {
 namespace {
 
-uint64_t g_nextTaskId = 0;
-
 class CallbackNode final : public WaitNode {
   public:
     CallbackNode(std::function<void()> done, std::function<std::optional<OwnerRef>()> abandoned)
@@ -27,18 +25,8 @@ class CallbackNode final : public WaitNode {
 
 }  // namespace
 
-TaskStateBase::TaskStateBase() : id_(++g_nextTaskId) {}
-
-TaskStateBase::~TaskStateBase() {
-    if (status_ == Status::Faulted && !observed_) log::Unhandled("task", error_);
-}
-
-void TaskStateBase::AddWaiter(WaitNode& node) {
-    if (abandoned_) {
-        node.OnAbandoned();
-        return;
-    }
-    waiters_.Push(node);
+void TaskStateBase::LogUnobserved() const {
+    log::Unhandled("task", error_);
 }
 
 void TaskStateBase::OnDone(std::function<void()> onDone, std::function<std::optional<OwnerRef>()> onAbandoned) {

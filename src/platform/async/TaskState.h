@@ -17,10 +17,12 @@ class TaskStateBase {
   public:
     enum class Status : uint8_t { Pending, Succeeded, Faulted };
 
-    TaskStateBase();
+    TaskStateBase() : id_(++s_nextId) {}
     TaskStateBase(const TaskStateBase&) = delete;
     TaskStateBase& operator=(const TaskStateBase&) = delete;
-    virtual ~TaskStateBase();
+    virtual ~TaskStateBase() {
+        if (status_ == Status::Faulted && !observed_) LogUnobserved();
+    }
 
     bool IsDone() const { return status_ != Status::Pending; }
     bool IsFaulted() const { return status_ == Status::Faulted; }
@@ -40,7 +42,13 @@ class TaskStateBase {
     }
 
     // A pending state links the node; an abandoned one abandons it at once.
-    void AddWaiter(WaitNode& node);
+    void AddWaiter(WaitNode& node) {
+        if (abandoned_) {
+            node.OnAbandoned();
+            return;
+        }
+        waiters_.Push(node);
+    }
     // Runs onDone once the state completes (at once if it has), or onAbandoned if it never will.
     void OnDone(std::function<void()> onDone, std::function<std::optional<OwnerRef>()> onAbandoned);
 
@@ -52,6 +60,9 @@ class TaskStateBase {
     void MarkSucceeded() { status_ = Status::Succeeded; }
 
   private:
+    void LogUnobserved() const;
+
+    static inline uint64_t s_nextId = 0;
     WaitList waiters_;
     std::exception_ptr error_;
     uint64_t id_;

@@ -21,12 +21,17 @@ class Object : public FrameOwner {
   public:
     using CallbackId = uint64_t;
 
+    ~Object() override { ++s_deaths; }
+
     HideFlags GetHideFlags() const { return hideFlags_; }
     void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
 
     bool IsDestroyed() const { return destroyed_; }
     uint64_t InstanceId() const { return instanceId_; }
     bool IsFrameOwnerAlive() const override { return !destroyed_; }
+    // Grows whenever any object is marked destroyed or its memory goes: a holder that found its
+    // objects alive needs no new look while it stands still.
+    static uint64_t DeathCount() { return s_deaths; }
 
     // Runs once when the engine finalizes the destruction (bound subscriptions, tweens, ...).
     CallbackId AddDestroyedCallback(std::function<void()> fn);
@@ -38,6 +43,10 @@ class Object : public FrameOwner {
   private:
     friend class detail::World;
     void RunDestroyedCallbacks();
+    void MarkDead() {
+        destroyed_ = true;
+        ++s_deaths;
+    }
 
     struct Callback {
         CallbackId id;
@@ -49,6 +58,7 @@ class Object : public FrameOwner {
     HideFlags hideFlags_ = HideFlags::None;
     bool destroyed_ = false;
     bool finalized_ = false;
+    static inline uint64_t s_deaths = 1;
 };
 
 }  // namespace plat

@@ -180,8 +180,8 @@ void World::EndBuild(const std::vector<std::shared_ptr<GameObject>>& roots) {
 }
 
 void World::MarkDestroyed(GameObject& g) {
-    g.destroyed_ = true;
-    for (auto& c : g.components_) c->destroyed_ = true;
+    g.MarkDead();
+    for (auto& c : g.components_) c->MarkDead();
     for (auto& child : g.Tr().children_) MarkDestroyed(*child);
 }
 
@@ -197,13 +197,13 @@ void World::QueueDestroy(std::shared_ptr<Component> c) {
         log::Warning("Destroying the Transform of '" + c->Name() + "' is not allowed; destroy the game object instead");
         return;
     }
-    c->destroyed_ = true;
+    c->MarkDead();
     destroyQueue_.push_back(PendingDestroy{nullptr, std::move(c)});
 }
 
 void World::FinalizeComponent(Component& c) {
     if (c.finalized_) return;
-    c.destroyed_ = true;
+    c.MarkDead();
     if (c.enableCalled_) {
         c.enableCalled_ = false;
         Guard(c, "OnDisable", [&] { c.OnDisable(); });
@@ -220,7 +220,7 @@ void World::FinalizeComponent(Component& c) {
 
 void World::Finalize(GameObject& g) {
     if (g.finalized_) return;
-    g.destroyed_ = true;
+    g.MarkDead();
     auto components = g.components_;
     for (auto& c : components) FinalizeComponent(*c);
     g.RunDestroyedCallbacks();
@@ -280,6 +280,10 @@ template <class Hook>
 void World::RunEach(ComponentList& list, Hook hook) {
     size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
+        // The components lie apart in memory: fetch ahead, and the owner a little later.
+        if (i + 8 < n) __builtin_prefetch(list.items[i + 8]);
+        if (i + 4 < n)
+            if (const Component* ahead = list.items[i + 4]) __builtin_prefetch(ahead->owner_);
         Component* c = list.items[i];
         if (!c || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
         if (!hook(*c)) list.Remove(*c);

@@ -36,7 +36,6 @@ class PropertyTween final : public TweenCore {
     void Apply(int loop, int64_t local, bool silent) override {
         (void)silent;
         if (KilledForDeadTargetSinceCheck()) return;
-        ForgetAliveChecks();
         set_(curve_(Progress(loop, local)));
     }
 
@@ -54,8 +53,9 @@ template <class T, class C, class Get, class Set>
 class LerpTween final : public TweenCore {
   public:
     LerpTween(Ref<C> target, Get get, Set set, T to, int64_t micros)
-        : TweenCore(micros), raw_(target.Get()), get_(std::move(get)), set_(std::move(set)), to_(to) {
+        : TweenCore(micros), raw_(target.Get()), to_(to), set_(std::move(set)), get_(std::move(get)) {
         SetTarget(Ref<Object>(std::move(target)));
+        SetStepTarget(raw_);
     }
 
   protected:
@@ -64,17 +64,17 @@ class LerpTween final : public TweenCore {
     void Apply(int loop, int64_t local, bool silent) override {
         (void)silent;
         if (KilledForDeadTargetSinceCheck()) return;
-        ForgetAliveChecks();
         T value = LerpAt(start_, to_, Progress(loop, local));
         set_(*raw_, value);
     }
 
   private:
+    // In the order a step reads them.
     C* raw_;  // the target's address while it is alive
-    Get get_;
-    Set set_;
     T start_{};
     T to_;
+    Set set_;
+    Get get_;
 };
 
 // A straight tween written through plain functions that need no object.
@@ -82,22 +82,22 @@ template <class T>
 class ValueTween final : public TweenCore {
   public:
     ValueTween(std::function<T()> get, std::function<void(T)> set, T to, int64_t micros)
-        : TweenCore(micros), get_(std::move(get)), set_(std::move(set)), to_(to) {}
+        : TweenCore(micros), to_(to), set_(std::move(set)), get_(std::move(get)) {}
 
   protected:
     void Startup() override { start_ = get_(); }
     void Apply(int loop, int64_t local, bool silent) override {
         (void)silent;
         if (KilledForDeadTargetSinceCheck()) return;
-        ForgetAliveChecks();
         set_(LerpAt(start_, to_, Progress(loop, local)));
     }
 
   private:
-    std::function<T()> get_;
-    std::function<void(T)> set_;
+    // In the order a step reads them.
     T start_{};
     T to_;
+    std::function<void(T)> set_;
+    std::function<T()> get_;
 };
 
 // Makes and registers a property tween; an empty target means the tween writes through plain

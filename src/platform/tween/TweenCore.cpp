@@ -14,7 +14,7 @@ int64_t TweenMicros(float seconds) {
 }
 
 TweenCore::~TweenCore() {
-    waiters_.AbandonAll();
+    if (extras_) extras_->waiters.AbandonAll();
 }
 
 void TweenCore::SetLoops(int loops, LoopType type) {
@@ -24,17 +24,18 @@ void TweenCore::SetLoops(int loops, LoopType type) {
 }
 
 void TweenCore::SetLink(Ref<GameObject> link) {
-    link_ = std::move(link);
+    More().link = std::move(link);
     hasLink_ = true;
 }
 
 TweenCore::ListenerId TweenCore::AddCompleteListener(Callback fn) {
-    listeners_.emplace_back(++nextListener_, std::move(fn));
-    return nextListener_;
+    auto& x = More();
+    x.listeners.emplace_back(++x.nextListener, std::move(fn));
+    return x.nextListener;
 }
 
 void TweenCore::RemoveCompleteListener(ListenerId id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    if (extras_) std::erase_if(extras_->listeners, [id](const auto& l) { return l.first == id; });
 }
 
 int64_t TweenCore::FullMicros() const {
@@ -52,7 +53,7 @@ void TweenCore::AddWaiter(WaitNode& node) {
         node.OnAbandoned();
         return;
     }
-    waiters_.Push(node);
+    More().waiters.Push(node);
 }
 
 void TweenCore::MarkNested(TweenCore& parent) {
@@ -72,8 +73,7 @@ bool TweenCore::IsWithin(const TweenCore& other) const {
 }
 
 void TweenCore::Tick(int64_t gameDelta, int64_t realDelta) {
-    ForgetAliveChecks();
-    if (killed_ || nested_ || KilledForDeadTarget()) return;
+    if (killed_ || nested_ || KilledForDeadTargetSinceCheck()) return;
     if (!playing_ || completed_) return;
     if (!entered_) {
         // The frame it entered: it starts, and time counts from the next frame.
@@ -86,7 +86,7 @@ void TweenCore::Tick(int64_t gameDelta, int64_t realDelta) {
         // What Advance does for such a step, the target just found alive.
         position_ = position;
         Apply(loop_, position - delay_ - loop_ * loopMicros_, false);
-        if (onUpdate_ && !Stopped()) FireOwn(onUpdate_, "OnUpdate");
+        if (Has(&Extras::onUpdate) && !Stopped()) FireOwn(&Extras::onUpdate, "OnUpdate");
         return;
     }
     Advance(position);
@@ -104,7 +104,7 @@ void TweenCore::Advance(int64_t position) {
 
 bool TweenCore::KilledForDeadTarget() {
     if (Alive()) {
-        checkedAt_ = s_serial;
+        checkedAt_ = Object::DeathCount();
         return false;
     }
     Kill(false);
@@ -114,9 +114,8 @@ bool TweenCore::KilledForDeadTarget() {
 bool TweenCore::Begin() {
     if (KilledForDeadTarget()) return false;
     Startup();
-    ForgetAliveChecks();  // the getter was game code
     started_ = true;
-    FireOwn(onStart_, "OnStart");
+    FireOwn(&Extras::onStart, "OnStart");
     return !Stopped();
 }
 
@@ -128,15 +127,15 @@ void TweenCore::Run(int64_t active) {
         if (loop == 0) return;
     }
     Apply(loop_, active - loop_ * loop, false);
-    if (!Stopped()) FireOwn(onUpdate_, "OnUpdate");
+    if (!Stopped()) FireOwn(&Extras::onUpdate, "OnUpdate");
 }
 
 bool TweenCore::EndLoop() {
     Apply(loop_, LoopMicros(), false);
     if (Stopped()) return false;
-    FireOwn(onUpdate_, "OnUpdate");
+    FireOwn(&Extras::onUpdate, "OnUpdate");
     if (Stopped()) return false;
-    FireOwn(onStepComplete_, "OnStepComplete");
+    FireOwn(&Extras::onStepComplete, "OnStepComplete");
     if (Stopped()) return false;
     ++loop_;
     if (loops_ >= 0 && loop_ >= loops_) {
@@ -150,14 +149,18 @@ bool TweenCore::EndLoop() {
 void TweenCore::Finish() {
     auto keep = shared_from_this();
     completed_ = true;
-    FireOwn(onComplete_, "OnComplete");
-    // Over a snapshot, so a listener may remove itself or another; removed ones do not run.
-    auto snapshot = listeners_;
-    for (auto& [id, fn] : snapshot) {
-        bool present = std::any_of(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
-        if (present) Fire(fn, "OnComplete");
+    FireOwn(&Extras::onComplete, "OnComplete");
+    if (extras_) {
+        // Over a snapshot, so a listener may remove itself or another; removed ones do not run.
+        auto& listeners = extras_->listeners;
+        auto snapshot = listeners;
+        for (auto& [id, fn] : snapshot) {
+            bool present =
+                std::any_of(listeners.begin(), listeners.end(), [id](const auto& l) { return l.first == id; });
+            if (present) Fire(fn, "OnComplete");
+        }
+        extras_->waiters.CompleteAll();
     }
-    waiters_.CompleteAll();
     if (!nested_ && autoKill_) MarkKilled();
 }
 
@@ -174,7 +177,7 @@ void TweenCore::Complete() {
     if (!started_ && !Begin()) return;
     Apply(loop_, LoopMicros(), false);
     if (Stopped()) return;
-    FireOwn(onStepComplete_, "OnStepComplete");
+    FireOwn(&Extras::onStepComplete, "OnStepComplete");
     if (!Stopped()) Finish();
 }
 
@@ -190,7 +193,7 @@ void TweenCore::MarkKilled() {
     killed_ = true;
     ++s_left;
     OnKilled();
-    waiters_.AbandonAll();
+    if (extras_) extras_->waiters.AbandonAll();
 }
 
 void TweenCore::ShowSilently(int64_t position) {
@@ -212,9 +215,9 @@ void TweenCore::ResetTimeline() {
     OnTimelineReset();
 }
 
-void TweenCore::FireOwn(Callback& fn, const char* which) {
-    if (!fn) return;
-    ForgetAliveChecks();
+void TweenCore::FireOwn(Slot slot, const char* which) {
+    if (!Has(slot)) return;
+    Callback& fn = extras_.get()->*slot;
     // Moved out while it runs; it goes back unless the callback replaced one.
     uint64_t epoch = callbackEpoch_;
     Callback run = std::move(fn);
@@ -224,12 +227,11 @@ void TweenCore::FireOwn(Callback& fn, const char* which) {
     } catch (...) {
         log::Unhandled(std::string("Tween.") + which, std::current_exception());
     }
-    if (callbackEpoch_ == epoch) fn = std::move(run);
+    if (callbackEpoch_ == epoch) extras_.get()->*slot = std::move(run);
 }
 
 void TweenCore::Fire(const Callback& fn, const char* which) {
     if (!fn) return;
-    ForgetAliveChecks();
     // A copy: the callback may replace itself while it runs.
     auto run = fn;
     try {

@@ -28,7 +28,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     using Callback = std::function<void()>;
     using ListenerId = uint64_t;
 
-    explicit TweenCore(int64_t loopMicros) : loopMicros_(loopMicros), formula_(FormulaOf(kDefaultEase)) {}
+    explicit TweenCore(int64_t loopMicros)
+        : loopMicros_(loopMicros),
+          inverseLoop_(loopMicros > 0 && loopMicros < (int64_t{1} << 24) ? 1.0 / static_cast<double>(loopMicros) : 0),
+          formula_(FormulaOf(kDefaultEase)) {}
     TweenCore(const TweenCore&) = delete;
     TweenCore& operator=(const TweenCore&) = delete;
     virtual ~TweenCore();
@@ -44,10 +47,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     void SetUnscaled(bool unscaled) { unscaled_ = unscaled; }
     void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
     void SetLink(Ref<GameObject> link);
-    void SetOnStart(Callback fn) { SetCallback(onStart_, std::move(fn)); }
-    void SetOnUpdate(Callback fn) { SetCallback(onUpdate_, std::move(fn)); }
-    void SetOnStepComplete(Callback fn) { SetCallback(onStepComplete_, std::move(fn)); }
-    void SetOnComplete(Callback fn) { SetCallback(onComplete_, std::move(fn)); }
+    void SetOnStart(Callback fn) { SetCallback(&Extras::onStart, std::move(fn)); }
+    void SetOnUpdate(Callback fn) { SetCallback(&Extras::onUpdate, std::move(fn)); }
+    void SetOnStepComplete(Callback fn) { SetCallback(&Extras::onStepComplete, std::move(fn)); }
+    void SetOnComplete(Callback fn) { SetCallback(&Extras::onComplete, std::move(fn)); }
     ListenerId AddCompleteListener(Callback fn);
     void RemoveCompleteListener(ListenerId id);
 
@@ -84,6 +87,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     void ResetTimeline();
     // Taken into a sequence: it never plays on its own again and starts when the sequence reaches it.
     void MarkNested(TweenCore& parent);
+    // What a step writes to, when known: the runner fetches it ahead.
+    const void* StepTarget() const { return stepTarget_; }
     // Whether `other` is this tween or a sequence this one lies in.
     bool IsWithin(const TweenCore& other) const;
 
@@ -93,6 +98,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
         target_ = std::move(target);
         hasTarget_ = true;
     }
+    void SetStepTarget(const void* target) { stepTarget_ = target; }
     // Reads the start values.
     virtual void Startup() {}
     // Shows local position `local` of loop `loop`.
@@ -108,8 +114,12 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
         if (IsBackward(loop)) local = length - local;
         if (local >= length) return 1;
         if (local <= 0) return 0;
-        // As Evaluate, through the formula kept with the ease.
-        const auto t = static_cast<float>(static_cast<double>(local) / static_cast<double>(length));
+        // As Evaluate, through the formula kept with the ease. Below 2^24 µs the quotient lies too
+        // far from any float's rounding boundary for the reciprocal's last-bit error to matter, so
+        // the product rounds to the very float the division does.
+        const double q = inverseLoop_ > 0 ? static_cast<double>(local) * inverseLoop_
+                                          : static_cast<double>(local) / static_cast<double>(length);
+        const auto t = static_cast<float>(q);
         if (t <= 0) return 0;
         if (t >= 1) return 1;
         return formula_(t);
@@ -121,18 +131,33 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     void Fire(const Callback& fn, const char* which);
     // The target and the link, when set, are alive.
     bool Alive() const {
-        return (!hasLink_ || static_cast<bool>(link_)) && (!hasTarget_ || static_cast<bool>(target_));
+        return (!hasLink_ || static_cast<bool>(extras_->link)) && (!hasTarget_ || static_cast<bool>(target_));
     }
     // A dead target or link kills the tween, before anything touches the dead object.
     bool KilledForDeadTarget();
-    // The same, skipped when nothing has run since the last check found them alive.
-    bool KilledForDeadTargetSinceCheck() { return checkedAt_ != s_serial && KilledForDeadTarget(); }
-    // Game code is about to run (a setter or a callback): every later write checks its target again.
-    static void ForgetAliveChecks() { ++s_serial; }
+    // The same, skipped while no object has died since the last check found them alive.
+    bool KilledForDeadTargetSinceCheck() { return checkedAt_ != Object::DeathCount() && KilledForDeadTarget(); }
     // Killed or completed, maybe by a callback that just ran.
     bool Stopped() const { return killed_ || completed_; }
 
   private:
+    // What most steps never look at, made when first needed.
+    struct Extras {
+        Callback onStart;
+        Callback onUpdate;
+        Callback onStepComplete;
+        Callback onComplete;
+        std::vector<std::pair<ListenerId, Callback>> listeners;
+        ListenerId nextListener = 0;
+        WaitList waiters;
+        Ref<GameObject> link;
+    };
+    using Slot = Callback Extras::*;
+    Extras& More() {
+        if (!extras_) extras_ = std::make_unique<Extras>();
+        return *extras_;
+    }
+
     bool Begin();
     // The step of most frames: inside the loop it is in, with nothing to start or end.
     bool StaysInLoop(int64_t position) const {
@@ -143,14 +168,16 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool EndLoop();
     void Finish();
     void MarkKilled();
-    void SetCallback(Callback& slot, Callback fn) {
-        slot = std::move(fn);
+    void SetCallback(Slot slot, Callback fn) {
+        More().*slot = std::move(fn);
         ++callbackEpoch_;
     }
+    bool Has(Slot slot) const { return extras_ && static_cast<bool>(extras_.get()->*slot); }
     // Runs one of this tween's own callbacks without copying it.
-    void FireOwn(Callback& fn, const char* which);
+    void FireOwn(Slot slot, const char* which);
 
     int64_t loopMicros_;
+    double inverseLoop_;  // 0 where dividing is needed to stay exact
     int64_t delay_ = 0;
     int64_t position_ = -1;  // -1: not even at 0 yet
     int loops_ = 1;
@@ -158,8 +185,6 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     LoopType loopType_ = LoopType::Restart;
     Ease ease_ = kDefaultEase;
     EaseFunction formula_;
-    Ref<GameObject> link_;
-    Ref<Object> target_;
     bool hasLink_ = false;
     bool hasTarget_ = false;
     bool unscaled_ = false;
@@ -171,18 +196,14 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool killed_ = false;
     bool nested_ = false;
     bool fixedLoop_ = true;
-    uint64_t checkedAt_ = 0;  // s_serial when the target was last found alive
+    uint64_t checkedAt_ = 0;  // the death count when the target was last found alive
     uint64_t callbackEpoch_ = 0;
-    static inline uint64_t s_serial = 1;
     static inline uint64_t s_left = 0;
     TweenCore* parent_ = nullptr;  // the sequence that owns this one
-    Callback onStart_;
-    Callback onUpdate_;
-    Callback onStepComplete_;
-    Callback onComplete_;
-    std::vector<std::pair<ListenerId, Callback>> listeners_;
-    ListenerId nextListener_ = 0;
-    WaitList waiters_;
+    const void* stepTarget_ = nullptr;
+    std::unique_ptr<Extras> extras_;
+    Ref<Object> target_;
+    // A kind's own fields follow: a step reads from the start of the object to them.
 };
 
 }  // namespace detail

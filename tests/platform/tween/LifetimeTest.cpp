@@ -149,6 +149,39 @@ TEST_F(TweenLifetimes, ATweenWhoseTargetIsDestroyedIsKilledAndNeverTouchesIt) {
     EXPECT_TRUE(events.empty());
 }
 
+// Game code running inside the tween phase (a callback) destroys the object a tween is about to write.
+TEST_F(TweenLifetimes, AnObjectDestroyedFromACallbackInTheTweenPhaseIsNeverWrittenAgain) {
+    struct Case {
+        const char* name;
+        bool byOwnCallback;  // the tween's own step callback, else an earlier tween's update
+    };
+    for (const Case& c : {Case{"an earlier tween's update", false}, Case{"its own step callback", true}}) {
+        SCOPED_TRACE(c.name);
+        auto link = GameObject::Create("Link");
+        bool destroyed = false;
+        int writesAfter = 0;
+        int frames = 0;
+        auto killer = [&, link] {
+            Destroy(link);
+            destroyed = true;
+        };
+        Tween earlier;
+        if (!c.byOwnCallback)
+            earlier = Tweens::To([] { return 0.0f; }, [](float) {}, 1, 10).OnUpdate([&] {
+                if (++frames == 5) killer();
+            });
+        auto t = Tweens::To([] { return 0.0f; }, [&](float) { writesAfter += destroyed; }, 1, 0.05f)
+                     .SetLoops(-1, LoopType::Yoyo)
+                     .SetLink(link);
+        if (c.byOwnCallback) t.OnStepComplete(killer);
+        Frame(12);
+        EXPECT_TRUE(destroyed);
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_EQ(writesAfter, 0);
+        earlier.Kill();
+    }
+}
+
 TEST_F(TweenLifetimes, ATweenLinkedToADestroyedObjectIsKilledBeforeItsNextWrite) {
     auto link = GameObject::Create("Link");
     int writes = 0;
