@@ -1,5 +1,7 @@
 #include "battle/enemy/routines/BossRoutineSet.h"
 
+#include <string>
+
 #include "battle/BattleContent.h"
 #include "battle/Seam.h"
 #include "battle/enemy/BossController.h"
@@ -65,5 +67,13 @@ void BossRoutinesContent::Register() {
         "BossAbilityIconAtlas",
         {"Ability_Stress", "Ability_Charge", "Ability_RouletteUP", "Ability_NoChange", "Ability_Counter",
          "Ability_Paralysis", "Ability_DamageUP", "Ability_Hide", "Ability_Add"});
-    plat::assets::Content::Instance().RegisterSprite("Back_ArashiKing", 1080, 1920);
+    auto& content = plat::assets::Content::Instance();
+    content.RegisterSprite("Back_ArashiKing", 1080, 1920);
+    // The sample ArashiKing's voice set.
+    for (const char* clip :
+         {"Attack",          "VoAppear",       "VoDead",       "VoWin",        "VoDamage",          "VoAttack1",
+          "VoAttack2",       "VoAttack3",      "VoAttack4",    "VoAttack5",    "VoCritical_Normal", "VoCritical_Super",
+          "VoDeathblow",     "VoDeathblow2",   "VoDeathblow3", "VoDeathblow4", "VoCriticalWait",    "VoCriticalWait2",
+          "VoCriticalWait3", "VoCriticalWait4"})
+        content.RegisterClip(std::string("Sound/Boss1008/") + clip, 1.0f);
 }
