@@ -186,7 +186,7 @@ RoutineKind::Special SpecialOf(BossController& boss) {
 }
 
 // A phase-3 reaction: the effect plays out in game time, then its buff lands, whatever the battle does.
-plat::Task<> Reaction(plat::Ref<BossController> self, int n) {
+plat::Task<> React(plat::Ref<BossController> self, int n) {
     auto anim = *self->ArashiKingBuffAnim(n - 1);
     const float length = *self->ArashiKingBuffTime(n - 1);
     PlayFromStart(anim, "Buff");
@@ -204,6 +204,14 @@ plat::Task<> Reaction(plat::Ref<BossController> self, int n) {
             break;
         default:
             break;
+    }
+}
+
+plat::Task<> Reaction(plat::Ref<BossController> self, int n) {
+    try {
+        co_await React(self, n);
+    } catch (const std::exception& e) {
+        plat::log::Error(std::string("Boss reaction failed: ") + e.what());
     }
 }
 
@@ -271,6 +279,32 @@ void Deliver(BossController& boss, int n) {
     }
 }
 
+void SideEffectStep(BossController& boss, int n) {
+    if (n < 1 || n > 5) return;
+    const SideEffect& e = kSideEffects[n - 1];
+    const auto* row = boss.BossAttackRateData.Get();
+    float& t = boss.*e.timer;
+    bool& playing = boss.*e.action;
+    t += kTick;
+    auto anim = *boss.ArashiKingBuffAnim(n - 1);
+    if (playing) {
+        if (t <= *boss.ArashiKingBuffTime(n - 1)) return;
+        Deliver(boss, n);
+        BossSideCalls::PlayVoice(boss, Voice::Attack2);
+        if (anim) anim->Stop();
+        playing = false;
+        t = 0.0f;
+        return;
+    }
+    if (!row || t < row->*e.speed) return;
+    t = 0.0f;
+    const int a = plat::Random::Range(0, 100);
+    if (row->*e.rate < static_cast<float>(a)) return;
+    PlayFromStart(anim, "Buff");
+    playing = true;
+    t = 0.0f;
+}
+
 }  // namespace
 
 plat::Task<> ArashiKingAbilityIconSet(BossController& boss) {
@@ -289,29 +323,12 @@ plat::Task<> ArashiKingAbilityIconSet(BossController& boss) {
 }
 
 plat::Task<> ArashiKingSideEffect(BossController& boss, int n) {
-    if (n < 1 || n > 5) co_return;
-    const SideEffect& e = kSideEffects[n - 1];
-    const auto* row = boss.BossAttackRateData.Get();
-    float& t = boss.*e.timer;
-    bool& playing = boss.*e.action;
-    t += kTick;
-    auto anim = *boss.ArashiKingBuffAnim(n - 1);
-    if (playing) {
-        if (t <= *boss.ArashiKingBuffTime(n - 1)) co_return;
-        Deliver(boss, n);
-        BossSideCalls::PlayVoice(boss, Voice::Attack2);
-        if (anim) anim->Stop();
-        playing = false;
-        t = 0.0f;
-        co_return;
+    try {
+        SideEffectStep(boss, n);
+    } catch (const std::exception& e) {
+        plat::log::Error(std::string("Boss side effect failed: ") + e.what());
     }
-    if (!row || t < row->*e.speed) co_return;
-    t = 0.0f;
-    const int a = plat::Random::Range(0, 100);
-    if (row->*e.rate < static_cast<float>(a)) co_return;
-    PlayFromStart(anim, "Buff");
-    playing = true;
-    t = 0.0f;
+    co_return;
 }
 
 // Three phases by HP; normal attacks set its element, every hit uses its own stronger table; five specials;

@@ -506,11 +506,14 @@ TEST_F(ArashiKingTest, PhaseTwoSideEffectsDrawOnTheirOwnTimersAndDeliverPastTheE
     }
 }
 
-TEST_F(ArashiKingTest, ASideEffectPlayingWhenPhaseThreeBeginsNeverDelivers) {
+TEST_F(ArashiKingTest, SideEffectsRunOnlyInPhaseTwoAndOnePlayingWhenPhaseThreeBeginsNeverDelivers) {
     attack["Ext1Speed"] = 0.1;
     attack["Ext1Rate"] = 99.0;
     BossController& boss = StartKing();
     boss.AttackRate = {1, 1.0f, 1000.0f};
+    AdvanceGameMs(1000);  // phase 1: no draw (strict)
+    EXPECT_FALSE(boss.IssBossArashiKing_Buff1_Action);
+    EXPECT_FLOAT_EQ(boss.BossArashiKing_Buff1_Time, 0.0f);
     boss.IsAttackMode_1 = true;
     draws->PushInt(0);
     AdvanceGameMs(100);
