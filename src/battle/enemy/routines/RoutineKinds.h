@@ -32,3 +32,5 @@ plat::Task<> MenheraPhaseCheck(BossController& boss);
 // n (1 to 5), one step per tick.
 plat::Task<> ArashiKingAbilityIconSet(BossController& boss);
 plat::Task<> ArashiKingSideEffect(BossController& boss, int n);
+// After a hit in phase 3, the reaction of the matchup: its effect, then its buff (not awaited).
+void ArashiKingHitReaction(BossController& boss);

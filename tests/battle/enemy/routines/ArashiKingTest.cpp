@@ -297,6 +297,20 @@ TEST_F(ArashiKingTest, AFailingBackgroundLoadStillShowsTheIconsAndEndsInPlay) {
     EXPECT_FALSE(Frozen());
 }
 
+TEST_F(ArashiKingTest, ABossThatLeavesDuringItsPhaseStillFreesTheUnitAndThePlay) {
+    BossController& boss = StartKing();
+    SetHp(boss, 0.7f);
+    StrikeNext(boss);
+    AdvanceGameMs(100);
+    Frame(3);
+    ASSERT_EQ(battle->CurrentState(), BattleState::SkillActivation);
+    EXPECT_TRUE(Frozen());
+    plat::Destroy(boss.GetGameObject());
+    ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::Play; }));
+    EXPECT_FALSE(Frozen());
+    EXPECT_TRUE(log->Contains("Boss phase failed"));
+}
+
 TEST_F(ArashiKingTest, EachOfFiveSpecialsStrikesWithItsVoicesStateRateAndAbilityAndASixthDoesNothing) {
     struct Case {
         const char* strike;
