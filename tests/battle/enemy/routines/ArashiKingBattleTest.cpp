@@ -147,7 +147,7 @@ class ArashiKingBattleTest : public ManagerFixture {
         EXPECT_FALSE(Log().Contains("Boss phase failed"));
     }
 
-    const MainQuestEndReq& EndCall() {
+    MainQuestEndReq EndCall() {
         EXPECT_TRUE(RunUntil([&] { return !server.RequestsOf<MainQuestEndReq>().empty(); }, 1'000'000));
         return *server.RequestsOf<MainQuestEndReq>().back();
     }
@@ -174,7 +174,7 @@ TEST_F(ArashiKingBattleTest, TheKingIsBeatenThroughBothPhasesToAStageClearAndThe
     SetKingHp(0.01f);
     ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::StageClear; }, 1'000'000))
         << BattleStateName(battle->CurrentState());
-    const auto& req = EndCall();
+    const MainQuestEndReq req = EndCall();
     EXPECT_EQ(req.BattleResult, BattleResult::Clear);
     EXPECT_EQ(req.StageID, kStage);
     EXPECT_EQ(req.StageSN, kStageSN);
@@ -190,7 +190,7 @@ TEST_F(ArashiKingBattleTest, TheKingsHitsFellTheWholePartyIntoAGameOverAndTheEnd
         << BattleStateName(battle->CurrentState());
     EXPECT_GT(battle->BossCountDownTimer, 0.0f);  // the hits, not the clock
     for (const auto& unit : units->Units) EXPECT_TRUE(unit->IsDead);
-    const auto& req = EndCall();
+    const MainQuestEndReq req = EndCall();
     EXPECT_EQ(req.BattleResult, BattleResult::GameOver);
     EXPECT_EQ(req.StageID, kStage);
     ExpectCleanRuns();
