@@ -99,7 +99,8 @@ plat::Template Figure(const std::string& name) {
                     {"WaitAttack6_2", 3.0f}, {"Deathblow", 1.5f},      {"Dead", 1.0f},          {"Dead2", 1.0f},
                     {"Dead_Attack", 1.0f},   {"Dead_Defense", 1.0f},   {"Dead_Defence", 1.0f},  {"Appear", 0.667f},
                     {"Appear2", 0.667f},     {"Appear_Defense", 1.3f}, {"Appear_Attack", 1.3f}, {"Appear_3", 1.3f},
-                    {"Smile", 1.0f},
+                    {"Smile", 1.0f},         {"Appear3", 1.0f},        {"DeathBlow1", 1.5f},    {"DeathBlow2", 1.5f},
+                    {"DeathBlow3", 1.5f},    {"DeathBlow4", 1.5f},     {"DeathBlow5", 1.5f},
                 };
                 for (const auto& [state, length] : states)
                     player->AddClip(plat::AnimationClip::Make(state, length), state);

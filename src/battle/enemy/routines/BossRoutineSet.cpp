@@ -1,23 +1,13 @@
 #include "battle/enemy/routines/BossRoutineSet.h"
 
+#include <string>
+
 #include "battle/BattleContent.h"
 #include "battle/Seam.h"
 #include "battle/enemy/BossController.h"
 #include "battle/enemy/routines/RoutineKinds.h"
 #include "platform/assets/Content.h"
 #include "platform/core/SceneManager.h"
-
-namespace {
-
-plat::Task<> CountOnly(BossController& boss) {
-    if (!boss.IsDead) co_await CountBuffsDown(boss, false);
-}
-
-plat::Task<> Nothing() {
-    co_return;
-}
-
-}  // namespace
 
 plat::Task<> BossRoutineSet::BossNetBenkeiRoutine(BossController& boss) {
     return RunRoutine(boss, NetBenkeiKind());
@@ -41,22 +31,22 @@ plat::Task<> BossRoutineSet::BossBakuhaYokoku_L(BossController& boss) {
     return RunRoutine(boss, BakuhaYokokuLKind());
 }
 plat::Task<> BossRoutineSet::BossArashiKingRoutine(BossController& boss) {
-    return CountOnly(boss);
+    return RunRoutine(boss, ArashiKingKind());
 }
-plat::Task<> BossRoutineSet::BossArashiKing_Buff1_Routine(BossController&) {
-    return Nothing();
+plat::Task<> BossRoutineSet::BossArashiKing_Buff1_Routine(BossController& boss) {
+    return ArashiKingSideEffect(boss, 1);
 }
-plat::Task<> BossRoutineSet::BossArashiKing_Buff2_Routine(BossController&) {
-    return Nothing();
+plat::Task<> BossRoutineSet::BossArashiKing_Buff2_Routine(BossController& boss) {
+    return ArashiKingSideEffect(boss, 2);
 }
-plat::Task<> BossRoutineSet::BossArashiKing_Buff3_Routine(BossController&) {
-    return Nothing();
+plat::Task<> BossRoutineSet::BossArashiKing_Buff3_Routine(BossController& boss) {
+    return ArashiKingSideEffect(boss, 3);
 }
-plat::Task<> BossRoutineSet::BossArashiKing_Buff4_Routine(BossController&) {
-    return Nothing();
+plat::Task<> BossRoutineSet::BossArashiKing_Buff4_Routine(BossController& boss) {
+    return ArashiKingSideEffect(boss, 4);
 }
-plat::Task<> BossRoutineSet::BossArashiKing_Buff5_Routine(BossController&) {
-    return Nothing();
+plat::Task<> BossRoutineSet::BossArashiKing_Buff5_Routine(BossController& boss) {
+    return ArashiKingSideEffect(boss, 5);
 }
 plat::Task<> BossRoutineSet::KingVelmora(BossController& boss) {
     return RunRoutine(boss, KingVelmoraKind());
@@ -74,6 +64,16 @@ void BossRoutinesContent::Register() {
         if (scene.Name() == BattleContent::kScene) Seam<IBossRoutines>::Register(routines);
     });
     plat::assets::Content::Instance().AddAtlasSprites(
-        "BossAbilityIconAtlas", {"Ability_Stress", "Ability_Charge", "Ability_RouletteUP", "Ability_NoChange",
-                                 "Ability_Counter", "Ability_Paralysis", "Ability_DamageUP"});
+        "BossAbilityIconAtlas",
+        {"Ability_Stress", "Ability_Charge", "Ability_RouletteUP", "Ability_NoChange", "Ability_Counter",
+         "Ability_Paralysis", "Ability_DamageUP", "Ability_Hide", "Ability_Add"});
+    auto& content = plat::assets::Content::Instance();
+    content.RegisterSprite("Back_ArashiKing", 1080, 1920);
+    // The sample ArashiKing's voice set.
+    for (const char* clip :
+         {"Attack",          "VoAppear",       "VoDead",       "VoWin",        "VoDamage",          "VoAttack1",
+          "VoAttack2",       "VoAttack3",      "VoAttack4",    "VoAttack5",    "VoCritical_Normal", "VoCritical_Super",
+          "VoDeathblow",     "VoDeathblow2",   "VoDeathblow3", "VoDeathblow4", "VoCriticalWait",    "VoCriticalWait2",
+          "VoCriticalWait3", "VoCriticalWait4"})
+        content.RegisterClip(std::string("Sound/Boss1008/") + clip, 1.0f);
 }

@@ -2,8 +2,7 @@
 
 #include "battle/enemy/BossRoutines.h"
 
-// The routines of the boss kinds, registered with the boss side when a battle scene loads. Kinds without a
-// routine of their own yet only count their timed buffs down.
+// The routines of the boss kinds, registered with the boss side when a battle scene loads.
 class BossRoutineSet : public IBossRoutines {
   public:
     plat::Task<> BossNetBenkeiRoutine(BossController& boss) override;

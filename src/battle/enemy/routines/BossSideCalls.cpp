@@ -64,6 +64,10 @@ Pick AttackRand_BakuhaYokoku_L(BossController& boss) {
     return FromAI(boss, &BossEnemyAI::AttackRand_BakuhaYokoku_L);
 }
 
+Pick AttackRand_ArashiKing(BossController& boss) {
+    return FromAI(boss, &BossEnemyAI::AttackRand_ArashiKing);
+}
+
 bool IsPersonalityElementCheck(BossController& boss) {
     return boss.BossAI && boss.BossAI->IsPersonalityElementCheck();
 }
@@ -79,6 +83,15 @@ void ShuffleAttribute(BossController&, float seconds, int checkType) {
         return;
     }
     manager->battleBossUI->ShuffleAttribute(seconds, checkType).Forget();
+}
+
+void HyperShuffleAttribute(BossController&, float seconds, int checkType) {
+    auto manager = BossManager::Instance();
+    if (!manager || !manager->battleBossUI) {
+        plat::log::Warning("The attribute roulette has no boss panel to spin on");
+        return;
+    }
+    manager->battleBossUI->HyperShuffleAttribute(seconds, checkType).Forget();
 }
 
 void PlayVoice(BossController& boss, Voice voice) {
@@ -111,6 +124,18 @@ void PlayVoice(BossController& boss, Voice voice) {
             return s->VoiceEtc2();
         case Voice::Etc3:
             return s->VoiceEtc3();
+        case Voice::Deathblow2:
+            return s->VoiceDeathblow2();
+        case Voice::Deathblow3:
+            return s->VoiceDeathblow3();
+        case Voice::Deathblow4:
+            return s->VoiceDeathblow4();
+        case Voice::CriticalWait2:
+            return s->VoiceCriticalWait2();
+        case Voice::CriticalWait3:
+            return s->VoiceCriticalWait3();
+        case Voice::CriticalWait4:
+            return s->VoiceCriticalWait4();
     }
 }
 
@@ -143,6 +168,18 @@ plat::Task<> BossMenheraBuff() {
 
 plat::Task<> BossMountBuff() {
     return TimedLine(mountBuffTalk, &BattleScenario::BossMountBuff, "Mount");
+}
+
+plat::Task<> BossArashiKingLine(std::string line) {
+    std::function<plat::Task<>()> replaced;
+    if (arashiKingTalk) {
+        auto talk = arashiKingTalk;
+        replaced = [talk, line] { return talk(line); };
+    }
+    auto shown = line == "P2_1"   ? &BattleScenario::BossArashiKingP2_1
+                 : line == "P3_1" ? &BattleScenario::BossArashiKingP3_1
+                                  : &BattleScenario::BossArashiKingP3_2;
+    co_await TimedLine(replaced, shown, "ArashiKing");
 }
 
 plat::Task<> BuffIconReplace(BossController& boss, const std::shared_ptr<BuffData>& buff) {

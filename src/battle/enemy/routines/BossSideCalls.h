@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "platform/async/Task.h"
@@ -24,6 +25,7 @@ Pick AttackRand_NetBenkei(BossController& boss);
 Pick AttackRand_BakuhaYokoku_S(BossController& boss);
 Pick AttackRand_BakuhaYokoku_M(BossController& boss);
 Pick AttackRand_BakuhaYokoku_L(BossController& boss);
+Pick AttackRand_ArashiKing(BossController& boss);
 
 // The personality lottery and the timed switch-out draw of the boss's AI.
 bool IsPersonalityElementCheck(BossController& boss);
@@ -31,6 +33,8 @@ bool TimeChangeEnemyAI(BossController& boss, int count);
 
 // The boss panel's attribute roulette, started without waiting.
 void ShuffleAttribute(BossController& boss, float seconds, int checkType);
+// The four-attribute roulette, the same way.
+void HyperShuffleAttribute(BossController& boss, float seconds, int checkType);
 
 enum class Voice {
     Attack1,
@@ -46,6 +50,12 @@ enum class Voice {
     Etc1,
     Etc2,
     Etc3,
+    Deathblow2,
+    Deathblow3,
+    Deathblow4,
+    CriticalWait2,
+    CriticalWait3,
+    CriticalWait4,
 };
 void PlayVoice(BossController& boss, Voice voice);
 
@@ -55,6 +65,10 @@ inline std::function<plat::Task<>()> menheraBuffTalk;
 // The Mount buff line, the same way.
 plat::Task<> BossMountBuff();
 inline std::function<plat::Task<>()> mountBuffTalk;
+
+// The ArashiKing phase lines: "P2_1", "P3_1", "P3_2". Tests may put another talk in their place.
+plat::Task<> BossArashiKingLine(std::string line);
+inline std::function<plat::Task<>(std::string)> arashiKingTalk;
 
 // Refreshes the boss panel's icon of one buff.
 plat::Task<> BuffIconReplace(BossController& boss, const std::shared_ptr<BuffData>& buff);

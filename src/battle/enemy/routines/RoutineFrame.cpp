@@ -100,7 +100,10 @@ plat::Task<> SwitchOutAndRoulettes(BossController& boss, const RoutineKind& kind
         share = co_await kind.rouletteShare(boss);
         if (!self) co_return;
     }
-    BossSideCalls::ShuffleAttribute(boss, interval * share, checkType);
+    if (kind.roulette)
+        kind.roulette(boss, interval * share, checkType);
+    else
+        BossSideCalls::ShuffleAttribute(boss, interval * share, checkType);
     boss.IsElementalChange = false;
     boss.IsElementalDefChange = false;
 }
@@ -110,7 +113,8 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
     if (boss.IsChangeFirst) {
         if (kind.onEntry) co_await kind.onEntry(boss);
         Pick(boss, kind);
-        if (!boss.IsChangeReserve) boss.IsElementalChange = BossSideCalls::IsPersonalityElementCheck(boss);
+        if (kind.entryLottery && !boss.IsChangeReserve)
+            boss.IsElementalChange = BossSideCalls::IsPersonalityElementCheck(boss);
     }
     boss.IsChangeFirst = false;
     boss.isFirst = false;
@@ -120,12 +124,16 @@ plat::Task<> FirstTick(BossController& boss, const RoutineKind& kind) {
         if (manager) co_await manager->ChangeFillImage(4);
         PlayState(boss, "Wait", kind.specialWaitSpeed);
         if (boss.DeathBlow3) boss.DeathBlow3->Play();
-        BossSideCalls::PlayVoice(boss, Voice::CriticalWait);
+        if (kind.chargeVoice)
+            kind.chargeVoice(boss);
+        else
+            BossSideCalls::PlayVoice(boss, Voice::CriticalWait);
         boss.attackType = 1;
         if (kind.afterSpecialWindUp) kind.afterSpecialWindUp(boss);
     } else {
         const RoutineKind::WindUp w = kind.windUp(attack);
         if (manager) co_await manager->ChangeFillImage(w.fill);
+        if (w.element > 0) boss.OwnBossData().Element = w.element;
         const bool repeat = !w.repeat.empty() && boss.currentAttackType == attack;
         boss.currentAttackType = attack;
         PlayState(boss, repeat ? w.repeat : w.first, *boss.AnimationSpeeds(attack - 1));
@@ -152,6 +160,7 @@ void HitBench(UnitController& active, const RoutineKind::Special& use) {
 // battle goes back to Play.
 plat::Task<> CutIn(BossController& boss, const RoutineKind& kind) {
     const RoutineKind::Special use = kind.special(boss);
+    if (!use.strikes) co_return;
     ++boss.SpecialSkillUseCount;
     auto battle = BattleManager::Instance();
     if (!battle) co_return;
@@ -170,12 +179,12 @@ plat::Task<> CutIn(BossController& boss, const RoutineKind& kind) {
         PlayState(boss, use.state, 1.0f);
         co_await plat::Delay(cutinMs);
         if (!self) throw std::runtime_error("the boss left during its cut-in");
-        if (use.afterVoice) BossSideCalls::PlayVoice(boss, Voice::Deathblow);
+        if (use.afterVoice) BossSideCalls::PlayVoice(boss, use.after);
         auto unit = ActiveUnit();
         if (!unit) throw std::runtime_error("no active unit for the cut-in");
         unit->StopAnimation(false);
         if (use.hitsBench) HitBench(*unit, use);
-        unit->Damage(use.rate, 0, true);
+        unit->Damage(use.rate, kind.damageType, true);
         battle->StateChange(BattleState::Play);
         if (use.then)
             use.then(boss, *unit);
@@ -209,7 +218,7 @@ plat::Task<> NormalStrike(BossController& boss, const RoutineKind& kind, float r
     const int voice = kind.hitVoice ? kind.hitVoice(boss.attackType) : 0;
     if (voice >= 1 && voice <= 6)
         BossSideCalls::PlayVoice(boss, static_cast<Voice>(static_cast<int>(Voice::Attack1) + voice - 1));
-    unit->Damage(rate, 0, false);
+    unit->Damage(rate, kind.damageType, false);
     if (kind.afterHit) kind.afterHit(boss, *unit);
     if (kind.reaction) co_await kind.reaction(boss, *unit);
 }
@@ -236,6 +245,10 @@ plat::Task<bool> StrikeAndCycleEnd(BossController& boss, const RoutineKind& kind
         if (auto manager = BossManager::Instance()) co_await manager->ChangeFillImage(1);
         if (!self) co_return false;
         SpecialCheck(boss, kind);
+        if (kind.phaseCheck) {
+            co_await kind.phaseCheck(boss);
+            if (!self) co_return false;
+        }
         if (kind.cycleEnd) kind.cycleEnd(boss);
         if (boss.IsSpecialSkill) {
             boss.AttackRate = SpecialPick(boss);
@@ -243,7 +256,10 @@ plat::Task<bool> StrikeAndCycleEnd(BossController& boss, const RoutineKind& kind
             boss.AttackCategory = EnemyAttackCategory::NormalAttack;
             boss.AttackRate = kind.cyclePicker ? kind.cyclePicker(boss) : kind.picker(boss);
         }
-        boss.IsElementalChange = Lottery(boss);
+        if (kind.lottery)
+            kind.lottery(boss);
+        else
+            boss.IsElementalChange = Lottery(boss);
     } catch (...) {
         boss.time = 0.0f;
         boss.isFirst = true;
@@ -264,7 +280,7 @@ plat::Task<bool> StrikeAndCycleEnd(BossController& boss, const RoutineKind& kind
 
 void ShowPreview(BossController& boss, const RoutineKind& kind) {
     const float rate = std::get<1>(boss.AttackRate);
-    long long damage = DamageCalc::Boss2UnitPreview(rate, 0);
+    long long damage = DamageCalc::Boss2UnitPreview(rate, kind.damageType);
     if (kind.previewExtra) damage += kind.previewExtra(boss);
     boss.targetTempDamage = damage > INT32_MAX ? INT32_MAX : static_cast<int32_t>(damage);
     auto manager = BossManager::Instance();
@@ -359,6 +375,8 @@ plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind) {
         if (!self) co_return;
         if (kind.countsWhenDead || !boss.IsDead)
             co_await CountBuffsDown(boss, kind.countdownRefreshesIcons, kind.countdownLogsTime);
+        if (!self) co_return;
+        if (kind.afterCountdown) co_await kind.afterCountdown(boss);
     } catch (const std::exception& e) {
         plat::log::Error(std::string("Boss routine failed: ") + e.what());
     }

@@ -20,13 +20,18 @@ struct RoutineKind {
         int attackType = 1;
         bool hasVoice = false;
         BossSideCalls::Voice voice = BossSideCalls::Voice::Attack1;
+        // Written to the boss's own row at the wind-up; 0 leaves the element alone.
+        int element = 0;
     };
     // One use of the special skill, chosen by the use count before the strike.
     struct Special {
         BossSideCalls::Voice strikeVoice = BossSideCalls::Voice::CriticalSuper;
         bool hasStrikeVoice = false;
         std::string state = "Deathblow";
-        bool afterVoice = false;  // VoiceDeathblow once the cut-in has run
+        bool afterVoice = false;  // `after` once the cut-in has run
+        BossSideCalls::Voice after = BossSideCalls::Voice::Deathblow;
+        // False: the strike does nothing and is not counted as a use.
+        bool strikes = true;
         float rate = 0.0f;
         int ability = 0;
         // In place of adding the ability (Netabare's mark and lethal hit).
@@ -82,6 +87,20 @@ struct RoutineKind {
     std::function<BossSideCalls::Pick(BossController&)> cyclePicker;
     // After the wind-up of a special pick.
     std::function<void(BossController&)> afterSpecialWindUp;
+    // The special wind-up's charge voice in place of VoiceCriticalWait.
+    std::function<void(BossController&)> chargeVoice;
+    // The element table of hits, cut-ins and previews (DamageCalc's type).
+    int damageType = 0;
+    // The entry tick runs the personality lottery.
+    bool entryLottery = true;
+    // In place of the cycle end's personality lottery.
+    std::function<void(BossController&)> lottery;
+    // In place of the attribute roulette (seconds of spin, checkType).
+    std::function<void(BossController&, float, int)> roulette;
+    // Awaited at a cycle end after the special-skill check, before the next pick; it may hold the battle.
+    std::function<plat::Task<>(BossController&)> phaseCheck;
+    // Awaited after the buff countdown of every run that reaches it.
+    std::function<plat::Task<>(BossController&)> afterCountdown;
 };
 
 // One run of a boss routine on one tick.

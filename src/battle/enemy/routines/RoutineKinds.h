@@ -13,6 +13,7 @@ const RoutineKind& NetBenkeiKind();
 const RoutineKind& BakuhaYokokuSKind();
 const RoutineKind& BakuhaYokokuMKind();
 const RoutineKind& BakuhaYokokuLKind();
+const RoutineKind& ArashiKingKind();
 
 // The Netabare boss's two ability icons; started, not awaited, at every first tick.
 plat::Task<> NetabareAbilityIconSet();
@@ -27,3 +28,9 @@ plat::Task<> NetBenkeiCounter(BossController& boss);
 plat::Task<> BakuhaYokokuAbilityIconSet(int no);
 // The Menhera boss's timed phases, on every run before its buff countdown.
 plat::Task<> MenheraPhaseCheck(BossController& boss);
+// The ArashiKing boss's icon by its phase; started, not awaited, at every first tick. Its phase-2 side effect
+// n (1 to 5), one step per tick.
+plat::Task<> ArashiKingAbilityIconSet(BossController& boss);
+plat::Task<> ArashiKingSideEffect(BossController& boss, int n);
+// After a hit in phase 3, the reaction of the matchup: its effect, then its buff (not awaited).
+void ArashiKingHitReaction(BossController& boss);
