@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "DemoMissions.h"
 #include "DemoServer.h"
 #include "data/master/ClientExpData.h"
 #include "data/master/ClientItemData.h"
@@ -24,14 +25,6 @@ ProtocolRes EndAnswer(std::int16_t result, std::shared_ptr<IProtocol> record = n
     res.Result = result;
     res.Res = std::move(record);
     return res;
-}
-
-// The level that a total of experience reaches in the exp table.
-std::int32_t LevelOf(std::int32_t exp) {
-    std::int32_t level = 1;
-    for (const auto& row : ClientExpData::Instance()->list)
-        if (row.Exp <= exp) level = std::max(level, row.Level);
-    return level;
 }
 
 template <class K, class V>
@@ -71,7 +64,7 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
     const auto stage =
         std::find_if(stages.begin(), stages.end(), [&](const auto& s) { return s.StageID == req.StageID; });
     if (stage == stages.end()) return EndAnswer(static_cast<std::int16_t>(Result::Error));
-    const auto before = Snapshot(account, false, plat::DateTime::UtcNow());
+    const auto before = Snapshot(account, false, Now());
     const bool firstClear = std::find(account.ClearedStages.begin(), account.ClearedStages.end(), req.StageID) ==
                             account.ClearedStages.end();
 
@@ -85,7 +78,7 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
                 if (!unit || unit->UnitSN != sn) continue;
                 auto after = std::make_shared<UnitData>(*unit);
                 after->Exp += stage->Exp;
-                after->Level = LevelOf(after->Exp);
+                after->Level = Demo::LevelOf(after->Exp);
                 Entry(account.UnitExp, sn, unit->Exp) = after->Exp;
                 res->Units.push_back(after);
             }
@@ -104,6 +97,10 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
         }
     }
     if (firstClear) account.ClearedStages.push_back(req.StageID);
+    ++account.QuestClears;
+    Demo::Progress(account, Now(), DemoMissions::kQuestClears);
+    // A running host's buff lasts a number of cleared sorties.
+    if (account.Inn.BuffRemain > 0 && --account.Inn.BuffRemain == 0) account.Inn.BuffID = 0;
     res->CurrentQuestData = std::make_shared<MainQuestData>(MainQuestData{req.StageID, true, true, stage->WeaponLimit});
     const auto next = stage + 1;
     const bool held =
@@ -115,7 +112,7 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
     }
     res->PlayerLevel = before.Player ? before.Player->Level : 1;
     res->PlayerExp = before.Player ? before.Player->Exp : 0;
-    res->RemainHouseData = before.HouseBuff ? std::make_shared<HouseBuffData>(*before.HouseBuff) : nullptr;
+    res->RemainHouseData = Snapshot(account, false, Now()).HouseBuff;
     Save();
     return EndAnswer(0, res);
 }
@@ -126,7 +123,7 @@ void DemoServer::Earned(const Account& account, StartRes& snapshot) {
         for (const auto& [sn, exp] : account.UnitExp)
             if (unit && unit->UnitSN == sn) {
                 unit->Exp = exp;
-                unit->Level = LevelOf(exp);
+                unit->Level = Demo::LevelOf(exp);
             }
     std::int64_t itemSN = account.UserSN * 1000 + 600;
     for (const auto& [itemID, count] : account.ItemsEarned) {

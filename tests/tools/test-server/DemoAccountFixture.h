@@ -10,6 +10,7 @@
 
 #include "net/AccountRecords.h"
 #include "net/MessageBody.h"
+#include "net/ProtocolID.h"
 #include "net/StartRes.h"
 #include "tools/test-server/DemoServer.h"
 #include "tools/test-server/NewPlayer.h"
@@ -28,17 +29,21 @@ class DemoAccountFixture : public ::testing::Test {
         auto regist = std::make_shared<UserRegist1Req>();
         regist->UserID = "demo-user";
         regist->Token = "device-token";
-        userSN = std::static_pointer_cast<UserRegist1Res>(Send(0, regist).Res)->UserSN;
+        const auto account = std::static_pointer_cast<UserRegist1Res>(Send(0, regist).Res);
+        userSN = account->UserSN;
+        token = account->Token;
     }
     void TearDown() override {
         server.reset();
         std::filesystem::remove_all(folder);
     }
 
-    // One request as the client frames it, answered by the given server (the fixture's by default).
-    static ProtocolRes SendTo(DemoServer& to, std::int64_t sn, std::shared_ptr<IProtocol> req) {
+    // One request as the client frames it (game calls with the account's token), answered by the given
+    // server (the fixture's by default).
+    ProtocolRes SendTo(DemoServer& to, std::int64_t sn, std::shared_ptr<IProtocol> req) const {
         ProtocolReq env;
         env.UserSN = sn;
+        if (req && static_cast<std::uint16_t>(req->GetProtocolID()) >= kGameCallsFrom) env.AuthToken = token;
         env.Req = std::move(req);
         const Bytes body = EncodeBody(env);
         const std::string out = to.Answer(std::string(body.begin(), body.end()));
@@ -55,4 +60,5 @@ class DemoAccountFixture : public ::testing::Test {
     std::filesystem::path folder;
     std::unique_ptr<DemoServer> server;
     std::int64_t userSN = 0;
+    std::string token;
 };
