@@ -53,7 +53,7 @@ TEST_F(DemoPresentBox, AFreshAccountHoldsThreePresentsAndReceiveAllGrantsThemOnc
     EXPECT_EQ((*granted.Weapons)[0]->WeaponID, 5010);
 
     // The next box lists them under history, and a new run of the server still knows.
-    server = std::make_unique<DemoServer>(0, folder, "1.0.0");
+    Restart();
     for (const auto& p : Box()) EXPECT_TRUE(p->State) << p->MailSN;
     const auto after = Start();
     EXPECT_EQ(Held(after, 200001), Held(before, 200001) + 2);
