@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/master/ClientExpData.h"
+#include "data/master/ClientPlayerExpData.h"
 #include "data/player/ItemData.h"
 
 std::int32_t Demo::ItemCount(const StartRes& held, std::int32_t itemID) {
@@ -23,4 +24,11 @@ std::int32_t Demo::MaxExp() {
     std::int32_t most = 0;
     for (const auto& row : ClientExpData::Instance()->list) most = std::max(most, row.Exp);
     return most;
+}
+
+std::int32_t Demo::RankOf(std::int32_t playerExp) {
+    std::int32_t rank = 1;
+    for (const auto& row : ClientPlayerExpData::Instance()->list)
+        if (row.Exp <= playerExp) rank = std::max(rank, row.Level);
+    return rank;
 }

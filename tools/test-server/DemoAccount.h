@@ -208,6 +208,8 @@ inline bool PayStones(DemoAccount& account, std::int32_t price) {
 // The unit level a total of experience reaches in the experience table, and the most experience it counts.
 std::int32_t LevelOf(std::int32_t exp);
 std::int32_t MaxExp();
+// The player rank a total of player experience reaches in the rank table.
+std::int32_t RankOf(std::int32_t playerExp);
 
 // The count of an item the account holds, by id.
 std::int32_t ItemCount(const StartRes& held, std::int32_t itemID);

@@ -110,15 +110,22 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
         res->IsQuestOpen = true;
         res->QuestData = std::make_shared<MainQuestData>(MainQuestData{next->StageID, true, false, next->WeaponLimit});
     }
-    res->PlayerLevel = before.Player ? before.Player->Level : 1;
-    res->PlayerExp = before.Player ? before.Player->Exp : 0;
+    // The player's experience rises by the stage's too.
+    account.PlayerExp += stage->Exp;
+    res->PlayerExp = account.PlayerExp;
+    res->PlayerLevel = Demo::RankOf(account.PlayerExp);
+    res->IsPlayerLevelUp = before.Player && res->PlayerLevel > before.Player->Level;
     res->RemainHouseData = Snapshot(account, false, Now()).HouseBuff;
     Save();
     return EndAnswer(0, res);
 }
 
 void DemoServer::Earned(const Account& account, StartRes& snapshot) {
-    if (snapshot.Player) snapshot.Player->Coin += account.CoinsEarned;
+    if (snapshot.Player) {
+        snapshot.Player->Coin += account.CoinsEarned;
+        snapshot.Player->Exp = account.PlayerExp;
+        snapshot.Player->Level = Demo::RankOf(account.PlayerExp);
+    }
     for (const auto& unit : snapshot.Units)
         for (const auto& [sn, exp] : account.UnitExp)
             if (unit && unit->UnitSN == sn) {
@@ -148,4 +155,36 @@ void DemoServer::Earned(const Account& account, StartRes& snapshot) {
             snapshot.MainQuest.push_back(
                 std::make_shared<MainQuestData>(MainQuestData{next->StageID, true, false, next->WeaponLimit}));
     }
+}
+
+// The older stage road runs on the main quests: the same start and the same clear, in its own records.
+ProtocolRes DemoServer::StageStart(Account& account, const MainStageStartReq& req) {
+    MainQuestStartReq quest;
+    quest.StageID = req.StageID;
+    quest.SlotNo = req.SlotNo;
+    auto answer = QuestStart(account, quest);
+    const auto started = ProtocolCast<MainQuestStartRes>(answer.Res);
+    if (!started) return answer;
+    auto res = std::make_shared<MainStageStartRes>();
+    static_cast<SortieStartFields&>(*res) = *started;
+    answer.Res = res;
+    return answer;
+}
+
+ProtocolRes DemoServer::StageEnd(Account& account, const MainStageEndReq& req) {
+    MainQuestEndReq quest;
+    static_cast<SortieEndFields&>(quest) = req;
+    auto answer = QuestEnd(account, quest);
+    const auto ended = ProtocolCast<MainQuestEndRes>(answer.Res);
+    if (!ended) return answer;
+    auto res = std::make_shared<MainStageEndRes>();
+    static_cast<SortieResultFields&>(*res) = *ended;
+    res->IsStageOpen = ended->IsQuestOpen;
+    res->OpenStageId = ended->QuestData ? ended->QuestData->StageID : 0;
+    res->IsItemDrop = ended->IsItemDrop;
+    res->DropItemSN = ended->DropItemSN;
+    res->DropItemID = ended->DropItemID;
+    res->DropItemCount = ended->DropItemCount;
+    answer.Res = res;
+    return answer;
 }

@@ -43,15 +43,6 @@ constexpr auto kVersionDiff = static_cast<std::int16_t>(Result::VersionDiff);
 constexpr auto kPlayerNotFound = static_cast<std::int16_t>(Result::PlayerNotFound);
 constexpr auto kPresentNotFound = static_cast<std::int16_t>(Result::PresentNotFound);
 constexpr auto kRejectedToken = static_cast<std::int16_t>(Result::AuthTokenMissMatch);
-constexpr std::int64_t kFirstUserSN = 100001;
-constexpr std::int32_t kWelcomeStones = 50;
-
-std::string NewToken() {
-    std::random_device random;
-    std::string token;
-    for (int i = 0; i < 4; ++i) token += fmt::format("{:08x}", random());
-    return token;
-}
 
 ProtocolRes Reply(std::int16_t result, std::shared_ptr<IProtocol> record = nullptr) {
     ProtocolRes res;
@@ -107,42 +98,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         res->Version = clientVersion_;
         return Reply(startUp->Version == clientVersion_ ? kOK : kVersionDiff, res);
     }
-    if (const auto regist = ProtocolCast<UserRegist1Req>(req)) {
-        if (regist->UserID.empty() || regist->Token.empty()) return Reply(kError);
-        if (FindByUserID(regist->UserID)) return Reply(kError);
-        Account account;
-        account.UserID = regist->UserID;
-        account.Token = NewToken();
-        account.UserSN = accounts_.empty() ? kFirstUserSN : accounts_.back().UserSN + 1;
-        account.Identity = account.UserSN;
-        account.BonusCash = kWelcomeStones;
-        // A flag at 1 counts as not done: the tutorials of the home start come.
-        if (playTutorials_)
-            for (const char* flag :
-                 {"GachaTutorial1", "HenseiTutorial1", "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"})
-                account.Properties.emplace_back(flag, 1);
-        accounts_.push_back(account);
-        Save();
-        auto res = New<UserRegist1Res>();
-        res->UserID = account.UserID;
-        res->Token = account.Token;
-        res->UserType = 1;
-        res->UserSN = account.UserSN;
-        res->RealCash = account.RealCash;
-        res->BonusCash = account.BonusCash;
-        res->Identity = account.Identity;
-        return Reply(kOK, res);
-    }
-    if (const auto auth = ProtocolCast<Auth1Req>(req)) {
-        Account* account = FindByUserID(auth->UserID);
-        if (!account) return Reply(kPlayerNotFound);
-        if (auth->AuthToken != account->Token || auth->Token.empty()) return Reply(kRejectedToken);
-        auto res = New<Auth1Res>();
-        res->UserSN = account->UserSN;
-        res->Kiyaku = account->Kiyaku;
-        res->IsName = account->IsName;
-        return Reply(kOK, res);
-    }
+    if (auto signIn = SignIn(req)) return *std::move(signIn);
     if (ProtocolCast<ServerTimeGetReq>(req)) {
         auto res = New<ServerTimeGetRes>();
         res->Date = Now();
@@ -222,6 +178,8 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     if (const auto awakening = ProtocolCast<UnitAwakeningReq>(req)) return Awaken(*account, awakening->UnitSN);
     if (const auto property = ProtocolCast<PlayerPropertyUpReq>(req)) return PropertyUp(*account, *property);
     if (const auto start = ProtocolCast<MainQuestStartReq>(req)) return QuestStart(*account, *start);
+    if (const auto start = ProtocolCast<MainStageStartReq>(req)) return StageStart(*account, *start);
+    if (const auto end = ProtocolCast<MainStageEndReq>(req)) return StageEnd(*account, *end);
     bool tutorialMoved = false;
     if (auto tutorial = DemoTutorial::Answer(env, account->Tutorial, account->UserSN, tutorialMoved)) {
         if (tutorialMoved) Save();

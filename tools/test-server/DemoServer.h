@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,8 @@
 struct PlayerPropertyUpReq;
 struct MainQuestStartReq;
 struct MainQuestEndReq;
+struct MainStageStartReq;
+struct MainStageEndReq;
 
 // The game server of the demo run: answers every call of the client with the client's own codec, from the
 // sample master data and each account's state, and keeps its accounts in a file (replaced whole on every
@@ -46,6 +49,10 @@ class DemoServer {
 
   private:
     ProtocolRes Handle(const ProtocolReq& req);
+    std::optional<ProtocolRes> SignIn(const std::shared_ptr<IProtocol>& req);
+    Account& NewAccount(const std::string& userID);
+    ProtocolRes StageStart(Account& account, const MainStageStartReq& req);
+    ProtocolRes StageEnd(Account& account, const MainStageEndReq& req);
     // The snapshot of the account: the new player's, with the parties the client sent.
     StartRes Snapshot(const Account& account, bool first, plat::DateTime last) const;
     ProtocolRes Awaken(Account& account, std::int64_t unitSN);
