@@ -131,6 +131,7 @@ struct DemoAccount {
     std::vector<std::uint8_t> LibraryUnit, LibraryEnemy, LibraryWeapon;  // empty: the new player's
     std::int32_t QuestClears = 0;                                        // every clear, for the rankings
     std::int32_t PlayerExp = 0;
+    std::vector<std::int32_t> AchievementsRewarded;  // achievement ids whose reward went out
 };
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoParty, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
@@ -153,7 +154,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoAccount, UserID, Token, User
                                                 Tutorial, LastSlotNo, ClearedStages, CoinsEarned, UnitExp, ItemsEarned,
                                                 LastGrantSN, Charged, LoginDay, LoginDays, Mails, Gacha, Inn, Missions,
                                                 Passive, FavoriteUnit, LibraryUnit, LibraryEnemy, LibraryWeapon,
-                                                QuestClears, PlayerExp)
+                                                QuestClears, PlayerExp, AchievementsRewarded)
 
 // One call of a signed-in account as an area answers it: the account, the server clock's time, the
 // account's whole state as the next Start would carry it, and every account (for the rankings).

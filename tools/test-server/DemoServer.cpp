@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "DemoAchievements.h"
 #include "DemoGacha.h"
 #include "DemoGrowth.h"
 #include "DemoInn.h"
@@ -134,6 +135,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         DemoCall call{*account, now, [] { return StartRes{}; }, accounts_, {}};
         // The first Start of a server day is a first login: the login bonus comes with it.
         const bool newDay = DemoLogin::Start(call);
+        DemoAchievements::Settle(*account, Snapshot(*account, false, now), now);
         Save();
         return Reply(kOK, std::make_shared<StartRes>(Snapshot(*account, never || newDay, last)));
     }
@@ -303,6 +305,7 @@ StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime
     DemoMissions::Apply(snapshot, account, now);
     DemoPassive::Apply(snapshot, account);
     DemoGrowth::Apply(snapshot, account);
+    DemoAchievements::Apply(snapshot, account);
     if (account.Parties.empty()) return snapshot;
     snapshot.Parties.clear();
     for (const auto& p : account.Parties)
