@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 // The achievements of the demo run. The sample table names its goals only in words, so each sample
 // achievement is measured here by its id: 1 and 2 clear stage 1-10 and 2-9, 3 and 4 hold units, 5 reaches a

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "DemoCall.h"
 #include "DemoMissions.h"
 #include "DemoServer.h"
 #include "data/master/ClientExpData.h"

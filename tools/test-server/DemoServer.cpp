@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "DemoAchievements.h"
+#include "DemoCall.h"
 #include "DemoGacha.h"
 #include "DemoGrowth.h"
 #include "DemoInn.h"
@@ -58,6 +59,20 @@ std::shared_ptr<T> New() {
 }
 
 }  // namespace
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
+                                   Weapon3)
+// Fields an older accounts file lacks keep their defaults.
+namespace DemoTutorial {
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(State, Draws, Drawn, Committed)
+}  // namespace DemoTutorial
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
+                                                IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
+                                                BirthMonth, PresentsReceived, Awakenings, ItemCounts, Properties,
+                                                LastStageSN, Tutorial, LastSlotNo, ClearedStages, CoinsEarned, UnitExp,
+                                                ItemsEarned, LastGrantSN, Charged, LoginDay, LoginDays, Mails, Gacha,
+                                                Inn, Missions, Passive, FavoriteUnit, LibraryUnit, LibraryEnemy,
+                                                LibraryWeapon, QuestClears, PlayerExp, AchievementsRewarded)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "DemoCall.h"
 #include "DemoServer.h"
 #include "net/AccountRecords.h"
 #include "net/Result.h"

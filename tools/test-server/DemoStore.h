@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 // The stone shop of the demo run: two sample products, an order number per purchase, and the purchase
 // credited from the store's receipt once: a receipt seen before answers -7 with the balances unchanged.

@@ -1,4 +1,4 @@
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 #include <algorithm>
 
