@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,9 @@ std::int32_t LevelOf(std::int32_t exp);
 std::int32_t MaxExp();
 // The player rank a total of player experience reaches in the rank table.
 std::int32_t RankOf(std::int32_t playerExp);
+
+// The SHA-256 of a secret in hex: what the server keeps of tokens and receipts.
+std::string Digest(std::string_view secret);
 
 // The count of an item the account holds, by id.
 std::int32_t ItemCount(const StartRes& held, std::int32_t itemID);

@@ -72,7 +72,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Tok
                                                 LastStageSN, Tutorial, LastSlotNo, ClearedStages, CoinsEarned, UnitExp,
                                                 ItemsEarned, LastGrantSN, Charged, LoginDay, LoginDays, Mails, Gacha,
                                                 Inn, Missions, Passive, FavoriteUnit, LibraryUnit, LibraryEnemy,
-                                                LibraryWeapon, QuestClears, PlayerExp, AchievementsRewarded)
+                                                LibraryWeapon, QuestClears, PlayerExp, AchievementsRewarded,
+                                                TokenDigest)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -126,7 +127,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     if (!account) return Reply(kPlayerNotFound);
     // Game calls carry the token the account was given; the picture-book calls without a record too.
     const bool gameCall = !req || static_cast<std::uint16_t>(req->GetProtocolID()) >= kGameCallsFrom;
-    if (gameCall && env.AuthToken.value_or("") != account->Token) return Reply(kRejectedToken);
+    if (gameCall && !HoldsToken(*account, env.AuthToken.value_or(""))) return Reply(kRejectedToken);
     if (const auto kiyaku = ProtocolCast<KiyakuUpReq>(req)) {
         account->Kiyaku = kiyaku->Flag;
         Save();
@@ -346,6 +347,14 @@ void DemoServer::Load() {
     if (!in) return;
     try {
         accounts_ = nlohmann::json::parse(in).get<std::vector<Account>>();
+        bool moved = false;
+        for (auto& account : accounts_) {
+            if (account.Token.empty()) continue;
+            account.TokenDigest = Demo::Digest(account.Token);
+            account.Token.clear();
+            moved = true;
+        }
+        if (moved) Save();
     } catch (const std::exception& e) {
         fmt::print(stderr, "test-server: {} is unreadable and starts empty: {}\n", file_.string(), e.what());
         accounts_.clear();

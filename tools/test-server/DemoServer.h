@@ -40,7 +40,7 @@ class DemoServer {
     };
     struct Account {
         std::string UserID;
-        std::string Token;
+        std::string Token;  // only in files written before tokens were kept as digests; moved on load
         std::int64_t UserSN = 0;
         std::int64_t Identity = 0;
         std::int32_t Kiyaku = 0;
@@ -82,6 +82,7 @@ class DemoServer {
         std::int32_t QuestClears = 0;                                        // every clear, for the rankings
         std::int32_t PlayerExp = 0;
         std::vector<std::int32_t> AchievementsRewarded;  // achievement ids whose reward went out
+        std::string TokenDigest;                         // the token is never kept itself
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
@@ -101,7 +102,9 @@ class DemoServer {
   private:
     ProtocolRes Handle(const ProtocolReq& req);
     std::optional<ProtocolRes> SignIn(const std::shared_ptr<IProtocol>& req);
-    Account& NewAccount(const std::string& userID);
+    // A new account under the user id; token receives its token, which only the answer carries.
+    Account& NewAccount(const std::string& userID, std::string& token);
+    static bool HoldsToken(const Account& account, std::string_view token);
     ProtocolRes StageStart(Account& account, const MainStageStartReq& req);
     ProtocolRes StageEnd(Account& account, const MainStageEndReq& req);
     // The snapshot of the account: the new player's, with everything play changed laid over it.

@@ -14,7 +14,4 @@ namespace DemoStore {
 // The answer to a shop or balance call, or nothing for any other call.
 std::optional<ProtocolRes> Answer(const std::shared_ptr<IProtocol>& req, DemoCall& call);
 
-// The digest a receipt is remembered by.
-std::string Digest(std::string_view receipt);
-
 }  // namespace DemoStore

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -63,7 +65,16 @@ TEST_F(DemoAccess, SignInChecksTheTokenAndRegistrationRefusesAUsedID) {
     const auto back = ProtocolCast<ReAuthRes>(SendAs(0, "", again).Res);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->UserSN, userSN);
-    EXPECT_EQ(back->Token, token);
+    // The device taking over gets a new token; the old one no longer signs in.
+    EXPECT_NE(back->Token, token);
+    EXPECT_EQ(SendAs(userSN, back->Token, std::make_shared<GachaCheckReq>()).Result, 0);
+    EXPECT_EQ(SendAs(userSN, token, std::make_shared<GachaCheckReq>()).Result, -1043);
+    EXPECT_EQ(auth(token, "id-token"), -1043);
+    // The state file keeps neither token.
+    std::ifstream file(folder / "accounts.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find(token), std::string::npos);
+    EXPECT_EQ(text.find(back->Token), std::string::npos);
 
     auto twice = std::make_shared<UserRegist1Req>();
     twice->UserID = userID;
