@@ -347,18 +347,27 @@ void DemoServer::Load() {
     if (!in) return;
     try {
         accounts_ = nlohmann::json::parse(in).get<std::vector<Account>>();
-        bool moved = false;
-        for (auto& account : accounts_) {
-            if (account.Token.empty()) continue;
-            account.TokenDigest = Demo::Digest(account.Token);
-            account.Token.clear();
-            moved = true;
-        }
-        if (moved) Save();
-    } catch (const std::exception& e) {
-        fmt::print(stderr, "test-server: {} is unreadable and starts empty: {}\n", file_.string(), e.what());
+    } catch (const nlohmann::json::exception& e) {
+        // The message would quote the file, user ids included: only the error's number is printed. The file
+        // is kept aside, not written over.
+        in.close();
+        auto aside = file_;
+        aside += ".unreadable";
+        std::error_code ignored;
+        std::filesystem::rename(file_, aside, ignored);
+        fmt::print(stderr, "test-server: {} is unreadable (json error {}), kept as {}; the server starts empty\n",
+                   file_.string(), e.id, aside.string());
         accounts_.clear();
+        return;
     }
+    bool moved = false;
+    for (auto& account : accounts_) {
+        if (account.Token.empty()) continue;
+        account.TokenDigest = Demo::Digest(account.Token);
+        account.Token.clear();
+        moved = true;
+    }
+    if (moved) Save();
 }
 
 void DemoServer::Save() const {

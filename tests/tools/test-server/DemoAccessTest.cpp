@@ -96,4 +96,20 @@ TEST_F(DemoAccess, AnUnreadableRequestIsAnErrorAndARecordWithoutAUnionKeyIsTaken
     EXPECT_EQ(SendAs(userSN, "stale", std::make_shared<LibraryEnemyUpReq>()).Result, -1043);
 }
 
+TEST_F(DemoAccess, AnUnreadableStateFileIsKeptAsideUnprintedAndTheServerStartsEmpty) {
+    server.reset();
+    const std::string broken = R"([{"UserID": "demo-user-secret", "Token": )";
+    ReplaceFileText(folder / "accounts.json", broken);
+    ::testing::internal::CaptureStderr();
+    Restart();
+    const auto printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("unreadable"), std::string::npos);
+    EXPECT_EQ(printed.find("demo-user-secret"), std::string::npos);
+    std::ifstream aside(folder / "accounts.json.unreadable");
+    const std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, broken);
+    EXPECT_EQ(Send(std::make_shared<GachaCheckReq>()).Result, -1034) << "no account is known";
+    EXPECT_NE(Register("demo-user").UserSN, 0);
+}
+
 }  // namespace
