@@ -78,13 +78,13 @@ void UsePlay(State& state, std::int32_t categoryID, plat::DateTime now) {
 }  // namespace DemoDaily
 
 ProtocolRes DemoServer::DailyGet(const Account& account) const {
-    return DailyAnswer(0, std::make_shared<DailyQuestGetRes>(
-                              DemoDaily::Get(account.Daily, account.ClearedStages, plat::DateTime::UtcNow())));
+    return DailyAnswer(0,
+                       std::make_shared<DailyQuestGetRes>(DemoDaily::Get(account.Daily, account.ClearedStages, Now())));
 }
 
 // An open quest of an open category with plays left, with the party of the slot against the quest's enemies.
 ProtocolRes DemoServer::DailyStart(Account& account, const DailyQuestStartReq& req) {
-    const auto now = plat::DateTime::UtcNow();
+    const auto now = Now();
     const auto* quest = QuestRow(req.QuestID);
     if (!quest) return DailyAnswer(kError);
     const auto state = DemoDaily::Get(account.Daily, account.ClearedStages, now);
@@ -118,7 +118,7 @@ ProtocolRes DemoServer::DailyEnd(Account& account, const DailyQuestEndReq& req) 
     }
     const auto* quest = QuestRow(req.StageID);
     if (!quest) return DailyAnswer(kError);
-    const auto now = plat::DateTime::UtcNow();
+    const auto now = Now();
     const auto before = Snapshot(account, false, now);
     Earn(account, before, req.StageID, req.StageSN, quest->Money, quest->Exp, *res);
     auto& cleared = account.Daily.Cleared;

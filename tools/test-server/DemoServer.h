@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "DemoDaily.h"
+#include "DemoStates.h"
 #include "DemoTutorial.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
@@ -23,11 +26,13 @@ struct DailyQuestStartReq;
 struct DailyQuestEndReq;
 struct SortieStartFields;
 struct QuestResultFields;
+struct MainStageStartReq;
+struct MainStageEndReq;
 
-// The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
-// quests, the party updates, the present box, the stone shop's product list (two sample products), the birth
-// date and the inn's start with the client's own codec, and keeps its accounts in a file so that a second run
-// of the client finds its account again. Every other call is answered with result 99. Thread-safe.
+// The game server of the demo run: answers every call of the client with the client's own codec, from the
+// sample master data and each account's state, and keeps its accounts in a file (replaced whole on every
+// change) so that a second run of the client finds its account again. Game calls need the account's token.
+// A request it cannot read, or a call the account may not make, gets an error code. Thread-safe.
 class DemoServer {
   public:
     // A party as the client last sent it.
@@ -40,7 +45,7 @@ class DemoServer {
     };
     struct Account {
         std::string UserID;
-        std::string Token;
+        std::string Token;  // only in files written before tokens were kept as digests; moved on load
         std::int64_t UserSN = 0;
         std::int64_t Identity = 0;
         std::int32_t Kiyaku = 0;
@@ -62,12 +67,28 @@ class DemoServer {
         std::int64_t LastStageSN = 0;  // the serial number of the last quest started
         DemoTutorial::State Tutorial;  // the tutorial gacha's draws
         std::int32_t LastSlotNo = 0;   // the party index it started with
-        // What cleared main quests earned: the stages cleared, coins, experience per unit SN, items by id.
+        // What play earned and spent: the stages cleared, coins (net), experience per unit SN, items by id (net).
         std::vector<std::int32_t> ClearedStages;
         std::int32_t CoinsEarned = 0;
         std::vector<std::pair<std::int64_t, std::int32_t>> UnitExp;
         std::vector<std::pair<std::int32_t, std::int32_t>> ItemsEarned;
         DemoDaily::State Daily;  // the event quests played
+        // What the later areas of play keep.
+        std::int64_t LastGrantSN = 0;      // serial numbers of later grants count up from here
+        std::vector<std::string> Charged;  // digests of the store receipts credited
+        std::int64_t LoginDay = -1;        // the server day of the last Start
+        std::int32_t LoginDays = 0;
+        std::vector<DemoMail> Mails;
+        DemoGachaState Gacha;
+        DemoInnState Inn;
+        DemoMissionState Missions;
+        DemoPassiveState Passive;
+        std::int32_t FavoriteUnit = 0;                                       // 0: the starter
+        std::vector<std::uint8_t> LibraryUnit, LibraryEnemy, LibraryWeapon;  // empty: the new player's
+        std::int32_t QuestClears = 0;                                        // every clear, for the rankings
+        std::int32_t PlayerExp = 0;
+        std::vector<std::int32_t> AchievementsRewarded;  // achievement ids whose reward went out
+        std::string TokenDigest;                         // the token is never kept itself
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
@@ -77,13 +98,22 @@ class DemoServer {
     int Port() const { return rpc_.Port(); }
     // New accounts from now on start with the home start's tutorials still to play.
     void PlayTutorials(bool on) { playTutorials_ = on; }
+    // The server clock (the wall clock by default): every timed answer reads it, so tests can move it.
+    void SetClock(std::function<plat::DateTime()> clock);
+    plat::DateTime Now() const;
 
     // One request body in, one response body out.
     std::string Answer(const std::string& body);
 
   private:
     ProtocolRes Handle(const ProtocolReq& req);
-    // The snapshot of the account: the new player's, with the parties the client sent.
+    std::optional<ProtocolRes> SignIn(const std::shared_ptr<IProtocol>& req);
+    // A new account under the user id; token receives its token, which only the answer carries.
+    Account& NewAccount(const std::string& userID, std::string& token);
+    static bool HoldsToken(const Account& account, std::string_view token);
+    ProtocolRes StageStart(Account& account, const MainStageStartReq& req);
+    ProtocolRes StageEnd(Account& account, const MainStageEndReq& req);
+    // The snapshot of the account: the new player's, with everything play changed laid over it.
     StartRes Snapshot(const Account& account, bool first, plat::DateTime last) const;
     ProtocolRes Awaken(Account& account, std::int64_t unitSN);
     ProtocolRes PropertyUp(Account& account, const PlayerPropertyUpReq& req);
@@ -109,6 +139,7 @@ class DemoServer {
     std::filesystem::path file_;
     std::string clientVersion_;
     std::mutex mutex_;
+    std::function<plat::DateTime()> clock_;
     std::vector<Account> accounts_;
     bool playTutorials_ = false;
     plat::testing::RpcTestServer rpc_;  // last: it stops before the accounts go

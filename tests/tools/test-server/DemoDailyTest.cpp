@@ -88,7 +88,7 @@ TEST_F(DemoEventQuests, AClearEarnsTheQuestsRewardsUsesAPlayAndClearsTheQuestAcr
     EXPECT_TRUE(end->IsItemDrop);
 
     // What the next sign-in and the next event page see, also from a restarted server.
-    server = std::make_unique<DemoServer>(0, folder, "1.0.0");
+    Restart();
     const auto after = Get(*server);
     EXPECT_EQ(Plays(after, 1), 2);
     EXPECT_EQ(Plays(after, 2), Plays(before, 2));
