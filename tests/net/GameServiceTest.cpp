@@ -255,11 +255,13 @@ TEST_F(Connection, StoppingTheClientWhileItReconnectsLogsNoUnhandledFailure) {
     server.Stop();
     ASSERT_TRUE(WaitNative(*channel, false));
     ASSERT_TRUE(RunUntil([&] { return Log().Contains(Level::Info, "再接続"); }));
+    // A slow machine may see a heartbeat fail against the stopped server before this point; that is reported.
+    const auto before = Log().Lines(Level::Error);
 
     plat::Destroy(service->GetGameObject());
     Frame(3);
     EXPECT_TRUE(channel->IsShutdown());
-    EXPECT_EQ(Log().Lines(Level::Error), std::vector<std::string>{}) << "stopping is no failure";
+    EXPECT_EQ(Log().Lines(Level::Error), before) << "stopping is no failure";
 }
 
 }  // namespace
