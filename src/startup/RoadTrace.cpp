@@ -126,6 +126,8 @@ void RoadTrace::PlacedUnder(const plat::Ref<plat::GameObject>& parent, const std
         const std::string& name = object->Name();
         if (!name.ends_with(kClone)) continue;
         const std::string shortName = name.substr(0, name.size() - kClone.size());
+        // The battle canvas also holds the battle's own widgets: only its popups count.
+        if (depth == 0 && parentName == "BreltBattleCanvas" && shortName.find("Popup") == std::string::npos) continue;
         if (std::none_of(seen_.begin(), seen_.end(), [&](const Placed& p) { return p.object == object; })) {
             seen_.push_back({object, shortName, 0, {}});
             Line("placed", "placed " + shortName + " under " + parentName,
