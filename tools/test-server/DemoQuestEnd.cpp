@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "DemoMissions.h"
 #include "DemoServer.h"
 #include "data/master/ClientExpData.h"
 #include "data/master/ClientItemData.h"
@@ -24,14 +25,6 @@ ProtocolRes EndAnswer(std::int16_t result, std::shared_ptr<IProtocol> record = n
     res.Result = result;
     res.Res = std::move(record);
     return res;
-}
-
-// The level that a total of experience reaches in the exp table.
-std::int32_t LevelOf(std::int32_t exp) {
-    std::int32_t level = 1;
-    for (const auto& row : ClientExpData::Instance()->list)
-        if (row.Exp <= exp) level = std::max(level, row.Level);
-    return level;
 }
 
 template <class K, class V>
@@ -71,7 +64,7 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
     const auto stage =
         std::find_if(stages.begin(), stages.end(), [&](const auto& s) { return s.StageID == req.StageID; });
     if (stage == stages.end()) return EndAnswer(static_cast<std::int16_t>(Result::Error));
-    const auto before = Snapshot(account, false, plat::DateTime::UtcNow());
+    const auto before = Snapshot(account, false, Now());
     const bool firstClear = std::find(account.ClearedStages.begin(), account.ClearedStages.end(), req.StageID) ==
                             account.ClearedStages.end();
 
@@ -85,7 +78,7 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
                 if (!unit || unit->UnitSN != sn) continue;
                 auto after = std::make_shared<UnitData>(*unit);
                 after->Exp += stage->Exp;
-                after->Level = LevelOf(after->Exp);
+                after->Level = Demo::LevelOf(after->Exp);
                 Entry(account.UnitExp, sn, unit->Exp) = after->Exp;
                 res->Units.push_back(after);
             }
@@ -104,6 +97,10 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
         }
     }
     if (firstClear) account.ClearedStages.push_back(req.StageID);
+    ++account.QuestClears;
+    Demo::Progress(account, Now(), DemoMissions::kQuestClears);
+    // A running host's buff lasts a number of cleared sorties.
+    if (account.Inn.BuffRemain > 0 && --account.Inn.BuffRemain == 0) account.Inn.BuffID = 0;
     res->CurrentQuestData = std::make_shared<MainQuestData>(MainQuestData{req.StageID, true, true, stage->WeaponLimit});
     const auto next = stage + 1;
     const bool held =
@@ -113,20 +110,27 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
         res->IsQuestOpen = true;
         res->QuestData = std::make_shared<MainQuestData>(MainQuestData{next->StageID, true, false, next->WeaponLimit});
     }
-    res->PlayerLevel = before.Player ? before.Player->Level : 1;
-    res->PlayerExp = before.Player ? before.Player->Exp : 0;
-    res->RemainHouseData = before.HouseBuff ? std::make_shared<HouseBuffData>(*before.HouseBuff) : nullptr;
+    // The player's experience rises by the stage's too.
+    account.PlayerExp += stage->Exp;
+    res->PlayerExp = account.PlayerExp;
+    res->PlayerLevel = Demo::RankOf(account.PlayerExp);
+    res->IsPlayerLevelUp = before.Player && res->PlayerLevel > before.Player->Level;
+    res->RemainHouseData = Snapshot(account, false, Now()).HouseBuff;
     Save();
     return EndAnswer(0, res);
 }
 
 void DemoServer::Earned(const Account& account, StartRes& snapshot) {
-    if (snapshot.Player) snapshot.Player->Coin += account.CoinsEarned;
+    if (snapshot.Player) {
+        snapshot.Player->Coin += account.CoinsEarned;
+        snapshot.Player->Exp = account.PlayerExp;
+        snapshot.Player->Level = Demo::RankOf(account.PlayerExp);
+    }
     for (const auto& unit : snapshot.Units)
         for (const auto& [sn, exp] : account.UnitExp)
             if (unit && unit->UnitSN == sn) {
                 unit->Exp = exp;
-                unit->Level = LevelOf(exp);
+                unit->Level = Demo::LevelOf(exp);
             }
     std::int64_t itemSN = account.UserSN * 1000 + 600;
     for (const auto& [itemID, count] : account.ItemsEarned) {
@@ -151,4 +155,36 @@ void DemoServer::Earned(const Account& account, StartRes& snapshot) {
             snapshot.MainQuest.push_back(
                 std::make_shared<MainQuestData>(MainQuestData{next->StageID, true, false, next->WeaponLimit}));
     }
+}
+
+// The older stage road runs on the main quests: the same start and the same clear, in its own records.
+ProtocolRes DemoServer::StageStart(Account& account, const MainStageStartReq& req) {
+    MainQuestStartReq quest;
+    quest.StageID = req.StageID;
+    quest.SlotNo = req.SlotNo;
+    auto answer = QuestStart(account, quest);
+    const auto started = ProtocolCast<MainQuestStartRes>(answer.Res);
+    if (!started) return answer;
+    auto res = std::make_shared<MainStageStartRes>();
+    static_cast<SortieStartFields&>(*res) = *started;
+    answer.Res = res;
+    return answer;
+}
+
+ProtocolRes DemoServer::StageEnd(Account& account, const MainStageEndReq& req) {
+    MainQuestEndReq quest;
+    static_cast<SortieEndFields&>(quest) = req;
+    auto answer = QuestEnd(account, quest);
+    const auto ended = ProtocolCast<MainQuestEndRes>(answer.Res);
+    if (!ended) return answer;
+    auto res = std::make_shared<MainStageEndRes>();
+    static_cast<SortieResultFields&>(*res) = *ended;
+    res->IsStageOpen = ended->IsQuestOpen;
+    res->OpenStageId = ended->QuestData ? ended->QuestData->StageID : 0;
+    res->IsItemDrop = ended->IsItemDrop;
+    res->DropItemSN = ended->DropItemSN;
+    res->DropItemID = ended->DropItemID;
+    res->DropItemCount = ended->DropItemCount;
+    answer.Res = res;
+    return answer;
 }

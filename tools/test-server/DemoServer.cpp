@@ -11,8 +11,15 @@
 #include <span>
 #include <stdexcept>
 
+#include "DemoGacha.h"
+#include "DemoGrowth.h"
 #include "DemoInn.h"
+#include "DemoLogin.h"
+#include "DemoMissions.h"
+#include "DemoPassive.h"
 #include "DemoPresents.h"
+#include "DemoRanking.h"
+#include "DemoStore.h"
 #include "NewPlayer.h"
 #include "data/master/ClientStageEnemyData.h"
 #include "data/player/PlayerPropertyData.h"
@@ -21,6 +28,7 @@
 #include "net/FrameRecords.h"
 #include "net/HomeRecords.h"
 #include "net/MessageBody.h"
+#include "net/ProtocolID.h"
 #include "net/PartyUnitRecords.h"
 #include "net/QuestRecords.h"
 #include "net/Result.h"
@@ -35,15 +43,6 @@ constexpr auto kVersionDiff = static_cast<std::int16_t>(Result::VersionDiff);
 constexpr auto kPlayerNotFound = static_cast<std::int16_t>(Result::PlayerNotFound);
 constexpr auto kPresentNotFound = static_cast<std::int16_t>(Result::PresentNotFound);
 constexpr auto kRejectedToken = static_cast<std::int16_t>(Result::AuthTokenMissMatch);
-constexpr std::int64_t kFirstUserSN = 100001;
-constexpr std::int32_t kWelcomeStones = 50;
-
-std::string NewToken() {
-    std::random_device random;
-    std::string token;
-    for (int i = 0; i < 4; ++i) token += fmt::format("{:08x}", random());
-    return token;
-}
 
 ProtocolRes Reply(std::int16_t result, std::shared_ptr<IProtocol> record = nullptr) {
     ProtocolRes res;
@@ -59,24 +58,21 @@ std::shared_ptr<T> New() {
 
 }  // namespace
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
-                                   Weapon3)
-// Fields an older accounts file lacks keep their defaults.
-namespace DemoTutorial {
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(State, Draws, Drawn, Committed)
-}  // namespace DemoTutorial
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
-                                                IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
-                                                BirthMonth, PresentsReceived, Awakenings, ItemCounts, Properties,
-                                                LastStageSN, Tutorial, LastSlotNo, ClearedStages, CoinsEarned, UnitExp,
-                                                ItemsEarned)
-
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
     Load();
     rpc_.SetHandler([this](const plat::testing::RpcTestServer::Request& request) {
         return plat::testing::RpcTestServer::Answer::Bytes(Answer(request.body));
     });
+}
+
+void DemoServer::SetClock(std::function<plat::DateTime()> clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+plat::DateTime DemoServer::Now() const {
+    return clock_ ? clock_() : plat::DateTime::UtcNow();
 }
 
 std::string DemoServer::Answer(const std::string& body) {
@@ -102,51 +98,19 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         res->Version = clientVersion_;
         return Reply(startUp->Version == clientVersion_ ? kOK : kVersionDiff, res);
     }
-    if (const auto regist = ProtocolCast<UserRegist1Req>(req)) {
-        if (regist->UserID.empty() || regist->Token.empty()) return Reply(kError);
-        if (FindByUserID(regist->UserID)) return Reply(kError);
-        Account account;
-        account.UserID = regist->UserID;
-        account.Token = NewToken();
-        account.UserSN = accounts_.empty() ? kFirstUserSN : accounts_.back().UserSN + 1;
-        account.Identity = account.UserSN;
-        account.BonusCash = kWelcomeStones;
-        // A flag at 1 counts as not done: the tutorials of the home start come.
-        if (playTutorials_)
-            for (const char* flag :
-                 {"GachaTutorial1", "HenseiTutorial1", "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"})
-                account.Properties.emplace_back(flag, 1);
-        accounts_.push_back(account);
-        Save();
-        auto res = New<UserRegist1Res>();
-        res->UserID = account.UserID;
-        res->Token = account.Token;
-        res->UserType = 1;
-        res->UserSN = account.UserSN;
-        res->RealCash = account.RealCash;
-        res->BonusCash = account.BonusCash;
-        res->Identity = account.Identity;
-        return Reply(kOK, res);
-    }
-    if (const auto auth = ProtocolCast<Auth1Req>(req)) {
-        Account* account = FindByUserID(auth->UserID);
-        if (!account) return Reply(kPlayerNotFound);
-        if (auth->AuthToken != account->Token || auth->Token.empty()) return Reply(kRejectedToken);
-        auto res = New<Auth1Res>();
-        res->UserSN = account->UserSN;
-        res->Kiyaku = account->Kiyaku;
-        res->IsName = account->IsName;
-        return Reply(kOK, res);
-    }
+    if (auto signIn = SignIn(req)) return *std::move(signIn);
     if (ProtocolCast<ServerTimeGetReq>(req)) {
         auto res = New<ServerTimeGetRes>();
-        res->Date = plat::DateTime::UtcNow();
+        res->Date = Now();
         return Reply(kOK, res);
     }
 
     // The calls below are the signed-in player's, named by the envelope.
     Account* account = Find(env.UserSN);
     if (!account) return Reply(kPlayerNotFound);
+    // Game calls carry the token the account was given; the picture-book calls without a record too.
+    const bool gameCall = !req || static_cast<std::uint16_t>(req->GetProtocolID()) >= kGameCallsFrom;
+    if (gameCall && env.AuthToken.value_or("") != account->Token) return Reply(kRejectedToken);
     if (const auto kiyaku = ProtocolCast<KiyakuUpReq>(req)) {
         account->Kiyaku = kiyaku->Flag;
         Save();
@@ -163,18 +127,19 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         return Reply(kOK, New<PlayerNameUpRes>());
     }
     if (ProtocolCast<StartReq>(req)) {
-        const bool first = account->LastLoginTicks == 0;
-        const auto last =
-            first ? plat::DateTime::UtcNow() : plat::DateTime(account->LastLoginTicks, plat::DateTimeKind::Utc);
-        account->LastLoginTicks = plat::DateTime::UtcNow().Ticks();
+        const auto now = Now();
+        const bool never = account->LastLoginTicks == 0;
+        const auto last = never ? now : plat::DateTime(account->LastLoginTicks, plat::DateTimeKind::Utc);
+        account->LastLoginTicks = now.Ticks();
+        DemoCall call{*account, now, [] { return StartRes{}; }, accounts_, {}};
+        // The first Start of a server day is a first login: the login bonus comes with it.
+        const bool newDay = DemoLogin::Start(call);
         Save();
-        return Reply(kOK, std::make_shared<StartRes>(Snapshot(*account, first, last)));
+        return Reply(kOK, std::make_shared<StartRes>(Snapshot(*account, never || newDay, last)));
     }
     if (const auto partyUp = ProtocolCast<PartyUpReq>(req)) {
         // Only the account's own parties, and only units and weapons it holds (0 for an empty weapon slot).
-        auto held = NewPlayer::Snapshot(account->UserSN, account->Name, false, plat::DateTime::UtcNow());
-        DemoPresents::Grant(held, account->UserSN, account->PresentsReceived);
-        DemoTutorial::Apply(held, account->Tutorial, account->UserSN);
+        const auto held = Snapshot(*account, false, Now());
         auto parties = account->Parties;
         if (parties.empty())
             for (const auto& p : held.Parties)
@@ -204,53 +169,17 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         Save();
         return Reply(kOK, New<PartyUpRes>());
     }
-    if (const auto balance = ProtocolCast<BalanceGetReq>(req)) {
-        if (balance->UserID != account->UserID) return Reply(kError);
-        auto res = New<BalanceGetRes>();
-        res->RealCash = account->RealCash;
-        res->BonusCash = account->BonusCash;
-        res->TotalCash = account->RealCash + account->BonusCash;
-        return Reply(kOK, res);
-    }
-    if (ProtocolCast<ProductListGetReq>(req)) {
-        auto res = New<ProductListGetRes>();
-        res->Products.push_back(
-            std::make_shared<Product>(Product{"stone_120", "石120個", 120, 120, 100, 20, false, 0}));
-        res->Products.push_back(
-            std::make_shared<Product>(Product{"stone_610", "石610個", 610, 610, 500, 110, false, 0}));
-        res->IsBirthDay = account->BirthYear != 0;
-        return Reply(kOK, res);
-    }
     if (const auto birth = ProtocolCast<BirthUpReq>(req)) {
         account->BirthYear = birth->Year;
         account->BirthMonth = birth->Month;
         Save();
         return Reply(kOK, New<BirthUpRes>());
     }
-    if (ProtocolCast<PresentBoxGetReq>(req)) {
-        auto res = New<PresentBoxGetRes>();
-        res->Presents = DemoPresents::Box(account->PresentsReceived, plat::DateTime::UtcNow());
-        return Reply(kOK, res);
-    }
-    if (const auto one = ProtocolCast<PresentReceiveReq>(req)) {
-        const auto granted = DemoPresents::Receive(account->UserSN, account->PresentsReceived, one->MailSN);
-        if (!granted || one->MailSN < 0) return Reply(kPresentNotFound);
-        Save();
-        auto res = New<PresentReceiveRes>();
-        static_cast<ReceivedPresents&>(*res) = *granted;
-        return Reply(kOK, res);
-    }
-    if (ProtocolCast<PresentAllReceiveReq>(req)) {
-        const auto granted = DemoPresents::Receive(account->UserSN, account->PresentsReceived, -1);
-        Save();
-        auto res = New<PresentAllReceiveRes>();
-        if (granted) static_cast<ReceivedPresents&>(*res) = *granted;
-        return Reply(kOK, res);
-    }
     if (const auto awakening = ProtocolCast<UnitAwakeningReq>(req)) return Awaken(*account, awakening->UnitSN);
-    if (auto inn = DemoInn::Answer(env, account->UserSN, account->Name)) return *std::move(inn);
     if (const auto property = ProtocolCast<PlayerPropertyUpReq>(req)) return PropertyUp(*account, *property);
     if (const auto start = ProtocolCast<MainQuestStartReq>(req)) return QuestStart(*account, *start);
+    if (const auto start = ProtocolCast<MainStageStartReq>(req)) return StageStart(*account, *start);
+    if (const auto end = ProtocolCast<MainStageEndReq>(req)) return StageEnd(*account, *end);
     bool tutorialMoved = false;
     if (auto tutorial = DemoTutorial::Answer(env, account->Tutorial, account->UserSN, tutorialMoved)) {
         if (tutorialMoved) Save();
@@ -259,14 +188,31 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     if (const auto end = ProtocolCast<MainQuestEndReq>(req)) return QuestEnd(*account, *end);
     if (ProtocolCast<DailyQuestGetReq>(req)) {
         // The demo keeps no battle results: nothing is cleared.
-        return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, plat::DateTime::UtcNow())));
+        return Reply(kOK, std::make_shared<DailyQuestGetRes>(NewPlayer::DailyQuests({}, Now())));
     }
+
+    // The areas of play, each in its own file, on the account's state.
+    DemoCall call{*account, Now(), [this, account] { return Snapshot(*account, false, Now()); }, accounts_,
+                  [this](const Account& other) { return Snapshot(other, false, Now()); }};
+    std::optional<ProtocolRes> area;
+    if (!area) area = DemoStore::Answer(req, call);
+    if (!area) area = DemoPresents::Answer(req, call);
+    if (!area) area = DemoGacha::Answer(req, call);
+    if (!area) area = DemoInn::Answer(req, call);
+    if (!area) area = DemoMissions::Answer(req, call);
+    if (!area) area = DemoRanking::Answer(req, call);
+    if (!area) area = DemoPassive::Answer(req, call);
+    if (!area) area = DemoGrowth::Answer(req, call);
+    if (call.Changed) Save();
+    if (area) return *std::move(area);
+    // A picture-book call whose record has no union key arrives without one: nothing to keep.
+    if (!req) return Reply(kOK);
     return Reply(kError);
 }
 
 // Takes the first cost item of the unit's next awakening from its first stack that covers it.
 ProtocolRes DemoServer::Awaken(Account& account, std::int64_t unitSN) {
-    const auto held = Snapshot(account, false, plat::DateTime::UtcNow());
+    const auto held = Snapshot(account, false, Now());
     const auto unit =
         std::find_if(held.Units.begin(), held.Units.end(), [&](const auto& u) { return u && u->UnitSN == unitSN; });
     if (unit == held.Units.end() || (*unit)->Awakening >= 10) return Reply(kError);
@@ -309,7 +255,7 @@ ProtocolRes DemoServer::PropertyUp(Account& account, const PlayerPropertyUpReq& 
 
 // The party of the slot against the stage's enemies, under a new serial number; an open stage only.
 ProtocolRes DemoServer::QuestStart(Account& account, const MainQuestStartReq& req) {
-    const auto held = Snapshot(account, false, plat::DateTime::UtcNow());
+    const auto held = Snapshot(account, false, Now());
     const auto quest = std::find_if(held.MainQuest.begin(), held.MainQuest.end(),
                                     [&](const auto& q) { return q && q->StageID == req.StageID && q->IsOpen; });
     if (quest == held.MainQuest.end() || req.SlotNo < 0 || req.SlotNo >= static_cast<int>(held.Parties.size()))
@@ -335,13 +281,13 @@ StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime
     auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
     DemoPresents::Grant(snapshot, account.UserSN, account.PresentsReceived);
     DemoTutorial::Apply(snapshot, account.Tutorial, account.UserSN);
+    DemoGacha::Apply(snapshot, account);
     for (const auto& unit : snapshot.Units)
         for (const auto& [sn, awakening] : account.Awakenings)
             if (unit && unit->UnitSN == sn) unit->Awakening = awakening;
     for (const auto& [sn, count] : account.ItemCounts)
         for (const auto& item : snapshot.Items)
             if (item && item->ItemSN == sn) item->Count = count;
-    std::erase_if(snapshot.Items, [](const auto& item) { return item && item->Count <= 0; });
     for (const auto& [name, value] : account.Properties) {
         const auto it = std::find_if(snapshot.PlayerProperty.begin(), snapshot.PlayerProperty.end(),
                                      [&](const auto& p) { return p && p->Name == name; });
@@ -351,6 +297,12 @@ StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime
             snapshot.PlayerProperty.push_back(std::make_shared<PlayerPropertyData>(PlayerPropertyData{name, value}));
     }
     Earned(account, snapshot);
+    std::erase_if(snapshot.Items, [](const auto& item) { return item && item->Count <= 0; });
+    const auto now = Now();
+    DemoInn::Apply(snapshot, account, now);
+    DemoMissions::Apply(snapshot, account, now);
+    DemoPassive::Apply(snapshot, account);
+    DemoGrowth::Apply(snapshot, account);
     if (account.Parties.empty()) return snapshot;
     snapshot.Parties.clear();
     for (const auto& p : account.Parties)

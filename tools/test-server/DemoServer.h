@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "DemoAccount.h"
 #include "DemoTutorial.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
@@ -18,51 +21,17 @@
 struct PlayerPropertyUpReq;
 struct MainQuestStartReq;
 struct MainQuestEndReq;
+struct MainStageStartReq;
+struct MainStageEndReq;
 
-// The game server of the demo run: answers the sign-in calls, the login snapshot, the balance, the daily
-// quests, the party updates, the present box, the stone shop's product list (two sample products), the birth
-// date and the inn's start with the client's own codec, and keeps its accounts in a file so that a second run
-// of the client finds its account again. Every other call is answered with result 99. Thread-safe.
+// The game server of the demo run: answers every call of the client with the client's own codec, from the
+// sample master data and each account's state, and keeps its accounts in a file (replaced whole on every
+// change) so that a second run of the client finds its account again. Game calls need the account's token.
+// A request it cannot read, or a call the account may not make, gets an error code. Thread-safe.
 class DemoServer {
   public:
-    // A party as the client last sent it.
-    struct Party {
-        std::int64_t PartySN = 0;
-        std::int32_t SlotNo = 0;
-        std::string Name;
-        std::int64_t Unit1 = 0, Unit2 = 0, Unit3 = 0;
-        std::int64_t Weapon1 = 0, Weapon2 = 0, Weapon3 = 0;
-    };
-    struct Account {
-        std::string UserID;
-        std::string Token;
-        std::int64_t UserSN = 0;
-        std::int64_t Identity = 0;
-        std::int32_t Kiyaku = 0;
-        std::string Name;
-        bool IsName = false;
-        std::int32_t RealCash = 0;
-        std::int32_t BonusCash = 0;
-        std::int64_t LastLoginTicks = 0;  // 0: never started
-        std::vector<Party> Parties;       // empty: the new player's parties
-        std::int32_t BirthYear = 0;       // 0: no birth date registered
-        std::int32_t BirthMonth = 0;
-        std::vector<std::int64_t> PresentsReceived;  // the mail numbers of the presents received
-        // What awakenings changed of the new player's units and items: unit SN to awakening count, item SN
-        // to the count left (a stack at 0 is gone).
-        std::vector<std::pair<std::int64_t, std::int32_t>> Awakenings;
-        std::vector<std::pair<std::int64_t, std::int32_t>> ItemCounts;
-        // Progress flags the client stored (name to value), laid over the new player's.
-        std::vector<std::pair<std::string, std::int32_t>> Properties;
-        std::int64_t LastStageSN = 0;  // the serial number of the last quest started
-        DemoTutorial::State Tutorial;  // the tutorial gacha's draws
-        std::int32_t LastSlotNo = 0;   // the party index it started with
-        // What cleared main quests earned: the stages cleared, coins, experience per unit SN, items by id.
-        std::vector<std::int32_t> ClearedStages;
-        std::int32_t CoinsEarned = 0;
-        std::vector<std::pair<std::int64_t, std::int32_t>> UnitExp;
-        std::vector<std::pair<std::int32_t, std::int32_t>> ItemsEarned;
-    };
+    using Party = DemoParty;
+    using Account = DemoAccount;
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
     // version is the one StartUp announces.
@@ -71,12 +40,19 @@ class DemoServer {
     int Port() const { return rpc_.Port(); }
     // New accounts from now on start with the home start's tutorials still to play.
     void PlayTutorials(bool on) { playTutorials_ = on; }
+    // The server clock (the wall clock by default): every timed answer reads it, so tests can move it.
+    void SetClock(std::function<plat::DateTime()> clock);
+    plat::DateTime Now() const;
 
     // One request body in, one response body out.
     std::string Answer(const std::string& body);
 
   private:
     ProtocolRes Handle(const ProtocolReq& req);
+    std::optional<ProtocolRes> SignIn(const std::shared_ptr<IProtocol>& req);
+    Account& NewAccount(const std::string& userID);
+    ProtocolRes StageStart(Account& account, const MainStageStartReq& req);
+    ProtocolRes StageEnd(Account& account, const MainStageEndReq& req);
     // The snapshot of the account: the new player's, with the parties the client sent.
     StartRes Snapshot(const Account& account, bool first, plat::DateTime last) const;
     ProtocolRes Awaken(Account& account, std::int64_t unitSN);
@@ -93,6 +69,7 @@ class DemoServer {
     std::filesystem::path file_;
     std::string clientVersion_;
     std::mutex mutex_;
+    std::function<plat::DateTime()> clock_;
     std::vector<Account> accounts_;
     bool playTutorials_ = false;
     plat::testing::RpcTestServer rpc_;  // last: it stops before the accounts go

@@ -11,13 +11,20 @@
 #include "data/master/ClientDailyMissionData.h"
 #include "data/master/ClientDailyQuestData.h"
 #include "data/master/ClientExpData.h"
+#include "data/master/ClientGachaFreeSettingData.h"
+#include "data/master/ClientGachaSettingData.h"
+#include "data/master/ClientHouseBuffData.h"
 #include "data/master/ClientHouseData.h"
+#include "data/master/ClientHouseData_1.h"
 #include "data/master/ClientItemData.h"
 #include "data/master/ClientLibraryEnemyData.h"
 #include "data/master/ClientLibraryUnitData.h"
 #include "data/master/ClientLibraryWeaponData.h"
 #include "data/master/ClientMainQuestData.h"
 #include "data/master/ClientMainWorldData.h"
+#include "data/master/ClientPassiveLevelData.h"
+#include "data/master/ClientPlayerExpData.h"
+#include "data/master/ClientSkillTreeData.h"
 #include "data/master/ClientStageDropItemData.h"
 #include "data/master/ClientStageEnemyData.h"
 #include "data/master/ClientTrainingData.h"
@@ -90,6 +97,13 @@ void NewPlayer::LoadTables(const std::filesystem::path& folder) {
     Load<ClientDailyCategoryData>(folder);
     Load<ClientDailyQuestData>(folder);
     Load<ClientAwakeningData>(folder);
+    Load<ClientGachaSettingData>(folder);
+    Load<ClientGachaFreeSettingData>(folder);
+    Load<ClientHouseData_1>(folder);
+    Load<ClientHouseBuffData>(folder);
+    Load<ClientPassiveLevelData>(folder);
+    Load<ClientSkillTreeData>(folder);
+    Load<ClientPlayerExpData>(folder);
 }
 
 std::pair<std::int32_t, std::int32_t> NewPlayer::AwakeningCost(std::int32_t unitID, std::int32_t awakeCount) {

@@ -18,7 +18,7 @@ namespace {
 class DemoParties : public DemoAccountFixture {};
 
 TEST_F(DemoParties, APartyUpIsKeptInTheStateFileAndTheNextStartHoldsIt) {
-    auto snapshot = Start(*server);
+    auto snapshot = Start();
     auto party = std::make_shared<PartyData>(*snapshot.Parties[1]);
     party->Unit1 = snapshot.Units[0]->UnitSN;
     party->Weapon3 = snapshot.Weapons[0]->WeaponSN;
@@ -27,8 +27,8 @@ TEST_F(DemoParties, APartyUpIsKeptInTheStateFileAndTheNextStartHoldsIt) {
     EXPECT_EQ(Send(userSN, req).Result, 0);
 
     // A new run of the server reads the file.
-    server = std::make_unique<DemoServer>(0, folder, "1.0.0");
-    const auto again = Start(*server);
+    Restart();
+    const auto again = Start();
     ASSERT_EQ(again.Parties.size(), 3u);
     EXPECT_EQ(again.Parties[1]->Unit1, snapshot.Units[0]->UnitSN);
     EXPECT_EQ(again.Parties[1]->Weapon3, snapshot.Weapons[0]->WeaponSN);
@@ -36,7 +36,7 @@ TEST_F(DemoParties, APartyUpIsKeptInTheStateFileAndTheNextStartHoldsIt) {
 }
 
 TEST_F(DemoParties, APartyOrAUnitTheAccountDoesNotHoldIsRefused) {
-    const auto snapshot = Start(*server);
+    const auto snapshot = Start();
     auto foreign = std::make_shared<PartyData>(*snapshot.Parties[0]);
     foreign->PartySN = 42;
     auto unheld = std::make_shared<PartyData>(*snapshot.Parties[0]);
@@ -46,11 +46,11 @@ TEST_F(DemoParties, APartyOrAUnitTheAccountDoesNotHoldIsRefused) {
         req->Parties.push_back(party);
         EXPECT_NE(Send(userSN, req).Result, 0);
     }
-    EXPECT_EQ(Start(*server).Parties[0]->Unit2, snapshot.Parties[0]->Unit2);
+    EXPECT_EQ(Start().Parties[0]->Unit2, snapshot.Parties[0]->Unit2);
 }
 
 TEST_F(DemoParties, ANewPlayerHoldsOneSRTicketAndAnAwakeningWithoutItsCostItemChangesNothing) {
-    auto snapshot = Start(*server);
+    auto snapshot = Start();
     int tickets = 0;
     for (const auto& item : snapshot.Items)
         if (item->ItemID == 200003) tickets += item->Count;
@@ -59,7 +59,7 @@ TEST_F(DemoParties, ANewPlayerHoldsOneSRTicketAndAnAwakeningWithoutItsCostItemCh
     auto req = std::make_shared<UnitAwakeningReq>();
     req->UnitSN = snapshot.Units[0]->UnitSN;
     EXPECT_NE(Send(userSN, req).Result, 0);
-    const auto after = Start(*server);
+    const auto after = Start();
     EXPECT_EQ(after.Units[0]->Awakening, 0);
     EXPECT_EQ(after.Items.size(), snapshot.Items.size());
 }

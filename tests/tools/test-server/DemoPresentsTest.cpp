@@ -37,21 +37,26 @@ TEST_F(DemoPresentBox, AFreshAccountHoldsThreePresentsAndReceiveAllGrantsThemOnc
     EXPECT_EQ(fresh[1]->ObjectType, 3);
     EXPECT_EQ(fresh[2]->ObjectType, 21);
     for (const auto& p : fresh) EXPECT_FALSE(p->State);
+    // The day's first Start sends the login bonus, a gacha ticket, after them.
     const auto before = Start();
+    const auto withBonus = Box();
+    ASSERT_EQ(withBonus.size(), 4u);
+    EXPECT_EQ(withBonus[3]->ItemID, 200001);
+    EXPECT_FALSE(withBonus[3]->State);
 
     const auto all = Send(std::make_shared<PresentAllReceiveReq>());
     ASSERT_EQ(all.Result, 0);
     const auto& granted = *std::static_pointer_cast<PresentAllReceiveRes>(all.Res);
     ASSERT_TRUE(granted.Items && granted.Weapons);
-    EXPECT_EQ(granted.Items->size(), 2u);
+    EXPECT_EQ(granted.Items->size(), 3u);
     ASSERT_EQ(granted.Weapons->size(), 1u);
     EXPECT_EQ((*granted.Weapons)[0]->WeaponID, 5010);
 
     // The next box lists them under history, and a new run of the server still knows.
-    server = std::make_unique<DemoServer>(0, folder, "1.0.0");
+    Restart();
     for (const auto& p : Box()) EXPECT_TRUE(p->State) << p->MailSN;
     const auto after = Start();
-    EXPECT_EQ(Held(after, 200001), Held(before, 200001) + 1);
+    EXPECT_EQ(Held(after, 200001), Held(before, 200001) + 2);
     EXPECT_EQ(Held(after, 200002), Held(before, 200002) + 1);
     EXPECT_EQ(after.Weapons.size(), before.Weapons.size() + 1);
 

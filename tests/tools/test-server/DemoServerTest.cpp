@@ -41,7 +41,7 @@ class DemoShop : public ::testing::Test {
 
     template <class Res>
     static std::shared_ptr<Res> Ask(DemoServer& server, std::shared_ptr<IProtocol> req) {
-        const ProtocolReq env(kUserSN, std::move(req), 0, 1, std::nullopt, std::nullopt);
+        const ProtocolReq env(kUserSN, std::move(req), 0, 1, std::nullopt, std::string("t"));
         const auto body = EncodeBody(env);
         const auto answer = server.Answer(std::string(body.begin(), body.end()));
         const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());

@@ -34,7 +34,7 @@ TEST_F(DemoTutorials, DrawsAreSRsOfThePlainElementsTheCommitKeepsTheLastAndAllOf
         EXPECT_EQ(row->Rarerity, 5);
         EXPECT_TRUE(row->Element >= 1 && row->Element <= 3) << row->Element;
     }
-    const auto before = Start(*server).Units.size();
+    const auto before = Start().Units.size();
     const auto commit = Send(userSN, std::make_shared<TutorialGachaCommitReq>());
     ASSERT_EQ(commit.Result, 0);
     const auto unit = std::static_pointer_cast<TutorialGachaCommitRes>(commit.Res)->unit;
@@ -45,8 +45,8 @@ TEST_F(DemoTutorials, DrawsAreSRsOfThePlainElementsTheCommitKeepsTheLastAndAllOf
     flag->Value = 200;
     EXPECT_EQ(Send(userSN, flag).Result, 0);
 
-    server = std::make_unique<DemoServer>(0, folder, "1.0.0");
-    const auto again = Start(*server);
+    Restart();
+    const auto again = Start();
     ASSERT_EQ(again.Units.size(), before + 1);
     EXPECT_EQ(again.Units.back()->UnitSN, unit->UnitSN);
     bool found = false;

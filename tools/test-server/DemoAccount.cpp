@@ -1,0 +1,34 @@
+#include "DemoAccount.h"
+
+#include <algorithm>
+
+#include "data/master/ClientExpData.h"
+#include "data/master/ClientPlayerExpData.h"
+#include "data/player/ItemData.h"
+
+std::int32_t Demo::ItemCount(const StartRes& held, std::int32_t itemID) {
+    std::int32_t count = 0;
+    for (const auto& item : held.Items)
+        if (item && item->ItemID == itemID) count += item->Count;
+    return count;
+}
+
+std::int32_t Demo::LevelOf(std::int32_t exp) {
+    std::int32_t level = 1;
+    for (const auto& row : ClientExpData::Instance()->list)
+        if (row.Exp <= exp) level = std::max(level, row.Level);
+    return level;
+}
+
+std::int32_t Demo::MaxExp() {
+    std::int32_t most = 0;
+    for (const auto& row : ClientExpData::Instance()->list) most = std::max(most, row.Exp);
+    return most;
+}
+
+std::int32_t Demo::RankOf(std::int32_t playerExp) {
+    std::int32_t rank = 1;
+    for (const auto& row : ClientPlayerExpData::Instance()->list)
+        if (row.Exp <= playerExp) rank = std::max(rank, row.Level);
+    return rank;
+}

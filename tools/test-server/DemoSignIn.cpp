@@ -1,0 +1,101 @@
+#include <fmt/format.h>
+
+#include <random>
+#include <string>
+
+#include "DemoServer.h"
+#include "net/AccountRecords.h"
+#include "net/Result.h"
+
+namespace {
+
+constexpr auto kError = static_cast<std::int16_t>(Result::Error);
+constexpr auto kPlayerNotFound = static_cast<std::int16_t>(Result::PlayerNotFound);
+constexpr auto kRejectedToken = static_cast<std::int16_t>(Result::AuthTokenMissMatch);
+constexpr std::int64_t kFirstUserSN = 100001;
+constexpr std::int32_t kWelcomeStones = 50;
+constexpr std::int32_t kDeviceUser = 1;
+
+// Tokens and generated user ids are secrets of the account: unpredictable, never from the seeded draws.
+std::string NewSecret() {
+    std::random_device random;
+    std::string secret;
+    for (int i = 0; i < 4; ++i) secret += fmt::format("{:08x}", random());
+    return secret;
+}
+
+template <class Res>
+std::shared_ptr<Res> Registered(const DemoAccount& account) {
+    auto res = std::make_shared<Res>();
+    res->UserID = account.UserID;
+    res->Token = account.Token;
+    res->UserType = kDeviceUser;
+    res->UserSN = account.UserSN;
+    res->RealCash = account.RealCash;
+    res->BonusCash = account.BonusCash;
+    res->Identity = account.Identity;
+    return res;
+}
+
+template <class Res>
+std::shared_ptr<Res> SignedIn(const DemoAccount& account) {
+    auto res = std::make_shared<Res>();
+    res->UserSN = account.UserSN;
+    res->Kiyaku = account.Kiyaku;
+    res->IsName = account.IsName;
+    return res;
+}
+
+}  // namespace
+
+DemoServer::Account& DemoServer::NewAccount(const std::string& userID) {
+    Account account;
+    account.UserID = userID;
+    account.Token = NewSecret();
+    account.UserSN = accounts_.empty() ? kFirstUserSN : accounts_.back().UserSN + 1;
+    account.Identity = account.UserSN;
+    account.BonusCash = kWelcomeStones;
+    // A flag at 1 counts as not done: the tutorials of the home start come.
+    if (playTutorials_)
+        for (const char* flag :
+             {"GachaTutorial1", "HenseiTutorial1", "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"})
+            account.Properties.emplace_back(flag, 1);
+    accounts_.push_back(account);
+    Save();
+    return accounts_.back();
+}
+
+// Registration and sign-in: the calls made before the client holds a serial number and token.
+std::optional<ProtocolRes> DemoServer::SignIn(const std::shared_ptr<IProtocol>& req) {
+    if (const auto regist = ProtocolCast<UserRegist1Req>(req)) {
+        if (regist->UserID.empty() || regist->Token.empty()) return Demo::Reply(kError);
+        if (FindByUserID(regist->UserID)) return Demo::Reply(kError);
+        return Demo::Reply(0, Registered<UserRegist1Res>(NewAccount(regist->UserID)));
+    }
+    // The older registration names no user id: the server makes one.
+    if (ProtocolCast<UserRegistReq>(req)) return Demo::Reply(0, Registered<UserRegistRes>(NewAccount(NewSecret())));
+    if (const auto auth = ProtocolCast<Auth1Req>(req)) {
+        const Account* account = FindByUserID(auth->UserID);
+        if (!account) return Demo::Reply(kPlayerNotFound);
+        if (auth->AuthToken != account->Token || auth->Token.empty()) return Demo::Reply(kRejectedToken);
+        return Demo::Reply(0, SignedIn<Auth1Res>(*account));
+    }
+    if (const auto auth = ProtocolCast<AuthReq>(req)) {
+        const Account* account = FindByUserID(auth->UserID);
+        if (!account) return Demo::Reply(kPlayerNotFound);
+        if (auth->Token != account->Token) return Demo::Reply(kRejectedToken);
+        return Demo::Reply(0, SignedIn<AuthRes>(*account));
+    }
+    // A device that lost its token signs in again with its user id and a fresh identity token.
+    if (const auto again = ProtocolCast<ReAuthReq>(req)) {
+        const Account* account = FindByUserID(again->UserID);
+        if (!account) return Demo::Reply(kPlayerNotFound);
+        if (again->FBToken.empty()) return Demo::Reply(kRejectedToken);
+        auto res = std::make_shared<ReAuthRes>();
+        res->Identity = account->Identity;
+        res->Token = account->Token;
+        res->UserSN = account->UserSN;
+        return Demo::Reply(0, res);
+    }
+    return std::nullopt;
+}
