@@ -271,6 +271,9 @@ TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameSt
     FirstDay();
     const auto dayStart = Trace().size();
     const auto port = ServerPort();
+    const auto unitsBefore = UserManager::Units.size();
+    const auto stonesBefore = UserManager::TotalCash();
+    const auto thirdBefore = UserManager::Parties.at(0)->Unit3;
 
     // Once the returning player is home, the server goes down; it comes back on the same port once a call
     // (the heartbeat, while the player idles at home) has failed.
@@ -298,8 +301,20 @@ TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameSt
     EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + std::min<std::size_t>(3, scenes.size())),
               Quoted({"Logo", "Title", "Home"}));
     const auto calls = Road("call", "name", dayStart);
-    EXPECT_TRUE(InOrder(calls, Quoted({"StartUp", "Auth1", "ServerTimeGet", "Start", "BalanceGet", "DailyQuestGet"})));
+    // The day's road: the sign-in, the shop's purchase, the paid draw, the party change, the inn, the presents, a
+    // mission reward and the ranking; every step of the script found its screen.
+    EXPECT_TRUE(InOrder(
+        calls, Quoted({"StartUp", "Auth1", "ServerTimeGet", "Start", "BalanceGet", "DailyQuestGet", "ProductCheck",
+                       "ProductCharge", "GachaCheck", "GachaPlay", "PartyUp", "TrainingCheckTime1", "HouseGet",
+                       "PresentBoxGet", "PresentAllReceive", "DailyMissionReward", "RankingGet"})));
     EXPECT_EQ(std::count(calls.begin(), calls.end(), Quoted("UserRegist1")), 0);
+    EXPECT_EQ(FailedCalls(dayStart), std::vector<std::string>{});
+    EXPECT_FALSE(Log().Contains(plat::log::Level::Warning, "Input script: dropped"));
+    // Stones bought and ten of them drawn: more units, and paid stones left over from the purchase.
+    EXPECT_GE(UserManager::Units.size(), unitsBefore + 10);
+    EXPECT_GT(UserManager::RealCash, 0);
+    EXPECT_NE(UserManager::TotalCash(), stonesBefore);
+    EXPECT_NE(UserManager::Parties.at(0)->Unit3, thirdBefore);
     // Every call of the day came back: the outage cost only the heartbeat's tick.
     EXPECT_EQ(std::count(calls.begin(), calls.end(), Quoted("failed")), 0);
     // The client saw the connection go and connected again.

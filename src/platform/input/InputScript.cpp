@@ -101,7 +101,7 @@ InputScript::Entry ReadEntry(const nlohmann::json& o) {
     return e;
 }
 
-// A name of a path, "Row(Clone)" or "Row(Clone)#2" (the second child of that name, from 1).
+// A name of a path, "Row(Clone)" or "Row(Clone)#2" (the second shown child of that name, from 1).
 Ref<GameObject> NthChild(const Ref<GameObject>& parent, std::string_view part) {
     int nth = 1;
     if (const auto mark = part.rfind('#'); mark != std::string_view::npos) {
@@ -114,7 +114,8 @@ Ref<GameObject> NthChild(const Ref<GameObject>& parent, std::string_view part) {
     auto transform = parent->GetTransform();
     for (int i = 0; i < transform->ChildCount() && nth > 0; ++i) {
         auto child = transform->GetChild(i);
-        if (child && child->GetGameObject()->Name() == part && --nth == 0) return child->GetGameObject();
+        if (!child || !child->GetGameObject()->ActiveSelf() || child->GetGameObject()->Name() != part) continue;
+        if (--nth == 0) return child->GetGameObject();
     }
     return {};
 }

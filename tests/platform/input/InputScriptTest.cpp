@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -131,14 +132,15 @@ TEST_F(Scripted, AWaitingClickWhoseScreenIsNotThereWhenItComesDueIsSkippedAndOne
     EXPECT_FALSE(Log().Contains(log::Level::Warning, "dropped"));
 }
 
-TEST_F(Scripted, ANumberedPathClicksTheNthOfTheRowsThatShareAName) {
+TEST_F(Scripted, ANumberedPathClicksTheNthOfTheShownRowsThatShareAName) {
     EventSystem::CreateDefault();
     std::vector<std::string> trace;
     auto list = GameObject::Create("List");
-    for (const char* label : {"first", "second", "third"}) {
+    for (const char* label : {"first", "hidden", "second", "third"}) {
         auto row = GameObject::Create("Row(Clone)", list->GetTransform());
         auto buy = GameObject::Create("Buy", row->GetTransform())->AddComponent<Button>();
         buy->Clicked().AddListener([&trace, label] { trace.push_back(label); });
+        row->SetActive(std::string_view(label) != "hidden");
     }
     auto script = InputScript::Parse(R"([
         {"kind": "click", "path": "List/Row(Clone)#2", "wait": true},
