@@ -41,11 +41,11 @@ struct DemoUnit {
 };
 
 struct DemoGachaState {
-    std::int32_t Draws = 0;         // every draw so far: the seed's counter
-    std::int64_t FreeDay = -1;      // the server day of the free draws used
-    std::int32_t FreeSingles = 0;   // free single draws used that day
-    std::int32_t FreeMultis = 0;    // free ten-draws used that day
-    std::vector<DemoUnit> Units;    // the units drawn
+    std::int32_t Draws = 0;        // every draw so far: the seed's counter
+    std::int64_t FreeDay = -1;     // the server day of the free draws used
+    std::int32_t FreeSingles = 0;  // free single draws used that day
+    std::int32_t FreeMultis = 0;   // free ten-draws used that day
+    std::vector<DemoUnit> Units;   // the units drawn
 };
 
 // One unit in an inn slot; Type 1 a resident slot, 2 a rent slot.
@@ -71,9 +71,9 @@ struct DemoInnState {
 };
 
 struct DemoMissionState {
-    std::int64_t Day = -1;                                 // the server day the counts belong to
+    std::int64_t Day = -1;                                      // the server day the counts belong to
     std::vector<std::pair<std::int32_t, std::int32_t>> Counts;  // mission id to progress
-    std::vector<std::int32_t> Received;                    // mission ids whose reward went out that day
+    std::vector<std::int32_t> Received;                         // mission ids whose reward went out that day
 };
 
 struct DemoNode {
@@ -118,7 +118,7 @@ struct DemoAccount {
     std::int32_t CoinsEarned = 0;
     std::vector<std::pair<std::int64_t, std::int32_t>> UnitExp;
     std::vector<std::pair<std::int32_t, std::int32_t>> ItemsEarned;
-    std::int64_t LastGrantSN = 0;     // serial numbers of later grants count up from here
+    std::int64_t LastGrantSN = 0;      // serial numbers of later grants count up from here
     std::vector<std::string> Charged;  // digests of the store receipts credited
     std::int64_t LoginDay = -1;        // the server day of the last Start
     std::int32_t LoginDays = 0;
@@ -127,20 +127,20 @@ struct DemoAccount {
     DemoInnState Inn;
     DemoMissionState Missions;
     DemoPassiveState Passive;
-    std::int32_t FavoriteUnit = 0;  // 0: the starter
+    std::int32_t FavoriteUnit = 0;                                       // 0: the starter
     std::vector<std::uint8_t> LibraryUnit, LibraryEnemy, LibraryWeapon;  // empty: the new player's
-    std::int32_t QuestClears = 0;                                         // every clear, for the rankings
+    std::int32_t QuestClears = 0;                                        // every clear, for the rankings
     std::int32_t PlayerExp = 0;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoParty, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1,
-                                                Weapon2, Weapon3)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoParty, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
+                                                Weapon3)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoMail, MailSN, ItemID, Count, Kind, Message, SentTicks, Received)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoUnit, UnitSN, UnitID)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoGachaState, Draws, FreeDay, FreeSingles, FreeMultis, Units)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoTraining, Type, SlotNo, UnitSN, SetTicks, SettledTicks)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoInnState, Level, RentUntilTicks, Slots, BuffDay, FreeUses,
-                                                CashUses, BuffID, BuffRemain, BuffIsCash, BuffStartTicks)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoInnState, Level, RentUntilTicks, Slots, BuffDay, FreeUses, CashUses,
+                                                BuffID, BuffRemain, BuffIsCash, BuffStartTicks)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoMissionState, Day, Counts, Received)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoNode, Category, ID, Level)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoPassiveState, Rank, Point, Nodes)
@@ -163,7 +163,7 @@ struct DemoCall {
     std::function<StartRes()> Held;
     const std::vector<DemoAccount>& Accounts;
     std::function<StartRes(const DemoAccount&)> HeldOf;  // another account's state, as Held is this one's
-    bool Changed = false;  // the account moved: the state file is written
+    bool Changed = false;                                // the account moved: the state file is written
 };
 
 namespace Demo {

@@ -108,10 +108,10 @@ std::shared_ptr<HouseBuffData> Buff(const DemoInnState& inn, plat::DateTime now)
     const auto freeUsed = today ? inn.FreeUses : 0;
     const auto start = At(inn.BuffStartTicks);
     const bool running = inn.BuffID != 0 && inn.BuffRemain > 0;
-    return std::make_shared<HouseBuffData>(HouseBuffData{
-        running, kFreeUsesADay - freeUsed, today ? inn.CashUses : 0, plat::DateTimeOffset(start, 0),
-        plat::DateTimeOffset(start.AddDays(1), 0), running ? inn.BuffID : 0, running ? inn.BuffRemain : 0,
-        running && inn.BuffIsCash});
+    return std::make_shared<HouseBuffData>(
+        HouseBuffData{running, kFreeUsesADay - freeUsed, today ? inn.CashUses : 0, plat::DateTimeOffset(start, 0),
+                      plat::DateTimeOffset(start.AddDays(1), 0), running ? inn.BuffID : 0, running ? inn.BuffRemain : 0,
+                      running && inn.BuffIsCash});
 }
 
 RecordList<TrainingData> Residents(const DemoInnState& inn, plat::DateTime now,

@@ -53,7 +53,8 @@ std::optional<ProtocolRes> Answer(const std::shared_ptr<IProtocol>& req, DemoCal
         state.Point += next->Point;
         call.Changed = true;
         auto res = std::make_shared<PassiveRankUpRes>();
-        res->SkillTreeProperty = std::make_shared<SkillTreePropertyData>(SkillTreePropertyData{state.Rank, state.Point});
+        res->SkillTreeProperty =
+            std::make_shared<SkillTreePropertyData>(SkillTreePropertyData{state.Rank, state.Point});
         res->RemainCoin = coins - next->MoneyCost;
         return Demo::Reply(0, res);
     }
@@ -106,7 +107,8 @@ std::optional<ProtocolRes> Answer(const std::shared_ptr<IProtocol>& req, DemoCal
 
 void Apply(StartRes& snapshot, const DemoAccount& account) {
     const auto& state = account.Passive;
-    snapshot.SkillTreeProperty = std::make_shared<SkillTreePropertyData>(SkillTreePropertyData{state.Rank, state.Point});
+    snapshot.SkillTreeProperty =
+        std::make_shared<SkillTreePropertyData>(SkillTreePropertyData{state.Rank, state.Point});
     for (const auto& node : state.Nodes)
         for (auto& entry : snapshot.SkillTree)
             if (entry && entry->Category == node.Category && entry->ID == node.ID) entry->Level = node.Level;

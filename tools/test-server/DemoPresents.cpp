@@ -62,7 +62,8 @@ void Credit(DemoAccount& account, DemoMail& mail, ReceivedPresents& res) {
             break;
     }
     if (!res.Items) res.Items.emplace();
-    res.Items->push_back(std::make_shared<ItemData>(ItemData{Demo::NextSN(account), mail.ItemID, mail.Count, mail.Kind}));
+    res.Items->push_back(
+        std::make_shared<ItemData>(ItemData{Demo::NextSN(account), mail.ItemID, mail.Count, mail.Kind}));
 }
 
 // Receives one present (mailSN) or every present not yet received (mailSN < 0); nothing when none was there.
@@ -126,10 +127,9 @@ RecordList<PresentBoxData> Box(const DemoAccount& account, plat::DateTime now) {
     RecordList<PresentBoxData> box;
     const plat::DateTimeOffset sent(now.AddDays(-1), 0);
     for (const auto& p : kPresents)
-        box.push_back(std::make_shared<PresentBoxData>(PresentBoxData{p.MailSN, p.ItemID, 1,
-                                                                      static_cast<std::int32_t>(p.Kind),
-                                                                      std::string(p.Message),
-                                                                      Has(account.PresentsReceived, p.MailSN), sent}));
+        box.push_back(std::make_shared<PresentBoxData>(
+            PresentBoxData{p.MailSN, p.ItemID, 1, static_cast<std::int32_t>(p.Kind), std::string(p.Message),
+                           Has(account.PresentsReceived, p.MailSN), sent}));
     for (const auto& m : account.Mails)
         box.push_back(std::make_shared<PresentBoxData>(
             PresentBoxData{m.MailSN, m.ItemID, m.Count, m.Kind, m.Message, m.Received,

@@ -15,6 +15,7 @@
 #include "net/IGameServiceClient.h"
 #include "net/MessageBody.h"
 #include "net/ProtocolID.h"
+#include "net/QuestRecords.h"
 #include "net/StartRes.h"
 #include "platform/device/DateTime.h"
 #include "platform/rpc/ByteBuffers.h"
@@ -75,7 +76,9 @@ class DemoAccountFixture : public ::testing::Test {
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
     }
     ProtocolRes Send(std::shared_ptr<IProtocol> req) const { return SendAs(userSN, token, std::move(req)); }
-    ProtocolRes Send(std::int64_t sn, std::shared_ptr<IProtocol> req) const { return SendAs(sn, token, std::move(req)); }
+    ProtocolRes Send(std::int64_t sn, std::shared_ptr<IProtocol> req) const {
+        return SendAs(sn, token, std::move(req));
+    }
     template <class Res>
     std::shared_ptr<Res> Ask(std::shared_ptr<IProtocol> req) const {
         const auto res = Send(std::move(req));
@@ -83,11 +86,27 @@ class DemoAccountFixture : public ::testing::Test {
         return ProtocolCast<Res>(res.Res);
     }
     StartRes Start() const { return *Ask<StartRes>(std::make_shared<StartReq>()); }
+    // Starts a main quest with the first party and ends it cleared, as the account sn holding withToken.
+    std::shared_ptr<MainQuestEndRes> Clear(std::int32_t stageID, std::int64_t sn = 0,
+                                           const std::string& withToken = "") const {
+        const auto as = sn ? sn : userSN;
+        const auto& key = sn ? withToken : token;
+        auto start = std::make_shared<MainQuestStartReq>();
+        start->StageID = stageID;
+        const auto started = ProtocolCast<MainQuestStartRes>(SendAs(as, key, start).Res);
+        EXPECT_TRUE(started);
+        if (!started) return nullptr;
+        auto end = std::make_shared<MainQuestEndReq>();
+        end->BattleResult = BattleResult::Clear;
+        end->StageID = stageID;
+        end->StageSN = started->StageSN;
+        return ProtocolCast<MainQuestEndRes>(SendAs(as, key, end).Res);
+    }
 
     // One body over gRPC to the server's port; the reply body, or a failed test and nothing.
     std::string Exchange(const std::string& body) const {
-        const auto channel = grpc::CreateChannel("127.0.0.1:" + std::to_string(server->Port()),
-                                                 grpc::InsecureChannelCredentials());
+        const auto channel =
+            grpc::CreateChannel("127.0.0.1:" + std::to_string(server->Port()), grpc::InsecureChannelCredentials());
         grpc::GenericStub stub(channel);
         grpc::ClientContext context;
         const grpc::ByteBuffer request = plat::rpc::ToByteBuffer(body);
