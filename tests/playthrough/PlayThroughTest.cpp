@@ -277,17 +277,17 @@ TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameSt
 
     // Once the returning player is home, the server goes down; it comes back on the same port once a call
     // (the heartbeat, while the player idles at home) has failed.
-    bool down = false, restarted = false;
+    bool home = false, down = false, restarted = false;
     std::vector<std::string> failedWhileDown;
     const auto watch = Service::Answered().Add([&](const Service::CallOutcome& outcome) {
+        if (outcome.Call == ProtocolID::DailyQuestGet) home = true;
         if (down && !restarted && !outcome.Result) failedWhileDown.emplace_back(NameOf(outcome.Call));
     });
     Play("assets/play/returning-day.json", [&] {
-        if (!down) {
-            const auto calls = Road("call", "name", dayStart);
-            down = std::count(calls.begin(), calls.end(), Quoted("DailyQuestGet")) > 0;
-            if (down) StopServer();
-        } else if (!restarted && !failedWhileDown.empty()) {
+        if (home && !down) {
+            StopServer();
+            down = true;
+        } else if (down && !restarted && !failedWhileDown.empty()) {
             StartServer(port);
             restarted = true;
             ASSERT_TRUE(WaitConnected());
@@ -308,6 +308,7 @@ TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameSt
                        "ProductCharge", "GachaCheck", "GachaPlay", "PartyUp", "TrainingCheckTime1", "HouseGet",
                        "PresentBoxGet", "PresentAllReceive", "DailyMissionReward", "RankingGet"})));
     EXPECT_EQ(std::count(calls.begin(), calls.end(), Quoted("UserRegist1")), 0);
+    // Every call of the day came back: the outage cost only the heartbeat's tick.
     EXPECT_EQ(FailedCalls(dayStart), std::vector<std::string>{});
     EXPECT_FALSE(Log().Contains(plat::log::Level::Warning, "Input script: dropped"));
     // Stones bought and ten of them drawn: more units, and paid stones left over from the purchase.
@@ -315,8 +316,6 @@ TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameSt
     EXPECT_GT(UserManager::RealCash, 0);
     EXPECT_NE(UserManager::TotalCash(), stonesBefore);
     EXPECT_NE(UserManager::Parties.at(0)->Unit3, thirdBefore);
-    // Every call of the day came back: the outage cost only the heartbeat's tick.
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), Quoted("failed")), 0);
     // The client saw the connection go and connected again.
     EXPECT_TRUE(Log().Contains(plat::log::Level::Info, "再接続"));
 
