@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 // The gacha of the demo run. A banner of the sample table draws one or ten units by rarity (the lowest of
 // the unit table 79 in 100, the middle 18, the highest 3, the highest drawn among the banner's pick-ups),

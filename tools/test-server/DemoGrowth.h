@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 // The unit and party calls of the demo run beyond the party update: reinforcement with experience items
 // (the item table's value each), party names, the profile's favourite unit, awakening-ticket exchange (five

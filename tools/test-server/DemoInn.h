@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 // The inn of the demo run, on the server clock. Units train in the slots the inn's level opens (resident
 // slots; rent slots while the rent bought with stones runs) and gain the level's experience per hour of the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 // The login bonus of the demo run: the first Start of each server day sends a gacha ticket to the present
 // box and counts the day's login mission.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 // The daily missions of the demo run: play counts towards the sample missions of the day (the counts start
 // again each server day), and a completed mission's reward goes to the present box once claimed.

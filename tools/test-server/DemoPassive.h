@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 // The passive tree of the demo run: a rank bought with coins at the next rank's price of the passive-level
 // table grants its points; a node's next level costs its points of the tree table, one level after the

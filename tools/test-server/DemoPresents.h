@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 #include "net/HomeRecords.h"
 #include "net/StartRes.h"
 #include "platform/device/DateTime.h"

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <random>
 
+#include "DemoCall.h"
 #include "DemoMissions.h"
 #include "DemoServer.h"
 #include "data/master/ClientExpData.h"
@@ -34,16 +36,17 @@ V& Entry(std::vector<std::pair<K, V>>& list, K key, V start) {
     return it->second;
 }
 
-// The stage's non-weapon drop rows by weight; the draw is fixed by the sortie's serial number, so a run
-// can be repeated.
-const ClientStageDropItemData::Data* Draw(std::int32_t stageID, std::int64_t stageSN) {
+// One of the stage's non-weapon drop rows by weight, drawn with a random seeded by the account and the
+// sortie's serial number, so a run can be repeated.
+const ClientStageDropItemData::Data* Draw(std::int32_t stageID, std::int64_t userSN, std::int64_t stageSN) {
     const auto rows = ClientStageDropItemData::Instance()->FindList(stageID);
     if (!rows) return nullptr;
     std::int64_t total = 0;
     for (const auto* row : *rows)
         if (!row->IsWeapon && row->Rate > 0) total += row->Rate;
     if (total <= 0) return nullptr;
-    std::int64_t pick = (stageSN * 7919) % total;
+    std::mt19937_64 random(static_cast<std::uint64_t>(userSN * 104729 + stageSN));
+    std::int64_t pick = std::uniform_int_distribution<std::int64_t>(0, total - 1)(random);
     for (const auto* row : *rows) {
         if (row->IsWeapon || row->Rate <= 0) continue;
         if (pick < row->Rate) return row;
@@ -83,7 +86,7 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
                 res->Units.push_back(after);
             }
     }
-    if (const auto* drop = Draw(req.StageID, req.StageSN)) {
+    if (const auto* drop = Draw(req.StageID, account.UserSN, req.StageSN)) {
         const auto item = ClientItemData::Instance()->Find(drop->ItemID);
         res->IsItemDrop = true;
         res->DropItemID = drop->ItemID;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 // The rankings of the demo run, over every account of the server: kind 1 by the main-quest stage reached,
 // kind 2 by player rank, kind 3 by units held, every other kind by quest clears; ties keep the older

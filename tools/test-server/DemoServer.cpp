@@ -11,6 +11,8 @@
 #include <span>
 #include <stdexcept>
 
+#include "DemoAchievements.h"
+#include "DemoCall.h"
 #include "DemoGacha.h"
 #include "DemoGrowth.h"
 #include "DemoInn.h"
@@ -57,6 +59,21 @@ std::shared_ptr<T> New() {
 }
 
 }  // namespace
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(DemoServer::Party, PartySN, SlotNo, Name, Unit1, Unit2, Unit3, Weapon1, Weapon2,
+                                   Weapon3)
+// Fields an older accounts file lacks keep their defaults.
+namespace DemoTutorial {
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(State, Draws, Drawn, Committed)
+}  // namespace DemoTutorial
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Token, UserSN, Identity, Kiyaku, Name,
+                                                IsName, RealCash, BonusCash, LastLoginTicks, Parties, BirthYear,
+                                                BirthMonth, PresentsReceived, Awakenings, ItemCounts, Properties,
+                                                LastStageSN, Tutorial, LastSlotNo, ClearedStages, CoinsEarned, UnitExp,
+                                                ItemsEarned, LastGrantSN, Charged, LoginDay, LoginDays, Mails, Gacha,
+                                                Inn, Missions, Passive, FavoriteUnit, LibraryUnit, LibraryEnemy,
+                                                LibraryWeapon, QuestClears, PlayerExp, AchievementsRewarded,
+                                                TokenDigest)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -110,7 +127,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
     if (!account) return Reply(kPlayerNotFound);
     // Game calls carry the token the account was given; the picture-book calls without a record too.
     const bool gameCall = !req || static_cast<std::uint16_t>(req->GetProtocolID()) >= kGameCallsFrom;
-    if (gameCall && env.AuthToken.value_or("") != account->Token) return Reply(kRejectedToken);
+    if (gameCall && !HoldsToken(*account, env.AuthToken.value_or(""))) return Reply(kRejectedToken);
     if (const auto kiyaku = ProtocolCast<KiyakuUpReq>(req)) {
         account->Kiyaku = kiyaku->Flag;
         Save();
@@ -134,6 +151,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
         DemoCall call{*account, now, [] { return StartRes{}; }, accounts_, {}};
         // The first Start of a server day is a first login: the login bonus comes with it.
         const bool newDay = DemoLogin::Start(call);
+        DemoAchievements::Settle(*account, Snapshot(*account, false, now), now);
         Save();
         return Reply(kOK, std::make_shared<StartRes>(Snapshot(*account, never || newDay, last)));
     }
@@ -303,6 +321,7 @@ StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime
     DemoMissions::Apply(snapshot, account, now);
     DemoPassive::Apply(snapshot, account);
     DemoGrowth::Apply(snapshot, account);
+    DemoAchievements::Apply(snapshot, account);
     if (account.Parties.empty()) return snapshot;
     snapshot.Parties.clear();
     for (const auto& p : account.Parties)
@@ -328,10 +347,27 @@ void DemoServer::Load() {
     if (!in) return;
     try {
         accounts_ = nlohmann::json::parse(in).get<std::vector<Account>>();
-    } catch (const std::exception& e) {
-        fmt::print(stderr, "test-server: {} is unreadable and starts empty: {}\n", file_.string(), e.what());
+    } catch (const nlohmann::json::exception& e) {
+        // The message would quote the file, user ids included: only the error's number is printed. The file
+        // is kept aside, not written over.
+        in.close();
+        auto aside = file_;
+        aside += ".unreadable";
+        std::error_code ignored;
+        std::filesystem::rename(file_, aside, ignored);
+        fmt::print(stderr, "test-server: {} is unreadable (json error {}), kept as {}; the server starts empty\n",
+                   file_.string(), e.id, aside.string());
         accounts_.clear();
+        return;
     }
+    bool moved = false;
+    for (auto& account : accounts_) {
+        if (account.Token.empty()) continue;
+        account.TokenDigest = Demo::Digest(account.Token);
+        account.Token.clear();
+        moved = true;
+    }
+    if (moved) Save();
 }
 
 void DemoServer::Save() const {

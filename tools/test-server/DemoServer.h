@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "DemoAccount.h"
+#include "DemoStates.h"
 #include "DemoTutorial.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
@@ -30,8 +30,60 @@ struct MainStageEndReq;
 // A request it cannot read, or a call the account may not make, gets an error code. Thread-safe.
 class DemoServer {
   public:
-    using Party = DemoParty;
-    using Account = DemoAccount;
+    // A party as the client last sent it.
+    struct Party {
+        std::int64_t PartySN = 0;
+        std::int32_t SlotNo = 0;
+        std::string Name;
+        std::int64_t Unit1 = 0, Unit2 = 0, Unit3 = 0;
+        std::int64_t Weapon1 = 0, Weapon2 = 0, Weapon3 = 0;
+    };
+    struct Account {
+        std::string UserID;
+        std::string Token;  // only in files written before tokens were kept as digests; moved on load
+        std::int64_t UserSN = 0;
+        std::int64_t Identity = 0;
+        std::int32_t Kiyaku = 0;
+        std::string Name;
+        bool IsName = false;
+        std::int32_t RealCash = 0;
+        std::int32_t BonusCash = 0;
+        std::int64_t LastLoginTicks = 0;  // 0: never started
+        std::vector<Party> Parties;       // empty: the new player's parties
+        std::int32_t BirthYear = 0;       // 0: no birth date registered
+        std::int32_t BirthMonth = 0;
+        std::vector<std::int64_t> PresentsReceived;  // the mail numbers of the presents received
+        // What awakenings changed of the new player's units and items: unit SN to awakening count, item SN
+        // to the count left (a stack at 0 is gone).
+        std::vector<std::pair<std::int64_t, std::int32_t>> Awakenings;
+        std::vector<std::pair<std::int64_t, std::int32_t>> ItemCounts;
+        // Progress flags the client stored (name to value), laid over the new player's.
+        std::vector<std::pair<std::string, std::int32_t>> Properties;
+        std::int64_t LastStageSN = 0;  // the serial number of the last quest started
+        DemoTutorial::State Tutorial;  // the tutorial gacha's draws
+        std::int32_t LastSlotNo = 0;   // the party index it started with
+        // What play earned and spent: the stages cleared, coins (net), experience per unit SN, items by id (net).
+        std::vector<std::int32_t> ClearedStages;
+        std::int32_t CoinsEarned = 0;
+        std::vector<std::pair<std::int64_t, std::int32_t>> UnitExp;
+        std::vector<std::pair<std::int32_t, std::int32_t>> ItemsEarned;
+        // What the later areas of play keep.
+        std::int64_t LastGrantSN = 0;      // serial numbers of later grants count up from here
+        std::vector<std::string> Charged;  // digests of the store receipts credited
+        std::int64_t LoginDay = -1;        // the server day of the last Start
+        std::int32_t LoginDays = 0;
+        std::vector<DemoMail> Mails;
+        DemoGachaState Gacha;
+        DemoInnState Inn;
+        DemoMissionState Missions;
+        DemoPassiveState Passive;
+        std::int32_t FavoriteUnit = 0;                                       // 0: the starter
+        std::vector<std::uint8_t> LibraryUnit, LibraryEnemy, LibraryWeapon;  // empty: the new player's
+        std::int32_t QuestClears = 0;                                        // every clear, for the rankings
+        std::int32_t PlayerExp = 0;
+        std::vector<std::int32_t> AchievementsRewarded;  // achievement ids whose reward went out
+        std::string TokenDigest;                         // the token is never kept itself
+    };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
     // version is the one StartUp announces.
@@ -50,10 +102,12 @@ class DemoServer {
   private:
     ProtocolRes Handle(const ProtocolReq& req);
     std::optional<ProtocolRes> SignIn(const std::shared_ptr<IProtocol>& req);
-    Account& NewAccount(const std::string& userID);
+    // A new account under the user id; token receives its token, which only the answer carries.
+    Account& NewAccount(const std::string& userID, std::string& token);
+    static bool HoldsToken(const Account& account, std::string_view token);
     ProtocolRes StageStart(Account& account, const MainStageStartReq& req);
     ProtocolRes StageEnd(Account& account, const MainStageEndReq& req);
-    // The snapshot of the account: the new player's, with the parties the client sent.
+    // The snapshot of the account: the new player's, with everything play changed laid over it.
     StartRes Snapshot(const Account& account, bool first, plat::DateTime last) const;
     ProtocolRes Awaken(Account& account, std::int64_t unitSN);
     ProtocolRes PropertyUp(Account& account, const PlayerPropertyUpReq& req);

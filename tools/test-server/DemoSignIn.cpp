@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "DemoCall.h"
 #include "DemoServer.h"
 #include "net/AccountRecords.h"
 #include "net/Result.h"
@@ -25,10 +26,10 @@ std::string NewSecret() {
 }
 
 template <class Res>
-std::shared_ptr<Res> Registered(const DemoAccount& account) {
+std::shared_ptr<Res> Registered(const DemoAccount& account, const std::string& token) {
     auto res = std::make_shared<Res>();
     res->UserID = account.UserID;
-    res->Token = account.Token;
+    res->Token = token;
     res->UserType = kDeviceUser;
     res->UserSN = account.UserSN;
     res->RealCash = account.RealCash;
@@ -48,10 +49,15 @@ std::shared_ptr<Res> SignedIn(const DemoAccount& account) {
 
 }  // namespace
 
-DemoServer::Account& DemoServer::NewAccount(const std::string& userID) {
+bool DemoServer::HoldsToken(const Account& account, std::string_view token) {
+    return !token.empty() && !account.TokenDigest.empty() && Demo::Digest(token) == account.TokenDigest;
+}
+
+DemoServer::Account& DemoServer::NewAccount(const std::string& userID, std::string& token) {
     Account account;
     account.UserID = userID;
-    account.Token = NewSecret();
+    token = NewSecret();
+    account.TokenDigest = Demo::Digest(token);
     account.UserSN = accounts_.empty() ? kFirstUserSN : accounts_.back().UserSN + 1;
     account.Identity = account.UserSN;
     account.BonusCash = kWelcomeStones;
@@ -70,30 +76,40 @@ std::optional<ProtocolRes> DemoServer::SignIn(const std::shared_ptr<IProtocol>& 
     if (const auto regist = ProtocolCast<UserRegist1Req>(req)) {
         if (regist->UserID.empty() || regist->Token.empty()) return Demo::Reply(kError);
         if (FindByUserID(regist->UserID)) return Demo::Reply(kError);
-        return Demo::Reply(0, Registered<UserRegist1Res>(NewAccount(regist->UserID)));
+        std::string token;
+        const auto& account = NewAccount(regist->UserID, token);
+        return Demo::Reply(0, Registered<UserRegist1Res>(account, token));
     }
     // The older registration names no user id: the server makes one.
-    if (ProtocolCast<UserRegistReq>(req)) return Demo::Reply(0, Registered<UserRegistRes>(NewAccount(NewSecret())));
+    if (ProtocolCast<UserRegistReq>(req)) {
+        std::string token;
+        const auto& account = NewAccount(NewSecret(), token);
+        return Demo::Reply(0, Registered<UserRegistRes>(account, token));
+    }
     if (const auto auth = ProtocolCast<Auth1Req>(req)) {
         const Account* account = FindByUserID(auth->UserID);
         if (!account) return Demo::Reply(kPlayerNotFound);
-        if (auth->AuthToken != account->Token || auth->Token.empty()) return Demo::Reply(kRejectedToken);
+        if (!HoldsToken(*account, auth->AuthToken) || auth->Token.empty()) return Demo::Reply(kRejectedToken);
         return Demo::Reply(0, SignedIn<Auth1Res>(*account));
     }
     if (const auto auth = ProtocolCast<AuthReq>(req)) {
         const Account* account = FindByUserID(auth->UserID);
         if (!account) return Demo::Reply(kPlayerNotFound);
-        if (auth->Token != account->Token) return Demo::Reply(kRejectedToken);
+        if (!HoldsToken(*account, auth->Token)) return Demo::Reply(kRejectedToken);
         return Demo::Reply(0, SignedIn<AuthRes>(*account));
     }
-    // A device that lost its token signs in again with its user id and a fresh identity token.
+    // A device taking the account over signs in with its user id and an identity token; it gets a new
+    // token, and the one before it no longer works.
     if (const auto again = ProtocolCast<ReAuthReq>(req)) {
-        const Account* account = FindByUserID(again->UserID);
+        Account* account = FindByUserID(again->UserID);
         if (!account) return Demo::Reply(kPlayerNotFound);
         if (again->FBToken.empty()) return Demo::Reply(kRejectedToken);
+        const auto token = NewSecret();
+        account->TokenDigest = Demo::Digest(token);
+        Save();
         auto res = std::make_shared<ReAuthRes>();
         res->Identity = account->Identity;
-        res->Token = account->Token;
+        res->Token = token;
         res->UserSN = account->UserSN;
         return Demo::Reply(0, res);
     }

@@ -43,16 +43,6 @@ std::shared_ptr<ProductChargeRes> Balances(const DemoAccount& account) {
 
 }  // namespace
 
-std::string Digest(std::string_view receipt) {
-    // FNV-1a, 64 bits: stable across runs, so the state file keeps meaning the same receipts.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : receipt) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return fmt::format("{:016x}", hash);
-}
-
 std::optional<ProtocolRes> Answer(const std::shared_ptr<IProtocol>& req, DemoCall& call) {
     auto& account = call.Account;
     if (ProtocolCast<ProductListGetReq>(req)) {
@@ -72,7 +62,7 @@ std::optional<ProtocolRes> Answer(const std::shared_ptr<IProtocol>& req, DemoCal
         if (charge->UserID != account.UserID || charge->Receipt.empty()) return Demo::Reply(kError);
         const auto* product = ReceiptProduct(charge->Receipt);
         if (!product) return Demo::Reply(kError);
-        const auto digest = Digest(charge->Receipt);
+        const auto digest = Demo::Digest(charge->Receipt);
         if (std::find(account.Charged.begin(), account.Charged.end(), digest) != account.Charged.end())
             return Demo::Reply(kAlreadyCredited, Balances(account));
         account.Charged.push_back(digest);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "DemoAccount.h"
+#include "DemoCall.h"
 
 // The stone shop of the demo run: two sample products, an order number per purchase, and the purchase
 // credited from the store's receipt once: a receipt seen before answers -7 with the balances unchanged.
@@ -13,8 +13,5 @@ namespace DemoStore {
 
 // The answer to a shop or balance call, or nothing for any other call.
 std::optional<ProtocolRes> Answer(const std::shared_ptr<IProtocol>& req, DemoCall& call);
-
-// The digest a receipt is remembered by.
-std::string Digest(std::string_view receipt);
 
 }  // namespace DemoStore

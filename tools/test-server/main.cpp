@@ -1,7 +1,8 @@
 // The demo run's game server: `vandrelis-test-server [--port N] [--port-file FILE] [--state DIR]
-// [--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE] [--tutorials]`. With --content it also
-// publishes that content folder over HTTP and writes the base address to the URL file. Serves until
-// SIGINT or SIGTERM.
+// [--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE] [--tutorials] [--days-ahead N]`. With
+// --content it also publishes that content folder over HTTP and writes the base address to the URL file.
+// --days-ahead runs the server clock N days after the wall clock, so a later run can be another server day
+// (a login bonus, fresh daily missions, a day's training). Serves until SIGINT or SIGTERM.
 #include <fmt/format.h>
 #include <semaphore.h>
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     std::string content;
     std::string contentUrlFile;
     bool tutorials = false;
+    int daysAhead = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -52,12 +54,15 @@ int main(int argc, char** argv) {
             content = argv[++i];
         } else if (arg == "--tutorials") {
             tutorials = true;
+        } else if (arg == "--days-ahead" && hasValue) {
+            daysAhead = std::atoi(argv[++i]);
         } else if (arg == "--content-url-file" && hasValue) {
             contentUrlFile = argv[++i];
         } else {
             fmt::print(stderr,
                        "usage: vandrelis-test-server [--port N] [--port-file FILE] [--state DIR] "
-                       "[--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE] [--tutorials]\n");
+                       "[--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE] [--tutorials] "
+                       "[--days-ahead N]\n");
             return 2;
         }
     }
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
         }
         DemoServer server(port, state, clientVersion);
         server.PlayTutorials(tutorials);
+        if (daysAhead != 0) server.SetClock([daysAhead] { return plat::DateTime::UtcNow().AddDays(daysAhead); });
         // Whole or not at all: the run script reads the file as soon as it is not empty.
         if (!portFile.empty()) ReplaceFileText(portFile, fmt::format("{}\n", server.Port()));
         fmt::print("test-server: listening on 127.0.0.1:{}\n", server.Port());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -63,7 +65,16 @@ TEST_F(DemoAccess, SignInChecksTheTokenAndRegistrationRefusesAUsedID) {
     const auto back = ProtocolCast<ReAuthRes>(SendAs(0, "", again).Res);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->UserSN, userSN);
-    EXPECT_EQ(back->Token, token);
+    // The device taking over gets a new token; the old one no longer signs in.
+    EXPECT_NE(back->Token, token);
+    EXPECT_EQ(SendAs(userSN, back->Token, std::make_shared<GachaCheckReq>()).Result, 0);
+    EXPECT_EQ(SendAs(userSN, token, std::make_shared<GachaCheckReq>()).Result, -1043);
+    EXPECT_EQ(auth(token, "id-token"), -1043);
+    // The state file keeps neither token.
+    std::ifstream file(folder / "accounts.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find(token), std::string::npos);
+    EXPECT_EQ(text.find(back->Token), std::string::npos);
 
     auto twice = std::make_shared<UserRegist1Req>();
     twice->UserID = userID;
@@ -83,6 +94,22 @@ TEST_F(DemoAccess, AnUnreadableRequestIsAnErrorAndARecordWithoutAUnionKeyIsTaken
     // The picture book's enemy and weapon calls reach the server with no record.
     EXPECT_EQ(Send(std::make_shared<LibraryEnemyGetReq>()).Result, 0);
     EXPECT_EQ(SendAs(userSN, "stale", std::make_shared<LibraryEnemyUpReq>()).Result, -1043);
+}
+
+TEST_F(DemoAccess, AnUnreadableStateFileIsKeptAsideUnprintedAndTheServerStartsEmpty) {
+    server.reset();
+    const std::string broken = R"([{"UserID": "demo-user-secret", "Token": )";
+    ReplaceFileText(folder / "accounts.json", broken);
+    ::testing::internal::CaptureStderr();
+    Restart();
+    const auto printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("unreadable"), std::string::npos);
+    EXPECT_EQ(printed.find("demo-user-secret"), std::string::npos);
+    std::ifstream aside(folder / "accounts.json.unreadable");
+    const std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, broken);
+    EXPECT_EQ(Send(std::make_shared<GachaCheckReq>()).Result, -1034) << "no account is known";
+    EXPECT_NE(Register("demo-user").UserSN, 0);
 }
 
 }  // namespace

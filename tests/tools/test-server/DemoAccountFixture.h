@@ -64,16 +64,20 @@ class DemoAccountFixture : public ::testing::Test {
         return account ? static_cast<RegisteredAccount>(*account) : RegisteredAccount{};
     }
 
-    // One request of the account sn holding token.
-    ProtocolRes SendAs(std::int64_t sn, const std::string& withToken, std::shared_ptr<IProtocol> req) const {
+    // One request of the account sn holding token, to the given server (the fixture's by default).
+    ProtocolRes SendAs(std::int64_t sn, const std::string& withToken, std::shared_ptr<IProtocol> req,
+                       const DemoServer* to = nullptr) const {
         ProtocolReq env;
         env.UserSN = sn;
         if (req && static_cast<std::uint16_t>(req->GetProtocolID()) >= kGameCallsFrom) env.AuthToken = withToken;
         env.Req = std::move(req);
         const Bytes body = EncodeBody(env);
-        const std::string out = Exchange(std::string(body.begin(), body.end()));
+        const std::string out = Exchange(std::string(body.begin(), body.end()), to);
         return DecodeBody<ProtocolRes>(
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()));
+    }
+    ProtocolRes SendTo(const DemoServer& to, std::int64_t sn, std::shared_ptr<IProtocol> req) const {
+        return SendAs(sn, token, std::move(req), &to);
     }
     ProtocolRes Send(std::shared_ptr<IProtocol> req) const { return SendAs(userSN, token, std::move(req)); }
     ProtocolRes Send(std::int64_t sn, std::shared_ptr<IProtocol> req) const {
@@ -86,6 +90,9 @@ class DemoAccountFixture : public ::testing::Test {
         return ProtocolCast<Res>(res.Res);
     }
     StartRes Start() const { return *Ask<StartRes>(std::make_shared<StartReq>()); }
+    StartRes Start(const DemoServer& on) const {
+        return *ProtocolCast<StartRes>(SendTo(on, userSN, std::make_shared<StartReq>()).Res);
+    }
     // Starts a main quest with the first party and ends it cleared, as the account sn holding withToken.
     std::shared_ptr<MainQuestEndRes> Clear(std::int32_t stageID, std::int64_t sn = 0,
                                            const std::string& withToken = "") const {
@@ -104,9 +111,10 @@ class DemoAccountFixture : public ::testing::Test {
     }
 
     // One body over gRPC to the server's port; the reply body, or a failed test and nothing.
-    std::string Exchange(const std::string& body) const {
+    std::string Exchange(const std::string& body, const DemoServer* to = nullptr) const {
+        const auto port = (to ? to : server.get())->Port();
         const auto channel =
-            grpc::CreateChannel("127.0.0.1:" + std::to_string(server->Port()), grpc::InsecureChannelCredentials());
+            grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials());
         grpc::GenericStub stub(channel);
         grpc::ClientContext context;
         const grpc::ByteBuffer request = plat::rpc::ToByteBuffer(body);

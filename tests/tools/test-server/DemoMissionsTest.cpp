@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
+#include <vector>
 
+#include "data/player/AchievementData.h"
 #include "data/player/DailyMissionData.h"
 #include "data/player/ItemData.h"
 #include "net/GachaRecords.h"
@@ -74,6 +77,34 @@ TEST_F(DemoMissionRewards, PlayCompletesTheDaysMissionsAndAClaimSendsTheRewardTo
     const auto bonus = Box().back();
     EXPECT_EQ(bonus->ItemID, 200001);
     EXPECT_EQ(bonus->Message, "ログインボーナス2日目");
+}
+
+// Achievement 3 wants ten units and opens 4, which wants twelve; 5 wants player rank 10.
+TEST_F(DemoMissionRewards, AchievementsFollowPlayAndTheNextStartSendsAClearedOnesRewardOnce) {
+    const auto progress = [](const StartRes& s) {
+        std::vector<std::tuple<std::int32_t, std::int32_t, bool, bool>> rows;
+        for (const auto& a : s.Achievement) rows.emplace_back(a->AchievementID, a->Count, a->IsClear, a->IsReceipt);
+        return rows;
+    };
+    using Row = std::tuple<std::int32_t, std::int32_t, bool, bool>;
+    const auto first = Start();
+    EXPECT_EQ(progress(first), (std::vector<Row>{{1, 0, false, false}, {3, 3, false, false}, {5, 1, false, false}}));
+    const auto boxBefore = Box().size();
+
+    auto draw = std::make_shared<GachaPlayReq>();
+    draw->GatyaId = 1;
+    draw->GachaPlayType = GachaPlayType::FreeMulti;
+    draw->PaymentType = PaymentType::FreeGacha;
+    ASSERT_EQ(Send(draw).Result, 0);
+    const auto after = Start();
+    EXPECT_EQ(progress(after),
+              (std::vector<Row>{{1, 0, false, false}, {3, 10, true, true}, {4, 12, true, true}, {5, 1, false, false}}));
+    const auto box = Box();
+    ASSERT_EQ(box.size(), boxBefore + 2);
+    EXPECT_EQ(box[box.size() - 2]->ItemID, 200001);
+    EXPECT_EQ(box.back()->ItemID, 200004);
+    Start();
+    EXPECT_EQ(Box().size(), box.size()) << "rewarded once";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -67,6 +69,10 @@ TEST_F(DemoStoneShop, APurchaseIsCreditedOnceForItsReceiptAcrossARestart) {
     const auto after = Balance();
     EXPECT_EQ(after->RealCash, before->RealCash + 2 * product.RealCash);
     EXPECT_EQ(after->TotalCash, after->RealCash + after->BonusCash);
+    // The state file remembers receipts by digest only.
+    std::ifstream file(folder / "accounts.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("1000000001"), std::string::npos);
 }
 
 TEST_F(DemoStoneShop, AChargeThatCannotBeCreditedIsRefusedAndCreditsNothing) {

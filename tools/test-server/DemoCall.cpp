@@ -1,4 +1,7 @@
-#include "DemoAccount.h"
+#include "DemoCall.h"
+
+#include <fmt/format.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 
@@ -31,4 +34,12 @@ std::int32_t Demo::RankOf(std::int32_t playerExp) {
     for (const auto& row : ClientPlayerExpData::Instance()->list)
         if (row.Exp <= playerExp) rank = std::max(rank, row.Level);
     return rank;
+}
+
+std::string Demo::Digest(std::string_view secret) {
+    unsigned char hash[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), hash);
+    std::string hex;
+    for (const auto byte : hash) hex += fmt::format("{:02x}", byte);
+    return hex;
 }
