@@ -14,6 +14,7 @@
 #include "data/player/HouseBuffData.h"
 #include "data/player/UserManager.h"
 #include "platform/format/Format.h"
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -132,7 +133,12 @@ void QuestReward::Fill(QuestReward& out, const ClientMainQuestData::Data& quest,
                     row = candidate;
                     break;
                 }
-            if (!row) throw Error(fmt::format("weapon {} of stage {} has no drop row", weaponID, quest.StageID));
+            // A group's weapon row names weapons that another stage of the group drops: nothing to list.
+            if (!row) {
+                plat::log::Warning(
+                    fmt::format("weapon {} of stage {} has no drop row; no weapon is listed", weaponID, quest.StageID));
+                break;
+            }
             const float r = static_cast<float>(row->Rate);
             const float x = by(kWeapon) *
                             (Percent(gap.WeaponRate) * r + r + std::trunc(UserManager::WeaponDropRate() / 100.0f * r));

@@ -34,7 +34,8 @@ class QuestReward {
     std::optional<std::string> RecommendationLevel, AllyLevel, Bonus, DropBonus, ClearExp, ClearMoney;
     std::vector<Icon> Icons;
 
-    // Throws Error when the progress record, the level-gap row or an item row is missing.
+    // Throws Error when the progress record, the level-gap row or an item row is missing. A due weapon
+    // that the stage has no drop row for is logged and not listed.
     static QuestReward Main(const ClientMainQuestData::Data& quest, const MainQuestData* progress);
     // An event quest shows the table's values only: no level gap, buff, counter or scale. Its fixed reward
     // stays listed after the clear in category "Aw". Throws Error without the record or the category row.

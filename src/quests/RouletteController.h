@@ -14,20 +14,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-
-// The result screen that owns a roulette: it counts coins up and waits for the drop to be shown.
-class IRouletteOwner {
-  public:
-    virtual ~IRouletteOwner() = default;
-    virtual void AddMoneyUp() = 0;
-    virtual void SetDropEff() = 0;
-};
+#include "shell/StageRoulette.h"
 
 // A wheel with one sector per drop candidate that spins, slows by a random factor and settles on the item
 // the server already awarded; then the coin count-up or a popup naming the item.
-class RouletteController : public plat::Component {
+class RouletteController : public plat::Component, public IStageRoulette {
   public:
-    static constexpr std::string_view kOverlay = "Scene/BreltPrefab/BattleResult_Roulette";
+    static constexpr std::string_view kOverlay = IStageRoulette::kOverlay;
     static constexpr std::string_view kResultPopup = "Scene/BreltPrefab/RouletteResultPopup";
     static constexpr int kWaitMs = 1500;
     static constexpr int kSpinMs = 2000;
@@ -61,7 +54,7 @@ class RouletteController : public plat::Component {
     static void RegisterTemplates();
 
     plat::Task<> SetRoulette(std::vector<ClientStageDropItemData::Data> list, int dropItemID, int dropItemCount,
-                             IRouletteOwner* owner, bool daily = false);
+                             IRouletteOwner* owner, bool daily = false) override;
     void StartOnClick();
     void StopOnClick();
     void RetryOnClick();

@@ -6,13 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "data/master/ClientExpData.h"
 #include "data/master/ClientItemData.h"
-#include "data/master/ClientMainQuestData.h"
 #include "data/master/ClientStageDropWeaponData.h"
-#include "data/master/ClientUnitData.h"
-#include "data/master/ClientWeaponData.h"
-#include "data/master/ConstData.h"
 #include "data/player/HouseBuffData.h"
 #include "data/player/ItemData.h"
 #include "data/player/MainQuestData.h"
@@ -21,60 +16,19 @@
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "data/player/WeaponData.h"
-#include "foundation/AtlasManager.h"
-#include "foundation/SoundManager.h"
-#include "platform/assets/Resources.h"
-#include "platform/async/Delay.h"
+#include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
-#include "platform/tween/Tweens.h"
-#include "shell/PlayerRankUp.h"
+#include "results/ResultSteps.h"
 
 namespace {
 
-constexpr int SE_RARE_MARK = 97;
-constexpr int SE_EXP_BARS = 81;
-constexpr int SE_COIN_BOX = 70;
-constexpr int SE_COIN_COUNT = 98;
-constexpr int kCoinUp = 2;
 constexpr int kWeapon = 21;
 constexpr int kMoneyItem = 210001;
-constexpr float kBoxY = -220.0f;
 
-const char* Word(bool flag) {
-    return flag ? "True" : "False";
-}
-
-void PlaySE(int index) {
-    if (auto sound = SoundManager::Instance()) sound->PlaySE(index);
-}
-
-plat::Task<> Show(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
-    auto got = co_await AtlasManager::Get(std::move(atlas), std::move(sprite));
-    if (image) image->SetSprite(got);
-}
-
-// A text counting from one whole number to another over a time.
-plat::Tween CountText(plat::Ref<plat::Text> text, int from, int to, float seconds) {
-    auto value = std::make_shared<int>(from);
-    if (text) text->SetText(std::to_string(from));
-    return plat::Tweens::ToInt([value] { return *value; },
-                               [text, value](int v) {
-                                   *value = v;
-                                   if (text) text->SetText(std::to_string(v));
-                               },
-                               to, seconds);
-}
-
-void Place(const plat::Ref<plat::GameObject>& box, bool shown, float x) {
-    if (!box) return;
-    box->SetActive(shown);
-    if (shown) box->GetTransform()->SetLocalPosition({x, kBoxY, 0.0f});
-}
-
-std::string Rate(float rate) {
-    return fmt::format("{}", rate);
+bool IsMoneyItem(int itemID) {
+    return itemID >= kMoneyItem && itemID <= kMoneyItem + 2;
 }
 
 bool HeldWeaponFlag(const MainQuestData& held, int no) {
@@ -86,6 +40,19 @@ int HeldDrop(const MainQuestData& held, int no) {
     const int counts[] = {held.Drop1, held.Drop2, held.Drop3, held.Drop4, held.Drop5,
                           held.Drop6, held.Drop7, held.Drop8, held.Drop9, held.Drop10};
     return no >= 1 && no <= 10 ? counts[no - 1] : -1;
+}
+
+// Runs one presentation step; a fault is logged and stops the showing, never the storing.
+template <class Step>
+plat::Task<bool> Presented(bool showing, const char* what, Step step) {
+    if (!showing) co_return false;
+    try {
+        co_await step();
+    } catch (const std::exception& e) {
+        plat::log::Error(fmt::format("The result presentation failed at {}: {}", what, e.what()));
+        co_return false;
+    }
+    co_return true;
 }
 
 }  // namespace
@@ -113,8 +80,8 @@ std::vector<ClientStageDropItemData::Data> ResultPopup1::DropCycle(int stageID, 
     return list;
 }
 
-void ResultPopup1::WriteUnits(const MainQuestEndRes& res) {
-    for (const auto& unit : res.Units) {
+void ResultPopup1::WriteUnits(const RecordList<UnitData>& units) {
+    for (const auto& unit : units) {
         if (!unit) continue;
         for (auto& held : UserManager::Units)
             if (held && held->UnitSN == unit->UnitSN) held = unit;
@@ -186,11 +153,11 @@ void ResultPopup1::WriteRank(const MainQuestEndRes& res) {
     }
 }
 
-plat::Task<> ResultPopup1::Init(std::shared_ptr<MainStageEndRes> res, int stageID) {
-    (void)res;
-    plat::log::Error(fmt::format("The older stage result of stage {} is not shown on this screen", stageID));
-    ArmButtons();
-    co_return;
+std::int32_t ResultPopup1::AddMoney() const {
+    if (Res) return Res->AddMoney;
+    // The older stage road's answer carries no added coins.
+    plat::log::Warning("The result screen has no quest answer; the coin count-up adds 0");
+    return 0;
 }
 
 plat::Task<> ResultPopup1::Init(std::shared_ptr<MainQuestEndRes> res, int stageID) {
@@ -204,38 +171,39 @@ plat::Task<> ResultPopup1::Init(std::shared_ptr<MainQuestEndRes> res, int stageI
     const auto held = UserManager::MainQuestFind(stageID);
     const bool firstClear = held && !held->IsClear;
     // A presentation that fails still stores every reward, in order; only the showing stops.
-    bool showing = true;
-    try {
-        co_await Present(stageID, firstClear);
-    } catch (const std::exception& e) {
-        plat::log::Error(fmt::format("The result presentation failed: {}", e.what()));
-        showing = false;
-    }
+    const auto present = [this, stageID, firstClear] { return Present(stageID, firstClear); };
+    bool showing = co_await Presented(true, "the rewards", present);
     if (!self) co_return;
-    WriteUnits(*res);
-    plat::log::Info(fmt::format("ItemDrop : {}", Word(res->IsItemDrop)));
+    WriteUnits(res->Units);
+    plat::log::Info(fmt::format("ItemDrop : {}", ResultSteps::Word(res->IsItemDrop)));
     if (res->IsItemDrop) {
-        if (showing && held) {
-            try {
-                co_await PresentDrop(stageID, *held);
-            } catch (const std::exception& e) {
-                plat::log::Error(fmt::format("The drop presentation failed: {}", e.what()));
-                showing = false;
-            }
-            if (!self) co_return;
+        if (!held) {
+            plat::log::Error(fmt::format("Stage {} has no progress record; the drop is stored unshown", stageID));
+            showing = false;
         }
+        const auto cycle = [this, stageID, &held] { return PresentDropCycle(stageID, *held); };
+        showing = co_await Presented(showing, "the drop", cycle);
+        if (!self) co_return;
         WriteDrop(*res, stageID);
-        if (res->DropItemID >= kMoneyItem && res->DropItemID <= kMoneyItem + 2) AddMoneyUp();
+        const auto got = [this] { return PresentDropGot(); };
+        showing = co_await Presented(showing, "the dropped item", got);
+        if (!self) co_return;
+        if (IsMoneyItem(res->DropItemID)) AddMoneyUp();
     }
     // Nothing else ends the drop wait without a drop.
     IsDropEff = true;
+    if (res->IsRareItem) {
+        const auto rare = [this] { return PresentRareBox(); };
+        showing = co_await Presented(showing, "the rare item", rare);
+        if (!self) co_return;
+    }
     WriteProgress(*res, firstClear, held);
     co_await WaitDrop();
     if (!self) co_return;
-    if (res->IsPlayerLevelUp && showing && UserManager::Player) {
-        auto popup = plat::Instantiate(PlayerRankUp::Prefab(), GetTransform());
-        if (auto rank = popup->GetComponent<PlayerRankUp>())
-            rank->Init(UserManager::Player->Level, res->PlayerLevel).Forget();
+    if (res->IsPlayerLevelUp && UserManager::Player) {
+        const auto rank = [this, level = res->PlayerLevel] { return OpenRankUp(UserManager::Player->Level, level); };
+        co_await Presented(true, "the rank-up", rank);
+        if (!self) co_return;
     }
     WriteRank(*res);
     UserManager::HouseBuff = res->RemainHouseData;
@@ -243,202 +211,6 @@ plat::Task<> ResultPopup1::Init(std::shared_ptr<MainQuestEndRes> res, int stageI
                                 res->AddMoney, UserManager::Player ? UserManager::Player->Coin : 0, res->StageExp,
                                 res->IsItemDrop ? res->DropItemID : 0, res->IsItemDrop ? res->DropItemCount : 0));
     ArmButtons();
-}
-
-plat::Task<> ResultPopup1::Present(int stageID, bool firstClear) {
-    plat::Ref<ResultPopup1> self(this);
-    const auto& res = *Res;
-    if (stageID == 1 && firstClear) {
-        if (Rematch) Rematch->GetGameObject()->SetActive(false);
-        if (Ok) Ok->GetTransform()->SetLocalPosition({0.0f, -478.0f, 0.0f});
-    }
-    // Slots by element: 1, 2, anything else in 3.
-    std::array<std::shared_ptr<UnitData>, 3> before, after;
-    std::array<MasterRef<ClientUnitData::Data>, 3> rows;
-    for (const auto& unit : res.Units) {
-        if (!unit) continue;
-        auto row = ClientUnitData::Instance()->Find(unit->UnitID);
-        if (!row) throw std::runtime_error(fmt::format("unit {} has no unit row", unit->UnitID));
-        const int slot = row->Element == 1 ? 0 : row->Element == 2 ? 1 : 2;
-        rows[slot] = row;
-        after[slot] = unit;
-        for (const auto& h : UserManager::Units)
-            if (h && h->UnitSN == unit->UnitSN) before[slot] = std::make_shared<UnitData>(*h);
-        if (!before[slot]) before[slot] = unit;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (!rows[i]) continue;  // two units of one element leave a slot empty
-        auto& slot = Slots[i];
-        co_await Show(slot.Frame, "CommonIconAtlas", std::string(ConstData::UnitRarerityFrame(rows[i]->Rarerity)));
-        co_await Show(slot.Image, "UnitIconAtlas", rows[i]->Thumbnail);
-        co_await Show(slot.AttributeFrame, "CommonIconAtlas",
-                      std::string(ConstData::AttributeRarerityFrame(rows[i]->Rarerity)));
-        co_await Show(slot.Attribute, "CommonIconAtlas",
-                      std::string(ConstData::AttributeRarerityIcon(rows[i]->Element)));
-        if (!self) co_return;
-        if (const auto e = ClientExpData::Instance()->FindLevelToExp(before[i]->Level); e && slot.Slider) {
-            slot.Slider->SetMinValue(static_cast<float>(e->Exp));
-            slot.Slider->SetMaxValue(static_cast<float>(e->NextExp));
-            slot.Slider->SetValue(static_cast<float>(before[i]->Exp));
-        }
-        if (slot.Level) slot.Level->SetText(std::to_string(before[i]->Level));
-        if (slot.Exp) slot.Exp->SetText(std::to_string(res.StageExp));
-    }
-    UpIcon1 = plat::assets::Resources::Load<plat::Sprite>("Scene/Basic/icon_up01");
-    UpIcon2 = plat::assets::Resources::Load<plat::Sprite>("Scene/Basic/icon_up02");
-    UpIcon3 = plat::assets::Resources::Load<plat::Sprite>("Scene/Basic/icon_up03");
-
-    const bool rare = res.IsRareItem;
-    Place(FirstDropBox, firstClear, rare ? -200.0f : -150.0f);
-    Place(DropBox, true, firstClear ? (rare ? 0.0f : 150.0f) : (rare ? -150.0f : 0.0f));
-    Place(RareDropBox, rare, firstClear ? 200.0f : 150.0f);
-    plat::log::Info(fmt::format("IsRareExpUp : {}", Word(res.IsRareExpUp)));
-
-    if (res.IsRareExpUp) {
-        if (RareExpText) RareExpText->SetText(fmt::format("獲得経験値 {} 倍", Rate(res.RareExpUpRate)));
-        for (const auto& icon : {Unit1UpIcon, Unit2UpIcon, Unit3UpIcon})
-            if (icon) icon->GetGameObject()->SetActive(true);
-        ExpGuageAnim().Forget();
-        if (RareExpMark) RareExpMark->SetActive(true);
-        PlaySE(SE_RARE_MARK);
-        if (RareExpMark) co_await plat::Tweens::Scale(RareExpMark->GetTransform(), 0.8f, 0.5f);
-        if (RareExpFrame) {
-            RareExpFrame->SetActive(true);
-            co_await plat::Tweens::Scale(RareExpFrame->GetTransform(), 0.8f, 0.35f);
-        }
-        if (!self) co_return;
-        if (RareExpText) RareExpText->GetGameObject()->SetActive(true);
-        plat::Tween last;
-        for (const auto& slot : Slots) last = CountText(slot.Exp, res.StageExp, res.StageExp + res.AddRareExp, 1.0f);
-        co_await last;
-        if (!self) co_return;
-    }
-
-    // Experience bars: one 0.3 s segment per level crossed, and one into the new level; side by side.
-    PlaySE(SE_EXP_BARS);
-    int segments = 0;
-    for (int i = 0; i < 3; ++i)
-        if (after[i] && before[i]) segments = std::max(segments, after[i]->Level - before[i]->Level + 1);
-    for (int seg = 0; seg < segments; ++seg) {
-        plat::Tween last;
-        for (int i = 0; i < 3; ++i) {
-            if (!after[i] || !before[i]) continue;
-            const int loops = after[i]->Level - before[i]->Level;
-            if (seg > loops) continue;
-            auto& slot = Slots[i];
-            if (!slot.Slider) continue;
-            float to = static_cast<float>(after[i]->Exp);
-            int risesTo = 0;
-            if (loops > 0) {
-                const auto e = ClientExpData::Instance()->FindLevelToExp(before[i]->Level + seg);
-                if (!e || e->NextExp <= e->Exp) {
-                    plat::log::Warning(
-                        fmt::format("No exp row for level {}; its bar is skipped", before[i]->Level + seg));
-                    continue;
-                }
-                slot.Slider->SetMinValue(static_cast<float>(e->Exp));
-                slot.Slider->SetMaxValue(static_cast<float>(e->NextExp));
-                slot.Slider->SetValue(static_cast<float>(e->Exp));
-                if (seg < loops) {
-                    to = static_cast<float>(e->NextExp);
-                    risesTo = e->Level + 1;
-                }
-            }
-            auto slider = slot.Slider;
-            auto text = slot.Level;
-            auto tween = plat::Tweens::To([slider] { return slider ? slider->Value() : 0.0f; },
-                                          [slider](float v) {
-                                              if (slider) slider->SetValue(v);
-                                          },
-                                          to, 0.3f);
-            if (risesTo > 0)
-                tween.OnComplete([text, risesTo] {
-                    if (text) text->SetText(std::to_string(risesTo));
-                });
-            last = tween;
-        }
-        if (last) co_await last;
-        if (!self) co_return;
-    }
-
-    PlaySE(SE_COIN_BOX);
-    PlaySE(SE_COIN_COUNT);
-    if (auto box = GetTransform()->Find("ResultFrame/CoinBox"))
-        plat::Tweens::PunchScale(box, {0.9f, 0.9f, 0.0f}, 1.0f, 10, 1.0f);
-    co_await CountText(CoinText, 0, res.MoneyCount, 1.0f);
-    if (!self) co_return;
-    if (res.IsRareMoneyUp) {
-        if (RareMoneyText) RareMoneyText->SetText(fmt::format("獲得Quellmark {} 倍", Rate(res.RareMoneyUpRate)));
-        if (RareMoneyMark) RareMoneyMark->SetActive(true);
-        PlaySE(SE_RARE_MARK);
-        if (RareMoneyMark) co_await plat::Tweens::Scale(RareMoneyMark->GetTransform(), 0.8f, 0.5f);
-        if (RareMoneyFrame) {
-            RareMoneyFrame->SetActive(true);
-            co_await plat::Tweens::Scale(RareMoneyFrame->GetTransform(), 0.8f, 0.35f);
-        }
-        if (!self) co_return;
-        if (RareMoneyText) RareMoneyText->GetGameObject()->SetActive(true);
-        if (MoneyUpIcon) MoneyUpIcon->GetGameObject()->SetActive(true);
-        MoneyGuageAnim().Forget();
-        PlaySE(SE_COIN_COUNT);
-        co_await CountText(CoinText, res.MoneyCount, res.MoneyCount + res.AddRareMoney, 1.0f);
-        if (!self) co_return;
-    }
-
-    if (firstClear) {
-        {
-            const auto& stage = ClientMainQuestData::Instance()->Find(stageID);
-            plat::log::Info(fmt::format("FirstDrop : {}", stage.ItemID));
-            const auto item = ClientItemData::Instance()->Find(stage.ItemID);
-            plat::log::Info(fmt::format("FirstDrop : {}", item ? item->Thumbnail : std::string()));
-            if (item && FirstDropBox)
-                if (auto image = FirstDropBox->GetComponentInChildren<plat::Image>(true))
-                    co_await Show(image, "ItemIconAtlas", item->Thumbnail);
-        }
-    }
-}
-
-plat::Task<> ResultPopup1::PresentDrop(int stageID, const MainQuestData& held) {
-    plat::Ref<ResultPopup1> self(this);
-    const auto& res = *Res;
-    plat::log::Info(fmt::format("IsStageClear : {}", Word(held.IsClear)));
-    plat::log::Info(fmt::format("IsRareItem : {}", Word(res.IsRareItem)));
-    drops = DropCycle(stageID, held, res.AddMoney, res.DropItemID);
-    if (OverlayImage) OverlayImage->GetGameObject()->SetActive(true);
-    if (TresureBoxImage) co_await plat::Tweens::Scale(TresureBoxImage->GetTransform(), 1.0f, 0.2f);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& row : drops) {
-            if (row.IsWeapon) {
-                const auto weapon = ClientWeaponData::Instance()->Find(row.ItemID);
-                if (weapon) co_await Show(ItemImage, "WeaponIconAtlas", weapon->Thumbnail);
-            } else if (const auto item = ClientItemData::Instance()->Find(row.ItemID)) {
-                co_await Show(ItemImage, "ItemIconAtlas", item->Thumbnail);
-            }
-            if (!self) co_return;
-            if (ItemImage) ItemImage->GetGameObject()->SetActive(true);
-            co_await plat::Delay(50);
-            if (!self) co_return;
-        }
-    }
-    const auto data = ClientItemData::Instance()->Find(res.DropItemID);
-    const int type = data ? data->ObjectType : 0;
-    int voice = 16;
-    if (type == kWeapon) voice = 17;
-    if (type == kCoinUp)
-        voice =
-            res.DropItemID >= kMoneyItem && res.DropItemID <= kMoneyItem + 2 ? 19 + (res.DropItemID - kMoneyItem) : 0;
-    if (data) co_await Show(ItemImage, "ItemIconAtlas", data->Thumbnail);
-    if (!self) co_return;
-    if (ItemGetImage) {
-        ItemGetImage->GetGameObject()->SetActive(true);
-        co_await plat::Tweens::Scale(ItemGetImage->GetTransform(), 1.0f, 0.2f);
-    }
-    if (voice)
-        if (auto sound = SoundManager::Instance()) sound->PlaySystemVoice(voice);
-    co_await plat::Delay(1000);
-    if (!self) co_return;
-    for (const auto& image : {ItemGetImage, OverlayImage, TresureBoxImage, ItemImage})
-        if (image) image->GetGameObject()->SetActive(false);
 }
 
 plat::Template ResultPopup1::Prefab() {
@@ -482,15 +254,19 @@ plat::Template ResultPopup1::Prefab() {
                 popup->RareMoneyMark = hidden("RareMoneyMark");
                 popup->RareMoneyFrame = hidden("RareMoneyFrame");
                 popup->RareMoneyText = hidden("RareMoneyText")->AddComponent<plat::Text>();
-                for (auto* box : {&popup->FirstDropBox, &popup->DropBox, &popup->RareDropBox}) {
-                    *box = hidden(box == &popup->FirstDropBox ? "FirstDropBox"
-                                  : box == &popup->DropBox    ? "DropBox"
-                                                              : "RareDropBox");
-                    (*box)->AddComponent<plat::Image>();
-                    child(*box, "Closed")->AddComponent<plat::Image>();
-                    child(*box, "Item")->AddComponent<plat::Image>();
-                }
-                popup->Star_Ga = hidden("Star_Ga");
+                popup->FirstDropBox = hidden("FirstDropBox");
+                child(popup->FirstDropBox, "Closed")->AddComponent<plat::Image>();
+                child(popup->FirstDropBox, "Item")->AddComponent<plat::Image>();
+                popup->DropBox = hidden("DropBox");
+                popup->DropBox->AddComponent<plat::Image>();
+                popup->Star_Ga = child(popup->DropBox, "Star_Ga");
+                popup->Star_Ga->SetActive(false);
+                popup->Star_Sp = child(popup->Star_Ga, "Star_Sp")->AddComponent<plat::Image>();
+                popup->RareDropBox = hidden("RareDropBox");
+                auto rareBox = child(popup->RareDropBox, "Box");
+                rareBox->GetTransform()->SetLocalPosition({0.0f, 40.0f, 0.0f});
+                child(rareBox, "Closed")->AddComponent<plat::Image>();
+                child(rareBox, "Item")->AddComponent<plat::Image>();
                 popup->OverlayImage = hidden("OverlayImage")->AddComponent<plat::Image>();
                 popup->TresureBoxImage = hidden("TresureBoxImage")->AddComponent<plat::Image>();
                 popup->ItemImage = hidden("ItemImage")->AddComponent<plat::Image>();

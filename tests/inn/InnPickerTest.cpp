@@ -67,6 +67,9 @@ TEST_F(InnPicker, TheOrderSwitchesToLevelAndIsKeptOnTheDevice) {
     UserManager::Reset();
     UserManager::SetUp();
     EXPECT_EQ(UserManager::HouseUnitSort, 2);
+    // The new process signs in again: the player's snapshot comes back.
+    PlayerState();
+    EXPECT_EQ(UserManager::HouseUnitSort, 2);
     Player();
     UserManager::Units[0]->Level = 30;
     UserManager::Units[3]->Level = 20;

@@ -308,6 +308,21 @@ TEST_F(QuestPopupTest, APreviewFaultLeavesTheTextsWrittenBeforeItAndThePopupClos
     }
 }
 
+TEST_F(QuestPopupTest, AStageThatDoesNotDropItsGroupsDueWeaponStillOpensAndLogsTheMissingRow) {
+    // The group's weapon row names 301 first; stage 1 drops only the group's second weapon.
+    LoadRows<ClientStageDropItemData>(
+        {J{{"StageID", 1}, {"No", 1}, {"Rate", 2500}, {"ItemID", 100001}, {"DropLimit", 5}},
+         J{{"StageID", 1}, {"No", 3}, {"Rate", 800}, {"IsWeapon", true}, {"WeaponNo", 2}, {"ItemID", 302}}});
+    LoadRows<ClientStageDropWeaponData>({J{{"StageID", 1}, {"GroupID", 1}, {"Weapon1", 301}, {"Weapon2", 302}}});
+    UserManager::MainQuestFind(1)->WeaponLimit = 1;
+    const auto popup = OpenPopup(1);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->ContentRoot->GetTransform()->LocalScale().x, 1.0f);
+    EXPECT_EQ(popup->DropIcons[0]->Rate->GetText(), "25.0%");
+    EXPECT_FALSE(popup->DropIcons[1]->GetGameObject()->ActiveSelf()) << "no weapon is listed";
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Warning, "weapon 301 of stage 1 has no drop row"));
+}
+
 TEST_F(QuestPopupTest, TheSpareDropObjectAddsAnIconWithoutCountsAndMaxTakesTheLargest) {
     const auto popup = Place();
     popup->dropGo = Await(AssetLoader::Instance()->Load<plat::Template>(std::string(QuestPopup::kDropTemplate)));

@@ -8,6 +8,7 @@
 #include "data/player/HouseBuffData.h"
 #include "quests/QuestReward.h"
 #include "tests/quests/QuestScreen.h"
+#include "tests/support/TestLog.h"
 
 namespace {
 
@@ -178,11 +179,18 @@ TEST_F(QuestRewardTest, MissingRecordsAndRowsRaiseTheirOwnError) {
     EXPECT_THROW(QuestReward::Main(Row(1), nullptr), QuestReward::Error);
     LoadRows<ClientStageDropItemData>({Drop(1, 1, 2000, 999999)});
     EXPECT_THROW(Preview(Row(1), progress), QuestReward::Error);
-    // A due weapon without its drop row.
-    LoadRows<ClientStageDropItemData>({Drop(1, 1, 2000, 100001)});
-    LoadRows<ClientStageDropWeaponData>({J{{"StageID", 1}, {"Weapon1", 301}}});
+}
+
+TEST_F(QuestRewardTest, ADueWeaponThatTheStageDoesNotDropIsLoggedAndThePreviewListsTheRest) {
+    // A group's weapon row names every weapon of the group; this stage drops only the second one.
+    LoadRows<ClientStageDropItemData>({Drop(1, 1, 5000, 100001), Drop(1, 3, 800, 302, 1, true)});
+    LoadRows<ClientStageDropWeaponData>({J{{"StageID", 1}, {"Weapon1", 301}, {"Weapon2", 302}}});
+    MainQuestData progress;
+    progress.StageID = 1;
     progress.WeaponLimit = 1;
-    EXPECT_THROW(Preview(Row(1), progress), QuestReward::Error);
+    plat::testing::TestLog log;
+    EXPECT_EQ(Preview(Row(1), progress).Icons, (std::vector<Icon>{{100001, 5000, 5, 5, false}}));
+    EXPECT_TRUE(log.Contains(plat::log::Level::Warning, "weapon 301 of stage 1 has no drop row"));
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ void SaveSetting(const DeviceValue<T>& setting, const T& value) {
 void UserManager::SetUp() {
     if (isSetUp_) return;
     isSetUp_ = true;
-    StartValues();
+    // The members already hold their start values (from the process start or Reset); a first set-up that
+    // a save runs must not empty collections that screens already hold records of.
+    LastLogin = plat::DateTimeOffset::Now();
     plat::storage::SaveStore* store = nullptr;
     try {
         store = &plat::storage::SaveStore::Default();

@@ -27,7 +27,7 @@ class UserManager {
   public:
     UserManager() = delete;
 
-    // Gives every member its start value, then loads each device key, saving the default of an absent one.
+    // Loads each device key, saving the default of an absent one; the other members keep what they hold.
     // A partial account (registered, but without its user id or token) is logged and taken as no account.
     // Runs once per process; later calls do nothing.
     static void SetUp();

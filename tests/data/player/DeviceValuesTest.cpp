@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/player/PartyData.h"
+#include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "platform/storage/KeyProvider.h"
 #include "platform/storage/StorageError.h"
@@ -170,6 +172,33 @@ TEST_F(DeviceValues, SaversSaveUnderTheirOwnKeyThenSetAndSurviveARestart) {
     auto filter = UnitCatalogFilterData::All();
     filter.IsChoki = false;
     EXPECT_EQ(UserManager::UnitCatalogFilter, filter);
+}
+
+TEST_F(DeviceValues, AFirstSaveBeforeTheSetUpKeepsThePlayersCollectionsAndRecords) {
+    const struct {
+        const char* name;
+        void (*save)(int32_t);
+        const char* key;
+    } savers[] = {{"SaveHouseUnitSort", UserManager::SaveHouseUnitSort, "HouseUnitSort"},
+                  {"ChangePartySlot", UserManager::ChangePartySlot, "PartySelectSlot"}};
+    for (const auto& saver : savers) {
+        SCOPED_TRACE(saver.name);
+        UserManager::Reset();
+        ASSERT_FALSE(UserManager::IsSetUp());
+        auto party = std::make_shared<PartyData>();
+        UserManager::Parties.push_back(party);
+        UserManager::Units.push_back(std::make_shared<UnitData>());
+        const auto player = UserManager::Player;
+        saver.save(2);
+        EXPECT_TRUE(UserManager::IsSetUp());
+        EXPECT_EQ(Store().Load<int32_t>(saver.key), 2);
+        ASSERT_EQ(UserManager::Parties.size(), 1u);
+        EXPECT_EQ(UserManager::Parties[0], party);
+        EXPECT_EQ(UserManager::Units.size(), 1u);
+        EXPECT_EQ(UserManager::Player, player);
+        UserManager::Parties.clear();
+        UserManager::Units.clear();
+    }
 }
 
 TEST_F(DeviceValues, SaveUserSavesTheAccountThenSetsItAndAMissingAnswerChangesNothing) {
