@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/player/MainQuestData.h"
@@ -27,6 +28,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/Application.h"
+#include "platform/device/DateTime.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/storage/SaveStore.h"
@@ -87,10 +89,12 @@ class PlayThrough : public plat::testing::EngineFixture {
     std::filesystem::path TraceFile() const { return AppDataDir() / "trace.jsonl"; }
     std::filesystem::path ServerState() const { return AppDataDir() / "server"; }
 
-    // A demo server process on the port (0: a free one), with the accounts it has saved.
-    void StartServer(int port) {
+    // A demo server process on the port (0: a free one), with the accounts it has saved, its clock that
+    // many days ahead of the wall clock.
+    void StartServer(int port, int daysAhead = 0) {
         server_ = std::make_unique<DemoServer>(port, ServerState(), plat::Application::Version());
         server_->PlayTutorials(true);
+        if (daysAhead != 0) server_->SetClock([daysAhead] { return plat::DateTime::UtcNow().AddDays(daysAhead); });
         ServerSettings::Set({.Host = "127.0.0.1", .Port = server_->Port()});
     }
     void StopServer() { server_.reset(); }
@@ -180,13 +184,17 @@ class PlayThrough : public plat::testing::EngineFixture {
     }
 
     // Whether the text holds the number as a whole number (record serials that the demo server builds from
-    // the player's serial, such as a weapon's, are not the player's serial).
+    // the player's serial, such as a weapon's, are not the player's serial). A master id named as such
+    // ("drop 100001", an item) is not either, though the demo server's first player has the same number.
     static bool HoldsNumber(const std::string& text, const std::string& number) {
+        static constexpr std::string_view kDrop = "drop ";
         for (auto at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
             const auto end = at + number.size();
             const bool digitBefore = at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1]));
             const bool digitAfter = end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]));
-            if (!digitBefore && !digitAfter) return true;
+            const bool itemId =
+                at >= kDrop.size() && std::string_view(text).substr(at - kDrop.size(), kDrop.size()) == kDrop;
+            if (!digitBefore && !digitAfter && !itemId) return true;
         }
         return false;
     }
@@ -269,8 +277,11 @@ TEST_F(PlayThrough, ANewPlayersFirstDayWalksTheTutorialsAndTheFirstAreaQuestToIt
 
 TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameStateOnBothSides) {
     FirstDay();
-    const auto dayStart = Trace().size();
+    // The next day on the server.
     const auto port = ServerPort();
+    StopServer();
+    StartServer(port, 1);
+    const auto dayStart = Trace().size();
     const auto unitsBefore = UserManager::Units.size();
     const auto stonesBefore = UserManager::TotalCash();
     const auto thirdBefore = UserManager::Parties.at(0)->Unit3;
@@ -288,7 +299,7 @@ TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameSt
             StopServer();
             down = true;
         } else if (down && !restarted && !failedWhileDown.empty()) {
-            StartServer(port);
+            StartServer(port, 1);
             restarted = true;
             ASSERT_TRUE(WaitConnected());
         }
@@ -300,6 +311,9 @@ TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameSt
     const auto scenes = Road("scene", "name", dayStart);
     EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + std::min<std::size_t>(3, scenes.size())),
               Quoted({"Logo", "Title", "Home"}));
+    // A new day: the host's login bonus greets the player at home.
+    const auto placed = Road("placed", "name", dayStart);
+    EXPECT_NE(std::find(placed.begin(), placed.end(), Quoted("LoginBonus_OlbrinBuff")), placed.end());
     const auto calls = Road("call", "name", dayStart);
     // The day's road: the sign-in, the shop's purchase, the paid draw, the party change, the inn, the presents, a
     // mission reward and the ranking; every step of the script found its screen.
