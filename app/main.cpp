@@ -1,9 +1,10 @@
 // vandrelis-client: starts at the logo, walks the title's road against the configured game server
 // (taps and the typed name from the input script) and prints the road and a summary of the player state.
 // `vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] [--identity-endpoint URL]
-// [--input FILE] [--content URL] [--assets DIR] [--pages URL] [--news URL]`. --name replaces the name the
-// script types; --pages is the base address of the legal pages, --news the host of the home screen's notices.
-// With an input script the run goes on at home until the script's quit entry.
+// [--input FILE] [--content URL] [--assets DIR] [--pages URL] [--news URL] [--trace-json FILE]`. --name replaces
+// the name the script types; --pages is the base address of the legal pages, --news the host of the home
+// screen's notices; --trace-json writes the road trace as JSON lines too. With an input script the run goes
+// on at home until the script's quit entry, then prints the player summary.
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -38,6 +39,7 @@ struct Options {
     std::string Assets = "assets";
     std::string Pages;
     std::string News;
+    std::string TraceJson;
 };
 
 std::optional<ServerSettings> ParseServer(std::string_view text) {
@@ -79,6 +81,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.Pages = argv[++i];
         } else if (arg == "--news" && hasValue) {
             o.News = argv[++i];
+        } else if (arg == "--trace-json" && hasValue) {
+            o.TraceJson = argv[++i];
         } else {
             return std::nullopt;
         }
@@ -108,7 +112,7 @@ int main(int argc, char** argv) {
         std::fputs(
             "usage: vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] "
             "[--identity-endpoint URL] [--input FILE] [--content URL] [--assets DIR] [--pages URL] "
-            "[--news URL]\n",
+            "[--news URL] [--trace-json FILE]\n",
             stderr);
         return 2;
     }
@@ -140,7 +144,7 @@ int main(int argc, char** argv) {
         StartUpScene::RegisterContent();
         MainRoad::Register(script.has_value());
         StartUpScene::Build();
-        RoadTrace::Begin();
+        RoadTrace::Begin(options->TraceJson);
     };
     ServerSettings::Set(options->Server);
     plat::Engine::Start(config);
@@ -156,6 +160,7 @@ int main(int argc, char** argv) {
     } else {
         plat::Engine::RunRealtime();
     }
+    MainRoad::PrintSummary();
     const bool reached = MainRoad::Reached();
     if (!reached) std::fputs("Not signed in: the road stopped before the home scene.\n", stdout);
     std::fflush(stdout);

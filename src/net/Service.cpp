@@ -99,6 +99,11 @@ plat::Event<ProtocolID>& Sent() {
     return sent;
 }
 
+plat::Event<const CallOutcome&>& Answered() {
+    static plat::Event<const CallOutcome&> answered;
+    return answered;
+}
+
 void VersionCheck(const ProtocolRes& res) {
     if (res.IsNewPatch) UserManager::IsNewPatch = true;
     if (res.IsNewVersion) UserManager::IsNewClient = true;
@@ -120,17 +125,22 @@ plat::Task<CallReply<IProtocol>> Run(CallVariant call, RecordBuilder build, OwnR
     auto envelope = std::make_shared<const ProtocolReq>(ClientProto::Req(build()));
     lastReq = envelope;
     if (envelope->Req) Sent().Invoke(envelope->Req->GetProtocolID());
+    CallOutcome outcome{envelope->Req ? envelope->Req->GetProtocolID() : call.Call, envelope->Req, std::nullopt};
     auto request = Client().Request(*envelope);
     ProtocolRes res;
     try {
         res = co_await request;
     } catch (const WireError& e) {
         LogUnreadable(CallName(*envelope, call), e);
+        Answered().Invoke(outcome);
         throw;
     } catch (const RpcError& e) {
         plat::log::Error(fmt::format("{}: {}", CallName(*envelope, call), e.what()));
+        Answered().Invoke(outcome);
         throw;
     }
+    outcome.Result = res.Result;
+    Answered().Invoke(outcome);
 
     if (overlay == OverlayMode::OnAnswer) raised.Lower();
     if (CopiesOnAnswer(call.Flags)) VersionCheck(res);

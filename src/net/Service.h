@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "net/CallVariant.h"
@@ -50,6 +51,17 @@ inline std::shared_ptr<const ProtocolReq> lastReq;
 
 // Raised with each call's ProtocolID as its request goes out (the heartbeat included), for traces.
 plat::Event<ProtocolID>& Sent();
+
+// What a call came to, for traces: the request record it sent and the envelope's result, or no result
+// when the transport or the reading of the answer failed.
+struct CallOutcome {
+    ProtocolID Call{};
+    std::shared_ptr<const IProtocol> Request;
+    std::optional<std::int32_t> Result;
+};
+// Raised as each call's answer comes back or its exchange fails (the heartbeat included), before the
+// call's operation goes on.
+plat::Event<const CallOutcome&>& Answered();
 
 // Sets each player-state flag whose counterpart in the envelope is true; never clears one.
 void VersionCheck(const ProtocolRes& res);

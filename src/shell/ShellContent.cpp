@@ -105,6 +105,20 @@ void BackButtons(const Ref<GameObject>& page, HomeManager& home, const Ref<UIMan
     home.EventToHenseiButton = PageButton(page, "EventToHenseiButton", ui, &UIManager::BackToEventQuestList);
 }
 
+// The home page's menu: the pages and the present box that no footer button leads to.
+void MenuButtons(const Ref<GameObject>& page, const Ref<UIManager>& ui) {
+    auto menu = Child(page, "Menu");
+    const struct {
+        const char* name;
+        plat::Task<> (UIManager::*operation)();
+    } buttons[] = {{"PresentButton", &UIManager::PresentPopUp},
+                   {"MissionButton", &UIManager::Mission},
+                   {"RankingButton", &UIManager::Ranking},
+                   {"StoneButton", &UIManager::StoneBuy},
+                   {"PassiveButton", &UIManager::Passive}};
+    for (const auto& button : buttons) PageButton(menu, button.name, ui, button.operation);
+}
+
 void BuildHome(plat::Scene) {
     // The scene's own input dispatch and camera: the title's end with it.
     plat::EventSystem::CreateDefault();
@@ -137,6 +151,7 @@ void BuildHome(plat::Scene) {
     Header(canvas, *home, ui);
     BackButtons(graph->FindNode(UIManager::kParty), *home, ui);
     Profile(graph->FindNode(UIManager::kOther), *home);
+    MenuButtons(graph->FindNode(UIManager::kHomeFooterButton), ui);
     // Above every page.
     home->Panel = Widget<plat::Image>(canvas, "Panel");
     home->Panel->SetEnabled(false);

@@ -14,22 +14,22 @@
 #include "shell/HomeManager.h"
 #include "shell/HomeReport.h"
 #include "startup/PlayerSummary.h"
+#include "startup/RoadTrace.h"
 
 namespace {
 
 bool reached = false;
 bool untilScriptQuits = false;
+bool summaryPrinted = false;
 
-// The end of the home road: the loaded tables and the player summary. A script that goes on at home
-// ends the run with its own quit entry.
-void PrintSummaryAndQuit() {
+// The end of the home road. A script that goes on at home ends the run with its own quit entry, and the
+// summary comes at the end of the run.
+void ReachedHome() {
     reached = true;
-    int tables = 0;
-    for (const auto& table : MasterTableInfos()) tables += table.IsLoaded() ? 1 : 0;
-    std::fputs(fmt::format("Master     {} of {} tables loaded\n", tables, MasterTableInfos().size()).c_str(), stdout);
-    std::fputs(PlayerSummary().c_str(), stdout);
-    std::fflush(stdout);
-    if (!untilScriptQuits) plat::Application::Quit();
+    if (!untilScriptQuits) {
+        MainRoad::PrintSummary();
+        plat::Application::Quit();
+    }
 }
 
 // The home scene's place where no real one is registered: nothing to walk there, so the run ends.
@@ -37,7 +37,7 @@ class HomeStandIn : public plat::Component {
   protected:
     void Start() override {
         untilScriptQuits = false;
-        PrintSummaryAndQuit();
+        ReachedHome();
     }
 };
 
@@ -51,7 +51,7 @@ class HomeWatcher : public plat::Component {
         while (!plat::FindObjectOfType<HomeManager>()) co_await plat::NextFrame();
         const auto report = co_await HomeReport::AfterStart();
         std::fputs(report.c_str(), stdout);
-        PrintSummaryAndQuit();
+        ReachedHome();
     }
 };
 
@@ -59,6 +59,7 @@ class HomeWatcher : public plat::Component {
 
 void MainRoad::Register(bool untilQuitEntry) {
     reached = false;
+    summaryPrinted = false;
     untilScriptQuits = untilQuitEntry;
     if (!plat::SceneManager::IsRegistered("Home")) {
         plat::SceneManager::Register(
@@ -69,6 +70,15 @@ void MainRoad::Register(bool untilQuitEntry) {
     auto watcher = plat::GameObject::Create("HomeWatcher");
     plat::KeepAcrossSceneLoads(watcher);
     watcher->AddComponent<HomeWatcher>();
+}
+
+void MainRoad::PrintSummary() {
+    if (!reached || summaryPrinted) return;
+    summaryPrinted = true;
+    int tables = 0;
+    for (const auto& table : MasterTableInfos()) tables += table.IsLoaded() ? 1 : 0;
+    std::fputs(fmt::format("Master     {} of {} tables loaded\n", tables, MasterTableInfos().size()).c_str(), stdout);
+    RoadTrace::Summary(PlayerSummary());
 }
 
 bool MainRoad::Reached() {

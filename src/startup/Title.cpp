@@ -118,7 +118,14 @@ plat::Task<> Title::StartSequence() {
 
 plat::Task<Title::CheckVersionResult> Title::CheckVersion() {
     auto call = Service::StartUp();
-    const auto res = co_await call;
+    std::shared_ptr<StartUpRes> res;
+    // A lost connection fails the call (the call frame has logged it); the title then shows the error
+    // popup, whose OK tries again, instead of standing without a start button.
+    try {
+        res = co_await call;
+    } catch (const std::exception&) {
+        res = nullptr;
+    }
     // Maintenance counts even when the call failed.
     if (UserManager::IsMaintenance) {
         MaintenancePopup();

@@ -133,6 +133,8 @@ TEST_F(TitleStart, TheVersionCheckLeadsToTheTapOrToOnePopup) {
          "VersionAlertPopup", "Canvas", false},
         {"no answer", "1.0.0", [](GameTestServer& s) { s.On<StartUpReq>().Reply(99); }, "VersionErrorPopup", "Canvas",
          false},
+        // Last: the server stays down.
+        {"an unreachable server", "1.0.0", [](GameTestServer& s) { s.Stop(); }, "VersionErrorPopup", "Canvas", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,8 +3,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
@@ -88,10 +90,49 @@ InputScript::Entry ReadEntry(const nlohmann::json& o) {
         if (!e.wait) throw std::invalid_argument("\"skipWhen\" needs \"wait\"");
         e.skipWhen = skip->get<std::string>();
     }
+    if (auto skip = o.find("skipUnless"); skip != o.end()) {
+        if (!skip->is_string()) throw std::invalid_argument("\"skipUnless\" is not a string");
+        if (!e.wait) throw std::invalid_argument("\"skipUnless\" needs \"wait\"");
+        e.skipUnless = skip->get<std::string>();
+    }
     if (info->type && o.find("text") == o.end()) throw std::invalid_argument("a type needs a \"text\"");
     e.point = {Number(o, "x"), Number(o, "y")};
     e.vector = {Number(o, "vx"), Number(o, "vy")};
     return e;
+}
+
+// A name of a path, "Row(Clone)" or "Row(Clone)#2" (the second shown child of that name, from 1).
+Ref<GameObject> NthChild(const Ref<GameObject>& parent, std::string_view part) {
+    int nth = 1;
+    if (const auto mark = part.rfind('#'); mark != std::string_view::npos) {
+        const auto digits = part.substr(mark + 1);
+        if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return {};
+        nth = std::stoi(std::string(digits));
+        part = part.substr(0, mark);
+    }
+    auto transform = parent->GetTransform();
+    for (int i = 0; i < transform->ChildCount() && nth > 0; ++i) {
+        auto child = transform->GetChild(i);
+        if (!child || !child->GetGameObject()->ActiveSelf() || child->GetGameObject()->Name() != part) continue;
+        if (--nth == 0) return child->GetGameObject();
+    }
+    return {};
+}
+
+// A path whose names may end in "#n" for the n-th of the children that share the name (rows of a list).
+Ref<GameObject> Resolve(std::string_view path) {
+    const auto mark = path.find('#');
+    if (mark == std::string_view::npos) return GameObject::Find(path);
+    const auto slash = path.rfind('/', mark);
+    if (slash == std::string_view::npos) return {};
+    auto at = GameObject::Find(path.substr(0, slash));
+    for (auto rest = path.substr(slash + 1); at && !rest.empty();) {
+        const auto next = rest.find('/');
+        at = NthChild(at, rest.substr(0, next));
+        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    }
+    return at;
 }
 
 // Active, and interactable where the object is a control.
@@ -145,14 +186,25 @@ void InputScript::ReplaceTypedText(const std::string& text) {
 }
 
 bool InputScript::WaitOver(const Entry& e) {
-    if (!e.skipWhen.empty() && Ready(GameObject::Find(e.skipWhen))) {
+    // Only as the entry comes due: once it waits, its screen is known to be there.
+    const bool firstLook = !waitSince_ && !readySince_;
+    if (firstLook && !e.skipUnless.empty()) {
+        const auto screen = Resolve(e.skipUnless);
+        if (!screen || !screen->ActiveInHierarchy()) {
+            log::Info("Input script: skipped the " + e.kind + " on \"" + e.path + "\", \"" + e.skipUnless +
+                      "\" is not there");
+            ++next_;
+            return false;
+        }
+    }
+    if (!e.skipWhen.empty() && Ready(Resolve(e.skipWhen))) {
         log::Info("Input script: skipped the " + e.kind + " on \"" + e.path + "\", \"" + e.skipWhen + "\" is there");
         waitSince_.reset();
         readySince_.reset();
         ++next_;
         return false;
     }
-    if (Ready(GameObject::Find(e.path))) {
+    if (Ready(Resolve(e.path))) {
         // Ready since an earlier frame: the target's components have started and bound their controls.
         if (!readySince_) readySince_ = Time::FrameCount();
         if (Time::FrameCount() > *readySince_) {
@@ -189,7 +241,7 @@ void InputScript::QueueDue() {
             Input::Queue(InputEvent::PressAt(e.point));
             continue;
         }
-        auto target = GameObject::Find(e.path);
+        auto target = Resolve(e.path);
         if (!target) log::Warning("Input script: no active object at \"" + e.path + "\"");
         if (info->type) {
             auto event = InputEvent::On(info->kind, {});

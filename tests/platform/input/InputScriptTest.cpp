@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -96,6 +97,61 @@ TEST_F(Scripted, AWaitingClickIsSkippedAtOnceWhileItsSkipPathIsReadyAndTheNextLa
     EXPECT_FALSE(Log().Contains(log::Level::Warning, "dropped"));
 }
 
+TEST_F(Scripted, AWaitingClickWhoseScreenIsNotThereWhenItComesDueIsSkippedAndOneWhoseScreenIsThereWaitsForIt) {
+    EventSystem::CreateDefault();
+    std::vector<std::string> trace;
+    auto question = GameObject::Create("Question");
+    auto answer = GameObject::Create("Answer", question->GetTransform())->AddComponent<Button>();
+    answer->Clicked().AddListener([&] { trace.push_back("answer"); });
+    question->SetActive(false);
+    auto next = GameObject::Create("Next")->AddComponent<Button>();
+    next->Clicked().AddListener([&] { trace.push_back("next"); });
+
+    const char* json = R"([
+        {"kind": "click", "path": "Question/Answer", "wait": true, "skipUnless": "Question"},
+        {"kind": "click", "path": "Next", "wait": true}
+    ])";
+    auto script = InputScript::Parse(json);
+    ASSERT_TRUE(script);
+    Input::SetScript(*script);
+    Frame(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"next"}));
+    EXPECT_TRUE(
+        Log().Contains(log::Level::Info, "skipped the click on \"Question/Answer\", \"Question\" is not there"));
+
+    // The question up, its answer not yet interactable: the entry waits rather than skips.
+    trace.clear();
+    question->SetActive(true);
+    answer->SetInteractable(false);
+    Input::SetScript(*InputScript::Parse(json));
+    AdvanceMs(1000);
+    EXPECT_TRUE(trace.empty());
+    answer->SetInteractable(true);
+    Frame(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"answer", "next"}));
+    EXPECT_FALSE(Log().Contains(log::Level::Warning, "dropped"));
+}
+
+TEST_F(Scripted, ANumberedPathClicksTheNthOfTheShownRowsThatShareAName) {
+    EventSystem::CreateDefault();
+    std::vector<std::string> trace;
+    auto list = GameObject::Create("List");
+    for (const char* label : {"first", "hidden", "second", "third"}) {
+        auto row = GameObject::Create("Row(Clone)", list->GetTransform());
+        auto buy = GameObject::Create("Buy", row->GetTransform())->AddComponent<Button>();
+        buy->Clicked().AddListener([&trace, label] { trace.push_back(label); });
+        row->SetActive(std::string_view(label) != "hidden");
+    }
+    auto script = InputScript::Parse(R"([
+        {"kind": "click", "path": "List/Row(Clone)#2", "wait": true},
+        {"kind": "click", "path": "List/Row(Clone)#3/Buy", "wait": true}
+    ])");
+    ASSERT_TRUE(script);
+    Input::SetScript(*script);
+    Frame(5);
+    EXPECT_EQ(trace, (std::vector<std::string>{"third"}));
+}
+
 // A popup that binds its button when it starts, as the game's popups do.
 class BindsOnStart : public Component {
   public:
@@ -148,7 +204,8 @@ TEST_F(Scripted, AMalformedScriptIsRejectedWithTheReason) {
                    Case{R"([{"frame": 1, "kind": "type", "path": "A"}])", "needs a \"text\""},
                    Case{R"([{"afterMs": -5, "kind": "touch"}])", "\"afterMs\""},
                    Case{R"([{"frame": 1, "kind": "click", "path": "A", "skipWhen": "B"}])", "needs \"wait\""},
-                   Case{R"([{"kind": "click", "path": "A", "wait": true, "skipWhen": 2}])", "not a string"}}) {
+                   Case{R"([{"kind": "click", "path": "A", "wait": true, "skipWhen": 2}])", "not a string"},
+                   Case{R"([{"frame": 1, "kind": "click", "path": "A", "skipUnless": "B"}])", "needs \"wait\""}}) {
         Log().Clear();
         EXPECT_FALSE(InputScript::Parse(c.json)) << c.json;
         EXPECT_TRUE(Log().Contains(log::Level::Warning, c.reason)) << c.json;

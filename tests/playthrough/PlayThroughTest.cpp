@@ -1,0 +1,370 @@
+#include <grpcpp/grpcpp.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/player/MainQuestData.h"
+#include "data/player/PlayerData.h"
+#include "data/player/PlayerPropertyData.h"
+#include "data/player/UnitData.h"
+#include "data/player/UserManager.h"
+#include "foundation/LinkSettings.h"
+#include "net/GameService.h"
+#include "net/ProtocolID.h"
+#include "net/ServerSettings.h"
+#include "net/Service.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/device/Application.h"
+#include "platform/device/DateTime.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/storage/SaveStore.h"
+#include "startup/MainRoad.h"
+#include "startup/NoticeFirstViewPopup.h"
+#include "startup/PlayerSummary.h"
+#include "startup/RoadTrace.h"
+#include "startup/StartUpScene.h"
+#include "startup/Title.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/RawSaveFile.h"
+#include "tools/test-server/ContentHost.h"
+#include "tools/test-server/DemoServer.h"
+#include "tools/test-server/NewPlayer.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kDayFrames = 3'000'000;
+
+// The client as the executable runs it, on the virtual clock, against the demo server and its content
+// host in this process; the trace goes to a JSON lines file.
+class PlayThrough : public plat::testing::EngineFixture {
+  protected:
+    void ConfigureEngine(plat::EngineConfig& config) override { config.remoteContentUrl = content_.BaseUrl(); }
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        plat::storage::SaveStore::CloseDefault();
+        UserManager::Reset();
+        NewPlayer::LoadTables("assets/master");
+        StartServer(0);
+        savedLinks_ = LinkSettings::Current();
+        LinkSettings links = savedLinks_;
+        links.TermsUrl = content_.BaseUrl() + "/pages/terms.html";
+        links.PrivacyPolicyUrl = content_.BaseUrl() + "/pages/privacy.html";
+        links.CopyrightUrl = content_.BaseUrl() + "/pages/copyright.html";
+        LinkSettings::Set(links);
+        savedNewsHost_ = NoticeFirstViewPopup::NewsHost;
+        NoticeFirstViewPopup::NewsHost = content_.BaseUrl();
+        StartUpScene::RegisterContent();
+        StartUpScene::Build();
+        RoadTrace::Begin(TraceFile());
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        server_.reset();
+        NoticeFirstViewPopup::NewsHost = savedNewsHost_;
+        LinkSettings::Set(savedLinks_);
+        ServerSettings::Set({});
+        Title::IsKiyaku = false;
+        Title::IsName = false;
+        UserManager::Reset();
+        plat::storage::SaveStore::CloseDefault();
+    }
+
+    std::filesystem::path TraceFile() const { return AppDataDir() / "trace.jsonl"; }
+    std::filesystem::path ServerState() const { return AppDataDir() / "server"; }
+
+    // A demo server process on the port (0: a free one), with the accounts it has saved, its clock that
+    // many days ahead of the wall clock.
+    void StartServer(int port, int daysAhead = 0) {
+        server_ = std::make_unique<DemoServer>(port, ServerState(), plat::Application::Version());
+        server_->PlayTutorials(true);
+        if (daysAhead != 0) server_->SetClock([daysAhead] { return plat::DateTime::UtcNow().AddDays(daysAhead); });
+        ServerSettings::Set({.Host = "127.0.0.1", .Port = server_->Port()});
+    }
+    void StopServer() { server_.reset(); }
+    // Waits for the client's channel to connect to the server again (it retries by itself).
+    static bool WaitConnected() {
+        const auto service = GameService::Instance();
+        if (!service || !service->channel) return false;
+        const auto deadline = gpr_time_add(gpr_now(GPR_CLOCK_REALTIME), gpr_time_from_seconds(20, GPR_TIMESPAN));
+        return service->channel->Native()->WaitForConnected(deadline);
+    }
+    int ServerPort() const { return server_->Port(); }
+
+    // One run of the executable's road from the logo with the script, as far as its quit entry.
+    void Play(const std::string& script, const std::function<void()>& everyFrame = {}) {
+        MainRoad::Register(true);
+        auto loaded = plat::InputScript::LoadFile(script);
+        ASSERT_TRUE(loaded) << script;
+        plat::Input::SetScript(std::move(*loaded));
+        plat::SceneManager::LoadScene("Logo");
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (everyFrame) everyFrame();
+                return plat::Input::ScriptQuitDue();
+            },
+            kDayFrames))
+            << script << " did not reach its quit entry";
+        EXPECT_TRUE(MainRoad::Reached()) << script;
+        MainRoad::PrintSummary();
+    }
+    void FirstDay() {
+        Play("assets/play/tutorial-walk.json");
+        Play("tools/main-road.json");
+    }
+
+    std::vector<json> Trace() const {
+        std::vector<json> lines;
+        std::ifstream in(TraceFile());
+        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+        return lines;
+    }
+    std::string TraceText() const {
+        std::ifstream in(TraceFile());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The trace's lines of a kind, each by the value of one field, from the given line on.
+    std::vector<std::string> Road(const std::string& kind, const std::string& field, std::size_t from = 0) const {
+        std::vector<std::string> road;
+        const auto lines = Trace();
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (lines[i]["kind"] == kind) road.push_back(lines[i][field].dump());
+        return road;
+    }
+    // The calls that came back with a result other than 0, each as "name result".
+    std::vector<std::string> FailedCalls(std::size_t from = 0) const {
+        std::vector<std::string> failed;
+        const auto lines = Trace();
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            const auto& l = lines[i];
+            if (l["kind"] == "call" && l["result"] != 0)
+                failed.push_back(l["name"].get<std::string>() + " " + l["result"].dump());
+        }
+        return failed;
+    }
+    static bool InOrder(const std::vector<std::string>& road, const std::vector<std::string>& wanted) {
+        auto at = road.begin();
+        for (const auto& w : wanted) {
+            at = std::find(at, road.end(), w);
+            if (at == road.end()) return false;
+            ++at;
+        }
+        return true;
+    }
+    static std::string Quoted(const std::string& text) { return json(text).dump(); }
+    static std::vector<std::string> Quoted(std::initializer_list<const char*> texts) {
+        std::vector<std::string> quoted;
+        for (const char* t : texts) quoted.push_back(Quoted(t));
+        return quoted;
+    }
+
+    // The summary without its login line, which names the sign-in's time.
+    static std::string StateSummary() {
+        auto summary = PlayerSummary();
+        summary.erase(summary.find("Login"));
+        return summary;
+    }
+
+    // Whether the text holds the number as a whole number (record serials that the demo server builds from
+    // the player's serial, such as a weapon's, are not the player's serial). A master id named as such
+    // ("drop 100001", an item) is not either, though the demo server's first player has the same number.
+    static bool HoldsNumber(const std::string& text, const std::string& number) {
+        static constexpr std::string_view kDrop = "drop ";
+        for (auto at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
+            const auto end = at + number.size();
+            const bool digitBefore = at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1]));
+            const bool digitAfter = end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]));
+            const bool itemId =
+                at >= kDrop.size() && std::string_view(text).substr(at - kDrop.size(), kDrop.size()) == kDrop;
+            if (!digitBefore && !digitAfter && !itemId) return true;
+        }
+        return false;
+    }
+
+    // Neither the trace nor the log holds the token, the user id, the identity or the player's serial.
+    void ExpectNoSecretsAnywhere() {
+        const std::string token = UserManager::Token, userID = UserManager::UserID;
+        const std::string identity = std::to_string(UserManager::Identity),
+                          serial = std::to_string(UserManager::UserSN);
+        ASSERT_FALSE(token.empty());
+        ASSERT_FALSE(userID.empty());
+        ASSERT_GT(UserManager::UserSN, 0);
+        Log().ExpectNoSecrets({token, userID});
+        std::vector<std::string> texts{TraceText()};
+        for (const auto& line : Log().All()) texts.push_back(line.message);
+        for (const auto& text : texts) {
+            EXPECT_EQ(text.find(token), std::string::npos) << "a line holds the token";
+            EXPECT_EQ(text.find(userID), std::string::npos) << "a line holds the user id";
+            EXPECT_FALSE(HoldsNumber(text, identity)) << "a line holds the identity: " << text;
+            EXPECT_FALSE(HoldsNumber(text, serial)) << "a line holds the player's serial: " << text;
+        }
+    }
+
+  private:
+    ContentHost content_{"assets"};
+    std::unique_ptr<DemoServer> server_;
+    LinkSettings savedLinks_;
+    std::string savedNewsHost_;
+};
+
+TEST_F(PlayThrough, ANewPlayersFirstDayWalksTheTutorialsAndTheFirstAreaQuestToItsResultAndBackHome) {
+    FirstDay();
+
+    EXPECT_EQ(Road("scene", "name"),
+              Quoted({"Logo", "Title", "Home", "Logo", "Title", "Home", "Scenario", "Battle", "Home"}));
+    EXPECT_TRUE(
+        InOrder(Road("call", "name"),
+                Quoted({"StartUp", "UserRegist1", "Auth1", "KiyakuUp", "PlayerNameChange", "ServerTimeGet", "Start",
+                        "BalanceGet", "TutorialGachaPlay", "TutorialGachaCommit", "PartyUp", "UnitAwakening",
+                        "PresentAllReceive", "Auth1", "Start", "MainQuestStart", "MainQuestEnd"})));
+    EXPECT_EQ(FailedCalls(), std::vector<std::string>{});
+    EXPECT_EQ(Road("battle", "outcome"), Quoted({"clear"}));
+    EXPECT_TRUE(InOrder(Road("placed", "name"),
+                        Quoted({"PatchDownloads_PopUp", "ConsentConfirmation", "PlayerNameChange", "Tutorial_Gacha",
+                                "Tutorial_Hensei", "Tutorial_House", "Tutorial_Present"})));
+    const auto trace = Trace();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back()["kind"], "summary");
+
+    // The player at home: the three starting units and the tutorial draw, every tutorial flag done, the
+    // first area's stage cleared with its reward.
+    std::set<int> units;
+    for (const auto& unit : UserManager::Units) units.insert(unit->UnitID);
+    EXPECT_EQ(units.size(), UserManager::Units.size());
+    EXPECT_GE(units.size(), 4u);
+    EXPECT_TRUE(units.contains(101) && units.contains(102) && units.contains(103));
+    ASSERT_EQ(UserManager::Parties.size(), 3u);
+    for (const auto& party : UserManager::Parties) {
+        EXPECT_NE(party->Unit1, 0);
+        EXPECT_NE(party->Unit2, 0);
+    }
+    for (const char* flag : {"GachaTutorial1", "HenseiTutorial1", "TutorialHouse1", "TutorialPresent1"}) {
+        ASSERT_TRUE(UserManager::PlayerProperty.contains(flag)) << flag;
+        EXPECT_GT(UserManager::PlayerProperty.at(flag)->Value, 1) << flag;
+    }
+    EXPECT_TRUE(std::any_of(UserManager::MainQuest.begin(), UserManager::MainQuest.end(),
+                            [](const auto& q) { return q && q->IsClear; }));
+    EXPECT_GT(UserManager::Player->Coin, 1000);
+    EXPECT_EQ(UserManager::TotalCash(), 50);
+
+    // The token is saved sealed, never as its text.
+    const std::string token = UserManager::Token;
+    plat::storage::SaveStore::CloseDefault();
+    const RawSaveFile raw(AppDataDir() / "save.db");
+    const auto sealed = raw.Value("AuthToken");
+    EXPECT_FALSE(sealed.empty());
+    EXPECT_EQ(sealed.find(token), std::string::npos);
+    ExpectNoSecretsAnywhere();
+}
+
+TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameStateOnBothSides) {
+    FirstDay();
+    // The next day on the server.
+    const auto port = ServerPort();
+    StopServer();
+    StartServer(port, 1);
+    const auto dayStart = Trace().size();
+    const auto unitsBefore = UserManager::Units.size();
+    const auto stonesBefore = UserManager::TotalCash();
+    const auto thirdBefore = UserManager::Parties.at(0)->Unit3;
+
+    // Once the returning player is home, the server goes down; it comes back on the same port once a call
+    // (the heartbeat, while the player idles at home) has failed.
+    bool home = false, down = false, restarted = false;
+    std::vector<std::string> failedWhileDown;
+    const auto watch = Service::Answered().Add([&](const Service::CallOutcome& outcome) {
+        if (outcome.Call == ProtocolID::DailyQuestGet) home = true;
+        if (down && !restarted && !outcome.Result) failedWhileDown.emplace_back(NameOf(outcome.Call));
+    });
+    Play("assets/play/returning-day.json", [&] {
+        if (home && !down) {
+            StopServer();
+            down = true;
+        } else if (down && !restarted && !failedWhileDown.empty()) {
+            StartServer(port, 1);
+            restarted = true;
+            ASSERT_TRUE(WaitConnected());
+        }
+    });
+    Service::Answered().Remove(watch);
+    ASSERT_TRUE(restarted) << "no call failed while the server was down";
+    EXPECT_EQ(failedWhileDown.front(), "Alive");
+
+    const auto scenes = Road("scene", "name", dayStart);
+    EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + std::min<std::size_t>(3, scenes.size())),
+              Quoted({"Logo", "Title", "Home"}));
+    // A new day: the host's login bonus greets the player at home.
+    const auto placed = Road("placed", "name", dayStart);
+    EXPECT_NE(std::find(placed.begin(), placed.end(), Quoted("LoginBonus_OlbrinBuff")), placed.end());
+    const auto calls = Road("call", "name", dayStart);
+    // The day's road: the sign-in, the shop's purchase, the paid draw, the party change, the inn, the presents, a
+    // mission reward and the ranking; every step of the script found its screen.
+    EXPECT_TRUE(InOrder(
+        calls, Quoted({"StartUp", "Auth1", "ServerTimeGet", "Start", "BalanceGet", "DailyQuestGet", "ProductCheck",
+                       "ProductCharge", "GachaCheck", "GachaPlay", "PartyUp", "TrainingCheckTime1", "HouseGet",
+                       "PresentBoxGet", "PresentAllReceive", "DailyMissionReward", "RankingGet"})));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), Quoted("UserRegist1")), 0);
+    // Every call of the day came back: the outage cost only the heartbeat's tick.
+    EXPECT_EQ(FailedCalls(dayStart), std::vector<std::string>{});
+    EXPECT_FALSE(Log().Contains(plat::log::Level::Warning, "Input script: dropped"));
+    // Stones bought and ten of them drawn: more units, and paid stones left over from the purchase.
+    EXPECT_GE(UserManager::Units.size(), unitsBefore + 10);
+    EXPECT_GT(UserManager::RealCash, 0);
+    EXPECT_NE(UserManager::TotalCash(), stonesBefore);
+    EXPECT_NE(UserManager::Parties.at(0)->Unit3, thirdBefore);
+    // The client saw the connection go and connected again.
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Info, "再接続"));
+
+    // Nothing lost on either side: a new sign-in finds on the server what the client held.
+    const auto held = StateSummary();
+    Play("assets/play/sign-in.json");
+    EXPECT_EQ(StateSummary(), held);
+    ExpectNoSecretsAnywhere();
+}
+
+TEST_F(PlayThrough, AReturningPlayerWhoFindsTheServerDownAtTheTitleTriesAgainFromItsErrorPopup) {
+    FirstDay();
+    const auto dayStart = Trace().size();
+    const auto port = ServerPort();
+    StopServer();
+
+    bool restarted = false;
+    Play("assets/play/sign-in-after-error.json", [&] {
+        if (restarted) return;
+        const auto placed = Road("placed", "name", dayStart);
+        if (std::find(placed.begin(), placed.end(), Quoted("VersionErrorPopUp")) == placed.end()) return;
+        StartServer(port);
+        restarted = true;
+        ASSERT_TRUE(WaitConnected());
+    });
+    ASSERT_TRUE(restarted) << "the title showed no error popup";
+
+    // The failed start-up check, its popup, then the title again and the sign-in.
+    EXPECT_EQ(Road("scene", "name", dayStart), Quoted({"Logo", "Title", "Title", "Home"}));
+    const auto calls = Road("call", "name", dayStart);
+    EXPECT_TRUE(InOrder(calls, Quoted({"StartUp", "StartUp", "Auth1", "Start", "BalanceGet"})));
+    EXPECT_EQ(Road("call", "result", dayStart).front(), Quoted("failed"));
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Info, "再接続"));
+    EXPECT_GE(UserManager::Units.size(), 4u);
+    ExpectNoSecretsAnywhere();
+}
+
+}  // namespace
