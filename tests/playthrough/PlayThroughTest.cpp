@@ -228,15 +228,15 @@ class PlayThrough : public plat::testing::EngineFixture {
 TEST_F(PlayThrough, ANewPlayersFirstDayWalksTheTutorialsAndTheFirstAreaQuestToItsResultAndBackHome) {
     FirstDay();
 
-    EXPECT_EQ(Road("scene", "name"),
-              Quoted({"Logo", "Title", "Home", "Logo", "Title", "Home", "Scenario", "Battle", "Home"}));
-    EXPECT_TRUE(
-        InOrder(Road("call", "name"),
-                Quoted({"StartUp", "UserRegist1", "Auth1", "KiyakuUp", "PlayerNameChange", "ServerTimeGet", "Start",
-                        "BalanceGet", "TutorialGachaPlay", "TutorialGachaCommit", "PartyUp", "UnitAwakening",
-                        "PresentAllReceive", "Auth1", "Start", "MainQuestStart", "MainQuestEnd"})));
+    EXPECT_EQ(Road("scene", "name"), Quoted({"Logo", "Title", "Home", "Logo", "Title", "Home", "Scenario", "Battle",
+                                             "Home", "Battle", "Home"}));
+    EXPECT_TRUE(InOrder(Road("call", "name"),
+                        Quoted({"StartUp", "UserRegist1", "Auth1", "KiyakuUp", "PlayerNameChange", "ServerTimeGet",
+                                "Start", "BalanceGet", "TutorialGachaPlay", "TutorialGachaCommit", "PartyUp",
+                                "UnitAwakening", "PresentAllReceive", "Auth1", "Start", "MainQuestStart",
+                                "MainQuestEnd", "DailyQuestStart", "DailyQuestEnd"})));
     EXPECT_EQ(FailedCalls(), std::vector<std::string>{});
-    EXPECT_EQ(Road("battle", "outcome"), Quoted({"clear"}));
+    EXPECT_EQ(Road("battle", "outcome"), Quoted({"clear", "clear"}));
     EXPECT_TRUE(InOrder(Road("placed", "name"),
                         Quoted({"PatchDownloads_PopUp", "ConsentConfirmation", "PlayerNameChange", "Tutorial_Gacha",
                                 "Tutorial_Hensei", "Tutorial_House", "Tutorial_Present"})));
@@ -315,12 +315,12 @@ TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameSt
     const auto placed = Road("placed", "name", dayStart);
     EXPECT_NE(std::find(placed.begin(), placed.end(), Quoted("LoginBonus_OlbrinBuff")), placed.end());
     const auto calls = Road("call", "name", dayStart);
-    // The day's road: the sign-in, the shop's purchase, the paid draw, the party change, the inn, the presents, a
-    // mission reward and the ranking; every step of the script found its screen.
-    EXPECT_TRUE(InOrder(
-        calls, Quoted({"StartUp", "Auth1", "ServerTimeGet", "Start", "BalanceGet", "DailyQuestGet", "ProductCheck",
-                       "ProductCharge", "GachaCheck", "GachaPlay", "PartyUp", "TrainingCheckTime1", "HouseGet",
-                       "PresentBoxGet", "PresentAllReceive", "DailyMissionReward", "RankingGet"})));
+    // The day's road: the sign-in, the event quest, the shop's purchase, the paid draw, the party change, the inn, the
+    // presents, a mission reward and the ranking; every step of the script found its screen.
+    EXPECT_TRUE(InOrder(calls, Quoted({"StartUp", "Auth1", "ServerTimeGet", "Start", "BalanceGet", "DailyQuestGet",
+                                       "DailyQuestStart", "DailyQuestEnd", "ProductCheck", "ProductCharge",
+                                       "GachaCheck", "GachaPlay", "PartyUp", "TrainingCheckTime1", "HouseGet",
+                                       "PresentBoxGet", "PresentAllReceive", "DailyMissionReward", "RankingGet"})));
     EXPECT_EQ(std::count(calls.begin(), calls.end(), Quoted("UserRegist1")), 0);
     // Every call of the day came back: the outage cost only the heartbeat's tick.
     EXPECT_EQ(FailedCalls(dayStart), std::vector<std::string>{});

@@ -13,7 +13,8 @@ namespace {
 constexpr auto kError = static_cast<std::int16_t>(Result::Error);
 constexpr auto kPlayerNotFound = static_cast<std::int16_t>(Result::PlayerNotFound);
 constexpr auto kRejectedToken = static_cast<std::int16_t>(Result::AuthTokenMissMatch);
-constexpr std::int64_t kFirstUserSN = 100001;
+// Far from every master id, so that a logged quest or item id is never mistaken for a player.
+constexpr std::int64_t kFirstUserSN = 8'100'001;
 constexpr std::int32_t kWelcomeStones = 50;
 constexpr std::int32_t kDeviceUser = 1;
 
