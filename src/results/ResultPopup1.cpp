@@ -220,40 +220,8 @@ plat::Template ResultPopup1::Prefab() {
                 };
                 auto popup = root->AddComponent<ResultPopup1>();
                 popup->ContentRoot = root;
-                auto frame = child(root, "ResultFrame");
-                for (int i = 0; i < 3; ++i) {
-                    auto unit = child(frame, fmt::format("DeckUnit{}", i + 1));
-                    auto& slot = popup->Slots[i];
-                    slot.Frame = child(unit, "Frame")->AddComponent<plat::Image>();
-                    slot.Image = child(unit, "Image")->AddComponent<plat::Image>();
-                    slot.AttributeFrame = child(unit, "AttributeFrame")->AddComponent<plat::Image>();
-                    slot.Attribute = child(unit, "Attribute")->AddComponent<plat::Image>();
-                    slot.Level = child(unit, "Level")->AddComponent<plat::Text>();
-                    slot.Exp = child(unit, "Exp")->AddComponent<plat::Text>();
-                    slot.Slider = child(unit, "ExpSlider")->AddComponent<plat::Slider>();
-                    auto up = child(unit, "UpIcon");
-                    up->SetActive(false);
-                    (i == 0   ? popup->Unit1UpIcon
-                     : i == 1 ? popup->Unit2UpIcon
-                              : popup->Unit3UpIcon) = up->AddComponent<plat::Image>();
-                }
-                auto coins = child(frame, "CoinBox");
-                popup->CoinText = child(coins, "CoinText")->AddComponent<plat::Text>();
-                popup->CoinText->SetText("0");
-                auto up = child(coins, "MoneyUpIcon");
-                up->SetActive(false);
-                popup->MoneyUpIcon = up->AddComponent<plat::Image>();
-                const auto hidden = [&](std::string name) {
-                    auto object = child(frame, std::move(name));
-                    object->SetActive(false);
-                    return object;
-                };
-                popup->RareExpMark = hidden("RareExpMark");
-                popup->RareExpFrame = hidden("RareExpFrame");
-                popup->RareExpText = hidden("RareExpText")->AddComponent<plat::Text>();
-                popup->RareMoneyMark = hidden("RareMoneyMark");
-                popup->RareMoneyFrame = hidden("RareMoneyFrame");
-                popup->RareMoneyText = hidden("RareMoneyText")->AddComponent<plat::Text>();
+                auto frame = ResultSteps::BuildFrame(root, *popup);
+                const auto hidden = [&](std::string name) { return ResultSteps::Hidden(frame, std::move(name)); };
                 popup->FirstDropBox = hidden("FirstDropBox");
                 child(popup->FirstDropBox, "Closed")->AddComponent<plat::Image>();
                 child(popup->FirstDropBox, "Item")->AddComponent<plat::Image>();

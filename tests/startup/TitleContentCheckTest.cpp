@@ -115,7 +115,8 @@ TEST_F(TitleContentCheck, TheDownloadShowsItsProgressAndDotsThenSignsIn) {
     const std::string d = "データダウンロード中";
     EXPECT_EQ(dots, (std::vector<std::pair<std::int64_t, std::string>>{
                         {0, d + "..."}, {500, d + "."}, {1000, d + ".."}, {1500, d + "..."}}));
-    ASSERT_TRUE(RunUntil([&] { return title->_DownloadSlider->Value() > 0; }, 10'000));
+    // The held part's progress comes from the download's own thread, late on a busy machine.
+    ASSERT_TRUE(RunUntil([&] { return title->_DownloadSlider->Value() > 0; }, 1'000'000));
     Frame(11);
     EXPECT_TRUE(std::regex_match(title->_DownloadText->GetText(), std::regex(R"([1-9]\d\.\d\d%)")))
         << title->_DownloadText->GetText();

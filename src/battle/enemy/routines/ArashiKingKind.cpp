@@ -176,17 +176,8 @@ RoutineKind::Special SpecialOf(BossController& boss) {
 
 plat::Task<> ArashiKingAbilityIconSet(BossController& boss) {
     const char* name = boss.IsAttackMode_2 ? "Ability_Add" : "Ability_Hide";
-    std::shared_ptr<plat::Sprite> sprite;
-    try {
-        sprite = co_await AtlasManager::Get("BossAbilityIconAtlas", name);
-    } catch (const std::exception& e) {
-        plat::log::Error(std::string("Boss ability icon missing: ") + e.what());
-        co_return;
-    }
     auto manager = BossManager::Instance();
-    if (!manager || !manager->Ability1) co_return;
-    manager->Ability1->SetSprite(sprite);
-    manager->Ability1->SetEnabled(true);
+    if (manager) co_await SetBossAbilityIcon(manager->Ability1, name);
 }
 
 // Three phases by HP; normal attacks set its element, every hit uses its own stronger table; five specials;

@@ -20,19 +20,6 @@ constexpr int kSmallBomb = 171;
 constexpr int kMediumBomb = 172;
 constexpr float kTick = 0.1f;
 
-plat::Task<> SetIcon(const plat::Ref<plat::Image>& image, const char* sprite) {
-    std::shared_ptr<plat::Sprite> got;
-    try {
-        got = co_await AtlasManager::Get("BossAbilityIconAtlas", sprite);
-    } catch (const std::exception& e) {
-        plat::log::Error(std::string("Boss ability icon missing: ") + e.what());
-        co_return;
-    }
-    if (!image) co_return;
-    image->SetSprite(got);
-    image->SetEnabled(true);
-}
-
 void AddToActive(int ability) {
     auto units = UnitManager::Instance();
     if (units && units->ActiveUnit) AddUnitAbility(*units->ActiveUnit, ability);
@@ -104,9 +91,9 @@ RoutineKind Smaller(int no, int bomb) {
 plat::Task<> BakuhaYokokuAbilityIconSet(int no) {
     auto manager = BossManager::Instance();
     if (!manager) co_return;
-    co_await SetIcon(manager->Ability1, "Ability_Paralysis");
+    co_await SetBossAbilityIcon(manager->Ability1, "Ability_Paralysis");
     if (no == 1 || !manager) co_return;
-    co_await SetIcon(manager->Ability2, "Ability_DamageUP");
+    co_await SetBossAbilityIcon(manager->Ability2, "Ability_DamageUP");
 }
 
 const RoutineKind& BakuhaYokokuSKind() {

@@ -71,17 +71,8 @@ plat::Task<> PlayPhase(BossController& boss, const Phase& p) {
 
 // A missing icon costs the icon only, never the run.
 plat::Task<> StressIcon(BossController&) {
-    std::shared_ptr<plat::Sprite> sprite;
-    try {
-        sprite = co_await AtlasManager::Get("BossAbilityIconAtlas", "Ability_Stress");
-    } catch (const std::exception& e) {
-        plat::log::Error(std::string("Boss ability icon missing: ") + e.what());
-        co_return;
-    }
     auto manager = BossManager::Instance();
-    if (!manager || !manager->Ability1) co_return;
-    manager->Ability1->SetSprite(sprite);
-    manager->Ability1->SetEnabled(true);
+    if (manager) co_await SetBossAbilityIcon(manager->Ability1, "Ability_Stress");
 }
 
 }  // namespace

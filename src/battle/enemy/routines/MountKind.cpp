@@ -101,17 +101,8 @@ void StopCharge(const plat::Ref<plat::ParticleSystem>& effect) {
 
 // A missing icon costs the icon only.
 plat::Task<> IconSet() {
-    std::shared_ptr<plat::Sprite> sprite;
-    try {
-        sprite = co_await AtlasManager::Get("BossAbilityIconAtlas", "Ability_RouletteUP");
-    } catch (const std::exception& e) {
-        plat::log::Error(std::string("Boss ability icon missing: ") + e.what());
-        co_return;
-    }
     auto manager = BossManager::Instance();
-    if (!manager || !manager->Ability1) co_return;
-    manager->Ability1->SetSprite(sprite);
-    manager->Ability1->SetEnabled(true);
+    if (manager) co_await SetBossAbilityIcon(manager->Ability1, "Ability_RouletteUP");
 }
 
 }  // namespace

@@ -38,19 +38,6 @@ int Phase() {
     return 0;
 }
 
-plat::Task<> SetIcon(const plat::Ref<plat::Image>& image, const char* sprite) {
-    std::shared_ptr<plat::Sprite> got;
-    try {
-        got = co_await AtlasManager::Get("BossAbilityIconAtlas", sprite);
-    } catch (const std::exception& e) {
-        plat::log::Error(std::string("Boss ability icon missing: ") + e.what());
-        co_return;
-    }
-    if (!image) co_return;
-    image->SetSprite(got);
-    image->SetEnabled(true);
-}
-
 plat::Task<> Stance(plat::Ref<BossController> self) {
     auto anim = self->BenkeiCounter1Animation;
     float length = 0.0f;
@@ -141,15 +128,15 @@ plat::Task<> NetBenkeiAbilityIconSet() {
     switch (Phase()) {
         case 1:
         case 3:
-            co_await SetIcon(manager->Ability1, "Ability_NoChange");
+            co_await SetBossAbilityIcon(manager->Ability1, "Ability_NoChange");
             break;
         case 2:
         case 4:
-            co_await SetIcon(manager->Ability1, "Ability_Counter");
+            co_await SetBossAbilityIcon(manager->Ability1, "Ability_Counter");
             break;
         case 5:
-            co_await SetIcon(manager->Ability1, "Ability_NoChange");
-            if (manager) co_await SetIcon(manager->Ability2, "Ability_Counter");
+            co_await SetBossAbilityIcon(manager->Ability1, "Ability_NoChange");
+            if (manager) co_await SetBossAbilityIcon(manager->Ability2, "Ability_Counter");
             break;
         default:
             break;

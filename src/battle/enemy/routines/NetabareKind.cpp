@@ -59,28 +59,14 @@ bool Marked(const UnitController& unit, int abilityID) {
     return false;
 }
 
-// A missing icon costs the icon only.
-plat::Task<> SetIcon(const plat::Ref<plat::Image>& image, const char* sprite) {
-    std::shared_ptr<plat::Sprite> got;
-    try {
-        got = co_await AtlasManager::Get("BossAbilityIconAtlas", sprite);
-    } catch (const std::exception& e) {
-        plat::log::Error(std::string("Boss ability icon missing: ") + e.what());
-        co_return;
-    }
-    if (!image) co_return;
-    image->SetSprite(got);
-    image->SetEnabled(true);
-}
-
 }  // namespace
 
 plat::Task<> NetabareAbilityIconSet() {
     auto manager = BossManager::Instance();
     if (!manager) co_return;
-    co_await SetIcon(manager->Ability1, "Ability_Stress");
+    co_await SetBossAbilityIcon(manager->Ability1, "Ability_Stress");
     if (!manager) co_return;
-    co_await SetIcon(manager->Ability2, "Ability_Charge");
+    co_await SetBossAbilityIcon(manager->Ability2, "Ability_Charge");
 }
 
 // Phases by HP at cycle ends; hits during the even wind-ups charge its next normal hit. Draw order of a

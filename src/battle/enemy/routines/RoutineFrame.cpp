@@ -21,6 +21,7 @@
 #include "battle/enemy/BossController.h"
 #include "battle/enemy/BossManager.h"
 #include "data/master/ClientAbilityData.h"
+#include "foundation/AtlasManager.h"
 #include "platform/async/Delay.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -380,4 +381,17 @@ plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind) {
     } catch (const std::exception& e) {
         plat::log::Error(std::string("Boss routine failed: ") + e.what());
     }
+}
+
+plat::Task<> SetBossAbilityIcon(plat::Ref<plat::Image> image, const char* sprite) {
+    std::shared_ptr<plat::Sprite> got;
+    try {
+        got = co_await AtlasManager::Get("BossAbilityIconAtlas", sprite);
+    } catch (const std::exception& e) {
+        plat::log::Error(std::string("Boss ability icon missing: ") + e.what());
+        co_return;
+    }
+    if (!image) co_return;
+    image->SetSprite(got);
+    image->SetEnabled(true);
 }

@@ -5,6 +5,8 @@
 
 #include "battle/enemy/routines/BossSideCalls.h"
 #include "platform/async/Task.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
 
 class BossController;
 class UnitController;
@@ -109,6 +111,10 @@ plat::Task<> RunRoutine(BossController& boss, const RoutineKind& kind);
 // Counts the boss's timed buffs down by 0.1 s and drops them at 0; with refresh, the icons of those left
 // are refreshed after the walk.
 plat::Task<> CountBuffsDown(BossController& boss, bool refresh, bool logTime = false);
+
+// Shows the sprite of "BossAbilityIconAtlas" on the boss side's ability icon; a missing sprite costs the
+// icon only.
+plat::Task<> SetBossAbilityIcon(plat::Ref<plat::Image> image, const char* sprite);
 
 // Adds the ability to the unit unless the id names no ability.
 void AddUnitAbility(UnitController& unit, int abilityID);
