@@ -137,7 +137,7 @@ void BM_FirstDay(benchmark::State& state) {
         StartUpScene::Build();
     };
 
-    // The battle from its scene load to its quest end, on both clocks.
+    // The battles from their scene loads to their quest ends, on both clocks.
     Clock::time_point battleWall{};
     std::int64_t battleGame = 0;
     double battleWallSeconds = 0, battleGameSeconds = 0;
@@ -153,7 +153,7 @@ void BM_FirstDay(benchmark::State& state) {
         });
         // Up to the outcome: the quest end's round trip is the server's time, not the battle's.
         const auto ends = Service::Sent().Add([&](ProtocolID call) {
-            if (call != ProtocolID::MainQuestEnd) return;
+            if (call != ProtocolID::MainQuestEnd && call != ProtocolID::DailyQuestEnd) return;
             battleWallSeconds += std::chrono::duration<double>(Clock::now() - battleWall).count();
             battleGameSeconds += static_cast<double>(plat::Time::GameMicros() - battleGame) / 1e6;
         });
@@ -161,7 +161,7 @@ void BM_FirstDay(benchmark::State& state) {
         peakAtHome = PeakResidentBytes();
         heapAtHome = HeapBytes();
         plat::SceneManager::SceneLoaded().Remove(loads);
-        Service::Answered().Remove(ends);
+        Service::Sent().Remove(ends);
         plat::Engine::Stop();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
