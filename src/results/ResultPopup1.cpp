@@ -88,11 +88,11 @@ void ResultPopup1::WriteUnits(const RecordList<UnitData>& units) {
     }
 }
 
-void ResultPopup1::WriteDrop(const MainQuestEndRes& res, int stageID) {
+MasterRef<ClientItemData::Data> ResultPopup1::StoreItemDrop(const QuestResultFields& res) {
     const auto data = ClientItemData::Instance()->Find(res.DropItemID);
     if (!data) {
         plat::log::Error(fmt::format("The dropped item {} has no item row; nothing is stored", res.DropItemID));
-        return;
+        return {};
     }
     switch (data->ObjectType) {
         case 1:
@@ -100,12 +100,15 @@ void ResultPopup1::WriteDrop(const MainQuestEndRes& res, int stageID) {
         case 11:
             UserManager::ItemUp(std::make_shared<ItemData>(
                 ItemData{res.DropItemSN, res.DropItemID, res.DropItemCount, data->ObjectType}));
-            return;
-        case kWeapon:
-            break;
+            return {};
         default:
-            return;
+            return data;
     }
+}
+
+void ResultPopup1::WriteDrop(const MainQuestEndRes& res, int stageID) {
+    const auto data = StoreItemDrop(res);
+    if (!data || data->ObjectType != kWeapon) return;
     if (auto held = UserManager::GetWeapon(res.DropItemSN)) {
         held->WeaponID = data->ItemID;
     } else {
@@ -143,7 +146,7 @@ void ResultPopup1::WriteProgress(const MainQuestEndRes& res, bool firstClear,
     if (res.CurrentQuestData) UserManager::MainQuestUp(res.CurrentQuestData);
 }
 
-void ResultPopup1::WriteRank(const MainQuestEndRes& res) {
+void ResultPopup1::WriteRank(const SortieResultFields& res) {
     if (!UserManager::Player) return;
     if (res.IsPlayerLevelUp) {
         UserManager::Player->Level = res.PlayerLevel;

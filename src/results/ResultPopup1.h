@@ -7,6 +7,7 @@
 
 #include "battle/BattlePopups.h"
 #include "data/master/ClientAbilityData.h"
+#include "data/master/ClientItemData.h"
 #include "data/master/ClientStageDropItemData.h"
 #include "data/master/ClientWeaponData.h"
 #include "data/master/MasterRef.h"
@@ -56,9 +57,12 @@ class ResultPopup1 : public ResultPopupBase, public ResultScreen, public IRoulet
     // The rewards into the player state, in the screen's order (units, drop, progress, coins, rank, buff).
     static void WriteUnits(const RecordList<UnitData>& units);
     static void WriteUnits(const MainQuestEndRes& res) { WriteUnits(res.Units); }
+    // Stores a dropped item of kinds 1, 3 and 11; answers the row of any other drop (a weapon, coins), none when
+    // it was stored or has no row (logged).
+    static MasterRef<ClientItemData::Data> StoreItemDrop(const QuestResultFields& res);
     static void WriteDrop(const MainQuestEndRes& res, int stageID);
     static void WriteProgress(const MainQuestEndRes& res, bool firstClear, const std::shared_ptr<MainQuestData>& held);
-    static void WriteRank(const MainQuestEndRes& res);
+    static void WriteRank(const SortieResultFields& res);
     // The older road's write-back: the stage's missions, the coins once, the units.
     static void WriteStage(const MainStageEndRes& res, int stageID);
 

@@ -19,6 +19,7 @@
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "results/DailyResultRules.h"
+#include "results/ResultPopup1.h"
 #include "shell/PlayerRankUp.h"
 
 namespace {
@@ -60,29 +61,12 @@ ResultPopup1_Daily::Category ResultPopup1_Daily::CategoryOf(int questID) {
 }
 
 void ResultPopup1_Daily::WriteUnits(const DailyQuestEndRes& res) {
-    for (const auto& unit : res.Units) {
-        if (!unit) continue;
-        for (auto& held : UserManager::Units)
-            if (held && held->UnitSN == unit->UnitSN) held = unit;
-    }
+    ResultPopup1::WriteUnits(res.Units);
 }
 
 void ResultPopup1_Daily::WriteDrop(const DailyQuestEndRes& res) {
-    const auto data = ClientItemData::Instance()->Find(res.DropItemID);
-    if (!data) {
-        plat::log::Error(fmt::format("The dropped item {} has no item row; nothing is stored", res.DropItemID));
-        return;
-    }
-    switch (data->ObjectType) {
-        case 1:
-        case 3:
-        case 11:
-            UserManager::ItemUp(std::make_shared<ItemData>(
-                ItemData{res.DropItemSN, res.DropItemID, res.DropItemCount, data->ObjectType}));
-            return;
-        default:
-            return;  // coins come with the coin total; a weapon is only shown
-    }
+    // Coins come with the coin total; a weapon is only shown.
+    ResultPopup1::StoreItemDrop(res);
 }
 
 void ResultPopup1_Daily::WriteProgress(const DailyQuestEndRes& res, bool firstClear,
@@ -101,13 +85,7 @@ void ResultPopup1_Daily::WriteProgress(const DailyQuestEndRes& res, bool firstCl
 }
 
 void ResultPopup1_Daily::WriteRank(const DailyQuestEndRes& res) {
-    if (!UserManager::Player) return;
-    if (res.IsPlayerLevelUp) {
-        UserManager::Player->Level = res.PlayerLevel;
-        UserManager::Player->Exp = res.PlayerExp;
-    } else if (res.PlayerExp >= 1) {
-        UserManager::Player->Exp = res.PlayerExp;
-    }
+    ResultPopup1::WriteRank(res);
 }
 
 plat::Task<> ResultPopup1_Daily::Init(std::shared_ptr<DailyQuestEndRes> res, int stageID) {
