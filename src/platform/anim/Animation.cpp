@@ -102,7 +102,12 @@ std::vector<std::string> Animation::PlayingStates() const {
     return out;
 }
 
+void Animation::OnDisable() {
+    detail::Instances<Animation>::Disabled(this);
+}
+
 void Animation::OnEnable() {
+    detail::Instances<Animation>::Enabled(this);
     if (!playAutomatically_ || autoPlayed_ || !defaultClip_) return;
     autoPlayed_ = true;
     Play();
@@ -123,7 +128,8 @@ void Animation::Advance(int64_t gameMicros) {
 
 void Animation::RunPhase() {
     int64_t dt = Time::DeltaGameMicros();
-    detail::Instances<Animation>::ForEachActive([dt](Animation& a) { a.Advance(dt); });
+    detail::Instances<Animation>::ForEachEnabled([](const Animation& a) { return !a.states_.empty(); },
+                                                 [dt](Animation& a) { a.Advance(dt); });
 }
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/core/Component.h"
+#include "platform/core/Instances.h"
 
 namespace plat {
 
@@ -53,13 +54,17 @@ class Animation final : public Component {
 
   protected:
     void OnEnable() override;
+    void OnDisable() override;
 
   private:
+    template <class>
+    friend class detail::Instances;
     void Advance(int64_t gameMicros);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::shared_ptr<AnimationClip> defaultClip_;
     bool playAutomatically_ = true;
+    detail::InstanceMark mark_;
     bool autoPlayed_ = false;
     uint64_t generation_ = 0;  // bumped when a state is replaced
 };

@@ -33,13 +33,23 @@ Animator::~Animator() {
     detail::Instances<Animator>::Remove(this);
 }
 
+void Animator::OnEnable() {
+    detail::Instances<Animator>::Enabled(this);
+}
+
+void Animator::OnDisable() {
+    detail::Instances<Animator>::Disabled(this);
+}
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     values_.clear();
+    routes_.clear();
     state_ = nullptr;
     playback_.reset();
     if (!controller_) return;
     for (auto& p : controller_->Parameters) values_.push_back(p.Default);
+    BuildRoutes();
     if (auto* first = controller_->DefaultStateOrFirst()) Enter(*first, 0);
 }
 
@@ -120,11 +130,30 @@ void Animator::Enter(const AnimatorControllerState& state, float normalizedTime)
     ++entries_;
 }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
-    if (t.From.empty() ? t.To == state_->Name : t.From != state_->Name) return false;
+// Any-state transitions first, then the state's own, each in the controller's order: the check
+// of a frame then compares no names.
+void Animator::BuildRoutes() {
+    const auto& c = *controller_;
+    routes_.resize(c.States.size());
+    for (size_t s = 0; s < c.States.size(); ++s) {
+        const std::string& name = c.States[s].Name;
+        for (bool anyState : {true, false})
+            for (auto& t : c.Transitions) {
+                if (t.From.empty() != anyState) continue;
+                if (anyState ? t.To == name : t.From != name) continue;
+                Route r{&t, c.FindState(t.To), {}};
+                for (auto& cond : t.Conditions) r.parameters.push_back(c.FindParameter(cond.Parameter));
+                routes_[s].push_back(std::move(r));
+            }
+    }
+}
+
+bool Animator::Holds(const Route& r) const {
+    const AnimatorTransition& t = *r.transition;
     if (t.HasExitTime && playback_->NormalizedTime() < t.ExitTime) return false;
-    for (auto& c : t.Conditions) {
-        int i = controller_->FindParameter(c.Parameter);
+    for (size_t k = 0; k < t.Conditions.size(); ++k) {
+        const auto& c = t.Conditions[k];
+        int i = r.parameters[k];
         if (i < 0) return false;
         double v = values_[static_cast<size_t>(i)];
         bool ok = false;
@@ -154,18 +183,18 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 void Animator::TakeFirstTransition() {
-    const AnimatorTransition* taken = nullptr;
-    for (bool anyState : {true, false})
-        for (auto& t : controller_->Transitions)
-            if (!taken && t.From.empty() == anyState && Holds(t)) taken = &t;
-    if (!taken) return;
-    const AnimatorControllerState* to = controller_->FindState(taken->To);
-    if (!to) return;
-    for (auto& c : taken->Conditions) {
-        int i = controller_->FindParameter(c.Parameter);
+    const auto state = static_cast<size_t>(state_ - controller_->States.data());
+    if (state >= routes_.size()) return;
+    const Route* taken = nullptr;
+    for (auto& r : routes_[state])
+        if (Holds(r)) {
+            taken = &r;
+            break;
+        }
+    if (!taken || !taken->to) return;
+    for (int i : taken->parameters)
         if (controller_->Parameters[static_cast<size_t>(i)].Type == Type::Trigger) values_[static_cast<size_t>(i)] = 0;
-    }
-    Enter(*to, 0);
+    Enter(*taken->to, 0);
 }
 
 void Animator::Advance(int64_t gameMicros) {
@@ -182,7 +211,8 @@ void Animator::Advance(int64_t gameMicros) {
 
 void Animator::RunPhase() {
     int64_t dt = Time::DeltaGameMicros();
-    detail::Instances<Animator>::ForEachActive([dt](Animator& a) { a.Advance(dt); });
+    detail::Instances<Animator>::ForEachEnabled([](const Animator& a) { return a.state_ != nullptr; },
+                                                [dt](Animator& a) { a.Advance(dt); });
 }
 
 }  // namespace plat

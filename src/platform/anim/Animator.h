@@ -9,6 +9,7 @@
 #include "platform/anim/AnimationState.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/core/Instances.h"
 
 namespace plat {
 
@@ -54,20 +55,36 @@ class Animator final : public Component {
 
     static void RunPhase();
 
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
   private:
+    template <class>
+    friend class detail::Instances;
+    // A transition with its names looked up once: the target state and each condition's parameter.
+    struct Route {
+        const AnimatorTransition* transition = nullptr;
+        const AnimatorControllerState* to = nullptr;
+        std::vector<int> parameters;  // by condition, -1 when the controller has none of that name
+    };
+    void BuildRoutes();
     double* Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b, const char* use);
     double Value(std::string_view name, AnimatorParameterType a, AnimatorParameterType b) const;
     void Enter(const AnimatorControllerState& state, float normalizedTime);
     void Advance(int64_t gameMicros);
-    bool Holds(const AnimatorTransition& t) const;
+    bool Holds(const Route& r) const;
     void TakeFirstTransition();
 
     std::shared_ptr<const AnimatorController> controller_;
+    // By state index, the transitions that may leave it, in the order they are checked.
+    std::vector<std::vector<Route>> routes_;
     std::vector<double> values_;  // by parameter index
     const AnimatorControllerState* state_ = nullptr;
     std::unique_ptr<AnimationState> playback_;
     float speed_ = 1;
     uint64_t entries_ = 0;  // bumped on each state entry
+    detail::InstanceMark mark_;
 };
 
 }  // namespace plat

@@ -50,6 +50,7 @@ void AudioSource::Play() {
     main_ = {0, clip_->LengthMicros(), plat::Time::FrameCount()};
     mainPlaying_ = true;
     paused_ = false;
+    detail::Instances<AudioSource>::MarkBusy(this);
     Record(AudioAction::Play, clip_->Name());
 }
 
@@ -60,6 +61,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     }
     if (IsDestroyed() || !CanPlay("PlayOneShot")) return;
     oneShots_.push_back({0, clip->LengthMicros(), plat::Time::FrameCount()});
+    detail::Instances<AudioSource>::MarkBusy(this);
     Record(AudioAction::PlayOneShot, clip->Name(), std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f);
 }
 
@@ -138,7 +140,7 @@ void AudioSource::Advance(int64_t realMicros) {
 
 void AudioSource::RunPhase() {
     int64_t dt = plat::Time::DeltaRealMicros();
-    // Most sources sit silent; only those with a voice running have time to count.
+    // Most sources sit silent; only those that started a voice are walked, until it ends.
     detail::Instances<AudioSource>::ForEachBusy(
         [](const AudioSource& x) { return x.mainPlaying_ || !x.oneShots_.empty(); },
         [dt](AudioSource& x) { x.Advance(dt); });

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/core/Component.h"
+#include "platform/core/Instances.h"
 
 namespace plat {
 
@@ -62,6 +63,8 @@ class AudioSource final : public Component {
     void OnDisable() override;
 
   private:
+    template <class>
+    friend class detail::Instances;
     struct Voice {
         double micros = 0;
         double lengthMicros = 0;
@@ -80,6 +83,7 @@ class AudioSource final : public Component {
     float volume_ = 1;
     float pitch_ = 1;
     std::string group_;
+    detail::InstanceMark mark_;
 };
 
 }  // namespace plat

@@ -27,9 +27,8 @@ void Component::SetEnabled(bool enabled) {
     if (!owner_) return;
     if (enabled) {
         detail::World::Get().Wake(*this);
-    } else if (enableCalled_) {
-        enableCalled_ = false;
-        detail::World::Guard(*this, "OnDisable", [&] { OnDisable(); });
+    } else {
+        detail::World::Get().Disable(*this);
     }
 }
 

@@ -87,24 +87,39 @@ Ref<GameObject> GameObject::Find(std::string_view path) {
     if (path.empty()) return {};
     auto slash = path.find('/');
     if (slash == std::string_view::npos) {
-        Ref<GameObject> found;
-        detail::VisitActiveObjects([&](GameObject& g) {
-            if (g.Name() != path) return false;
-            found = Ref<GameObject>(&g);
-            return true;
-        });
-        return found;
+        // Depth first over the shown objects, read only, so in place.
+        auto walk = [&](auto& self, GameObject& g) -> GameObject* {
+            if (g.IsDestroyed() || !g.ActiveSelf()) return nullptr;
+            if (g.Name() == path) return &g;
+            for (auto& child : g.transform_->children_)
+                if (auto* found = self(self, *child)) return found;
+            return nullptr;
+        };
+        auto& world = World::Get();
+        for (auto& scene : world.Loaded())
+            for (auto& r : scene->roots)
+                if (auto* found = walk(walk, *r)) return Ref<GameObject>(found);
+        for (auto& r : world.Persistent().roots)
+            if (auto* found = walk(walk, *r)) return Ref<GameObject>(found);
+        return {};
     }
     auto rootName = path.substr(0, slash);
     auto rest = path.substr(slash + 1);
-    for (auto& r : World::Get().RootsInLoadOrder()) {
-        if (r->IsDestroyed() || r->Name() != rootName) continue;
-        auto t = r->Tr().Find(rest);
-        if (!t) continue;
-        auto g = t->GetGameObject();
-        if (g && g->ActiveInHierarchy()) return g;
-    }
-    return {};
+    // Read only, so the roots are walked in place (the scenes in load order, then the persistent one).
+    auto& world = World::Get();
+    auto under = [&](const std::vector<std::shared_ptr<GameObject>>& roots) -> Ref<GameObject> {
+        for (auto& r : roots) {
+            if (r->IsDestroyed() || r->Name() != rootName) continue;
+            auto t = r->Tr().Find(rest);
+            if (!t) continue;
+            auto g = t->GetGameObject();
+            if (g && g->ActiveInHierarchy()) return g;
+        }
+        return {};
+    };
+    for (auto& scene : world.Loaded())
+        if (auto g = under(scene->roots)) return g;
+    return under(world.Persistent().roots);
 }
 
 void Destroy(Ref<GameObject> object, float delaySeconds) {

@@ -97,8 +97,31 @@ GameObject* World::ParentOf(const GameObject& g) {
 }
 
 void World::ComponentList::Add(Component& c) {
-    c.*slot = items.size();
-    items.push_back(&c);
+    size_t at = items.size();
+    if (!seqs.empty() && seqs.back() >= c.seq_) {
+        at = static_cast<size_t>(std::lower_bound(seqs.begin(), seqs.end(), c.seq_) - seqs.begin());
+        if (seqs[at] == c.seq_) {
+            // Back in its own emptied slot (it left earlier this frame).
+            if (items[at] == nullptr) items[at] = &c;
+            c.*slot = at;
+            return;
+        }
+    }
+    if (at == items.size()) {
+        c.*slot = at;
+        items.push_back(&c);
+        seqs.push_back(c.seq_);
+        if (walking && c.seq_ <= covers) ++end;
+        return;
+    }
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), &c);
+    seqs.insert(seqs.begin() + static_cast<std::ptrdiff_t>(at), c.seq_);
+    for (size_t i = at; i < items.size(); ++i)
+        if (items[i]) items[i]->*slot = i;
+    if (walking) {
+        if (at <= cursor) ++cursor;
+        if (c.seq_ <= covers) ++end;
+    }
 }
 
 void World::ComponentList::Remove(Component& c) {
@@ -111,16 +134,22 @@ void World::ComponentList::Remove(Component& c) {
 
 void World::ComponentList::Compact() {
     if (!holes) return;
-    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
-    for (size_t i = 0; i < items.size(); ++i) items[i]->*slot = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]) continue;
+        items[kept] = items[i];
+        seqs[kept] = seqs[i];
+        items[kept]->*slot = kept;
+        ++kept;
+    }
+    items.resize(kept);
+    seqs.resize(kept);
     holes = false;
 }
 
 void World::Register(Component& c) {
     c.seq_ = ++nextSeq_;
     components_.Add(c);
-    updaters_.Add(c);
-    lateUpdaters_.Add(c);
 }
 
 void World::Wake(Component& c) {
@@ -137,6 +166,8 @@ void World::Wake(Component& c) {
     }
     if (c.destroyed_ || !c.enabled_ || c.enableCalled_ || !c.Owner() || !g->ActiveInHierarchy()) return;
     c.enableCalled_ = true;
+    if (!c.noUpdate_) updaters_.Add(c);
+    if (!c.noLateUpdate_) lateUpdaters_.Add(c);
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_ && !c.destroyed_) {
         c.startQueued_ = true;
@@ -160,13 +191,18 @@ void World::DeactivateTree(GameObject& root) {
     for (auto& g : objects) {
         auto components = g->components_;
         for (auto& c : components) {
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                Guard(*c, "OnDisable", [&] { c->OnDisable(); });
-            }
+            Disable(*c);
             Routines::StopAll(*c);
         }
     }
+}
+
+void World::Disable(Component& c) {
+    if (!c.enableCalled_) return;
+    c.enableCalled_ = false;
+    updaters_.Remove(c);
+    lateUpdaters_.Remove(c);
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void World::EndBuild(const std::vector<std::shared_ptr<GameObject>>& roots) {
@@ -204,10 +240,7 @@ void World::QueueDestroy(std::shared_ptr<Component> c) {
 void World::FinalizeComponent(Component& c) {
     if (c.finalized_) return;
     c.MarkDead();
-    if (c.enableCalled_) {
-        c.enableCalled_ = false;
-        Guard(c, "OnDisable", [&] { c.OnDisable(); });
-    }
+    Disable(c);
     if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
     Routines::StopAll(c);
     c.RunDestroyedCallbacks();
@@ -278,8 +311,14 @@ void World::RunStart() {
 
 template <class Hook>
 void World::RunEach(ComponentList& list, Hook hook) {
-    size_t n = list.items.size();
-    for (size_t i = 0; i < n; ++i) {
+    const bool wasWalking = list.walking;
+    const size_t wasCursor = list.cursor, wasEnd = list.end;
+    const uint64_t wasCovers = list.covers;
+    list.walking = true;
+    list.end = list.items.size();
+    list.covers = nextSeq_;
+    for (list.cursor = 0; list.cursor < list.end; ++list.cursor) {
+        const size_t i = list.cursor, n = list.end;
         // The components lie apart in memory: fetch ahead, and the owner a little later.
         if (i + 8 < n) __builtin_prefetch(list.items[i + 8]);
         if (i + 4 < n)
@@ -288,6 +327,10 @@ void World::RunEach(ComponentList& list, Hook hook) {
         if (!c || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
         if (!hook(*c)) list.Remove(*c);
     }
+    list.walking = wasWalking;
+    list.cursor = wasCursor;
+    list.end = wasEnd;
+    list.covers = wasCovers;
 }
 
 void World::RunUpdate() {

@@ -52,6 +52,8 @@ class World {
     // Components and lifecycle.
     void Register(Component& c);
     void Wake(Component& c);
+    // OnDisable, for a component whose OnEnable ran; it leaves the frame's update lists.
+    void Disable(Component& c);
     void ActivateTree(GameObject& root);
     void DeactivateTree(GameObject& root);
     // Building: no lifecycle until EndBuild, which wakes the tree, then anything else added meanwhile.
@@ -86,11 +88,17 @@ class World {
 
   private:
     // Components in creation order, each knowing its slot; a slot empties when its component
-    // leaves, and the list closes up at the end of the frame.
+    // leaves, and the list closes up at the end of the frame. A walk in progress keeps its place
+    // when a component joins in the middle.
     struct ComponentList {
         std::vector<Component*> items;
+        std::vector<uint64_t> seqs;  // each slot's creation number, kept for emptied slots too
         size_t Component::*slot;
         bool holes = false;
+        // The walk in progress: the slot it is at, where it stops, and the newest creation it covers.
+        bool walking = false;
+        size_t cursor = 0, end = 0;
+        uint64_t covers = 0;
         void Add(Component& c);
         void Remove(Component& c);
         void Compact();
@@ -115,10 +123,11 @@ class World {
     std::unique_ptr<SceneData> persistent_;
     std::vector<std::string> sceneNames_;  // by handle, unloaded ones included
 
-    ComponentList components_{{}, &Component::slot_};
-    // Those whose Update or LateUpdate is overridden, as far as the loop has seen.
-    ComponentList updaters_{{}, &Component::updateSlot_};
-    ComponentList lateUpdaters_{{}, &Component::lateUpdateSlot_};
+    ComponentList components_{{}, {}, &Component::slot_};
+    // The enabled ones on active objects whose Update or LateUpdate is overridden, as far as the
+    // loop has seen: most objects of a scene sit inactive, and a frame should not walk them.
+    ComponentList updaters_{{}, {}, &Component::updateSlot_};
+    ComponentList lateUpdaters_{{}, {}, &Component::lateUpdateSlot_};
     std::vector<std::weak_ptr<Component>> startQueue_;
     std::vector<PendingDestroy> destroyQueue_;
     int suppress_ = 0;

@@ -60,6 +60,7 @@ void ParticleSystem::PlayOne() {
     micros_ = 0;
     lingerMicros_ = 0;
     startedFrame_ = plat::Time::FrameCount();
+    detail::Instances<ParticleSystem>::MarkBusy(this);
 }
 
 void ParticleSystem::StopOne(ParticleSystemStopBehavior behavior) {
@@ -112,7 +113,9 @@ void ParticleSystem::Advance(int64_t gameMicros) {
 
 void ParticleSystem::RunPhase() {
     int64_t dt = plat::Time::DeltaGameMicros();
-    detail::Instances<ParticleSystem>::ForEachActive([dt](ParticleSystem& x) { x.Advance(dt); });
+    // Most effects sit idle in a scene; only those that started are walked, until they end.
+    detail::Instances<ParticleSystem>::ForEachBusy([](const ParticleSystem& x) { return x.playing_; },
+                                                   [dt](ParticleSystem& x) { x.Advance(dt); });
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Instances.h"
 
 namespace plat {
 
@@ -43,6 +44,8 @@ class ParticleSystem final : public Component {
     static void RunPhase();
 
   private:
+    template <class>
+    friend class detail::Instances;
     template <class F>
     void ForEach(bool withChildren, F f);
     void PlayOne();
@@ -60,6 +63,7 @@ class ParticleSystem final : public Component {
     double micros_ = 0;        // into the cycle while emitting
     double lingerMicros_ = 0;  // particles left after emission ended
     int64_t startedFrame_ = -1;
+    detail::InstanceMark mark_;
 };
 
 }  // namespace plat

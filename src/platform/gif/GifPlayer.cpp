@@ -113,9 +113,18 @@ void GifPlayer::Advance(int64_t realMicros) {
     }
 }
 
+void GifPlayer::OnEnable() {
+    detail::Instances<GifPlayer>::Enabled(this);
+}
+
+void GifPlayer::OnDisable() {
+    detail::Instances<GifPlayer>::Disabled(this);
+}
+
 void GifPlayer::RunPhase() {
     int64_t dt = plat::Time::DeltaRealMicros();
-    detail::Instances<GifPlayer>::ForEachActive([dt](GifPlayer& x) { x.Advance(dt); });
+    detail::Instances<GifPlayer>::ForEachEnabled([](const GifPlayer& x) { return x.loading_ || x.playing_; },
+                                                 [dt](GifPlayer& x) { x.Advance(dt); });
 }
 
 }  // namespace plat

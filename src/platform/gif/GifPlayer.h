@@ -7,6 +7,7 @@
 
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Instances.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/gif/GifReader.h"
@@ -53,7 +54,13 @@ class GifPlayer final : public Component {
 
     static void RunPhase();
 
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
   private:
+    template <class>
+    friend class detail::Instances;
     void FinishLoading();
     void Advance(int64_t realMicros);
 
@@ -75,6 +82,7 @@ class GifPlayer final : public Component {
     int64_t intoFrameMicros_ = 0;
     Event<> readyEvent_;
     Event<const std::string&> loadError_;
+    detail::InstanceMark mark_;
 };
 
 }  // namespace plat

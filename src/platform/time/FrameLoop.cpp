@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,13 @@ namespace {
 struct PhaseStep {
     FrameLoop::Id id;
     std::function<void()> fn;
+    bool removed = false;
 };
 
 struct LoopState {
-    std::array<std::vector<PhaseStep>, kPhaseCount> phases;
+    // Each step has its own place, so a frame calls it where it lies while steps come and go.
+    std::array<std::vector<std::unique_ptr<PhaseStep>>, kPhaseCount> phases;
+    bool anyRemoved = false;
     FrameLoop::Id nextId = 0;
     int64_t step = 10'000;
     std::function<int64_t()> stepSource;
@@ -39,14 +43,30 @@ std::string_view PhaseName(Phase phase) {
 }
 
 FrameLoop::Id FrameLoop::Register(Phase phase, std::function<void()> step) {
-    g_loop.phases[static_cast<int>(phase)].push_back(PhaseStep{++g_loop.nextId, std::move(step)});
+    g_loop.phases[static_cast<int>(phase)].push_back(
+        std::make_unique<PhaseStep>(PhaseStep{++g_loop.nextId, std::move(step)}));
     return g_loop.nextId;
 }
+
+namespace {
+
+// A step removed in a frame may be the one running: it goes once the frame is over.
+void DropRemoved() {
+    if (!g_loop.anyRemoved) return;
+    g_loop.anyRemoved = false;
+    for (auto& steps : g_loop.phases) std::erase_if(steps, [](const auto& s) { return s->removed; });
+}
+
+}  // namespace
 
 void FrameLoop::Unregister(Id id) {
     for (auto& steps : g_loop.phases)
         for (auto& s : steps)
-            if (s.id == id) s.fn = nullptr;
+            if (s->id == id) {
+                s->removed = true;
+                g_loop.anyRemoved = true;
+            }
+    if (!g_loop.inFrame) DropRemoved();
 }
 
 void FrameLoop::RunFrame() {
@@ -59,10 +79,10 @@ void FrameLoop::RunFrame() {
         // Steps added during a phase join from the next frame.
         auto count = g_loop.phases[p].size();
         for (size_t i = 0; i < count; ++i) {
-            auto fn = g_loop.phases[p][i].fn;
-            if (!fn) continue;
+            PhaseStep* step = g_loop.phases[p][i].get();
+            if (step->removed || !step->fn) continue;
             try {
-                fn();
+                step->fn();
             } catch (...) {
                 log::Unhandled("FrameLoop." + std::string(kNames[p]), std::current_exception());
             }
@@ -70,6 +90,7 @@ void FrameLoop::RunFrame() {
     }
     g_loop.current = Phase::Clock;
     g_loop.inFrame = false;
+    DropRemoved();
 }
 
 void FrameLoop::SetStep(int64_t micros) {
@@ -89,7 +110,11 @@ Phase FrameLoop::CurrentPhase() {
 }
 
 void FrameLoop::Reset() {
-    for (auto& steps : g_loop.phases) steps.clear();
+    for (auto& steps : g_loop.phases) {
+        if (!g_loop.inFrame) steps.clear();
+        for (auto& s : steps) s->removed = true;
+    }
+    g_loop.anyRemoved = g_loop.inFrame;
     g_loop.stepSource = nullptr;
 }
 

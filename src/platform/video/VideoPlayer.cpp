@@ -159,7 +159,12 @@ void VideoPlayer::Unprepare() {
     micros_ = 0;
 }
 
+void VideoPlayer::OnEnable() {
+    detail::Instances<VideoPlayer>::Enabled(this);
+}
+
 void VideoPlayer::OnDisable() {
+    detail::Instances<VideoPlayer>::Disabled(this);
     Unprepare();
 }
 
@@ -212,7 +217,8 @@ void VideoPlayer::Advance(int64_t realMicros) {
 
 void VideoPlayer::RunPhase() {
     int64_t dt = plat::Time::DeltaRealMicros();
-    detail::Instances<VideoPlayer>::ForEachActive([dt](VideoPlayer& x) { x.Advance(dt); });
+    detail::Instances<VideoPlayer>::ForEachEnabled([](const VideoPlayer& x) { return x.preparing_ || x.playing_; },
+                                                   [dt](VideoPlayer& x) { x.Advance(dt); });
 }
 
 }  // namespace plat

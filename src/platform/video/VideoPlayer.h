@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Instances.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RenderTexture.h"
 #include "platform/video/VideoClip.h"
@@ -77,9 +78,12 @@ class VideoPlayer final : public Component {
     static void RunPhase();
 
   protected:
+    void OnEnable() override;
     void OnDisable() override;
 
   private:
+    template <class>
+    friend class detail::Instances;
     struct Track {
         bool enabled = true;
         float volume = 1;
@@ -115,6 +119,7 @@ class VideoPlayer final : public Component {
     Event<Ref<VideoPlayer>> prepareCompleted_;
     Event<Ref<VideoPlayer>, const std::string&> errorReceived_;
     Event<Ref<VideoPlayer>> loopPointReached_;
+    detail::InstanceMark mark_;
 };
 
 }  // namespace plat

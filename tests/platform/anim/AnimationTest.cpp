@@ -234,6 +234,33 @@ TEST_F(AnimationPlayer, PlaysOnlyWhileActiveAndEnabled) {
     EXPECT_FLOAT_EQ((*p.anim)["Attack"]->Time(), 0.1f);
 }
 
+// The phase walks only the enabled players, in creation order, while an event reshapes the scene.
+TEST_F(AnimationPlayer, AnEventThatDestroysTurnsOffOrMakesPlayersLeavesTheRestOfTheFrameSound) {
+    Player a, b, c, d;
+    for (Player* p : {&a, &b, &c}) {
+        Build(*p, {AttackClip()});
+        p->anim->Play("Attack");
+    }
+    Frame();
+    a.object->GetComponent<EventReceiver>()->onEvent = [&](const AnimationEvent& e) {
+        if (e.FunctionName != "Hit") return;
+        Destroy(b.object);
+        c.anim->SetEnabled(false);
+        Build(d, {AttackClip()});
+        d.anim->Play("Attack");
+        c.anim->SetEnabled(true);  // back on before its place comes: it plays on this frame
+    };
+    while (Functions(a.hits).size() < 2) Frame();
+    const auto hitFrame = a.hits.back().frame;
+    EXPECT_EQ(Functions(b.hits), (std::vector<std::string>{"Start"}));
+    ASSERT_EQ(Functions(c.hits), (std::vector<std::string>{"Start", "Hit"}));
+    EXPECT_EQ(c.hits.back().frame, hitFrame);
+    // Made during the walk: its first step comes on the next frame.
+    EXPECT_FLOAT_EQ((*d.anim)["Attack"]->Time(), 0.0f);
+    Frame();
+    EXPECT_GT((*d.anim)["Attack"]->Time(), 0.0f);
+}
+
 TEST_F(AnimationPlayer, PlayAutomaticallyPlaysTheDefaultClipOnTheFirstEnableOnly) {
     auto go = GameObject::Create("Overlay");
     go->SetActive(false);

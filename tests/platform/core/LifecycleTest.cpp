@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -90,6 +92,63 @@ TEST_F(Lifecycle, StartsAndUpdatesRunInCreationOrder) {
     Take();
     Frame();
     EXPECT_EQ(Take(), (Trace{"b.Start", "a.Start", "b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
+}
+
+// Only what runs is walked each frame, so turning components off and on must not change their order.
+TEST_F(Lifecycle, UpdatesKeepCreationOrderAsComponentsAreTurnedOffAndOnAgain) {
+    struct Toggler : Component {
+        std::function<void()> onUpdate;
+        void Update() override {
+            if (auto f = std::exchange(onUpdate, nullptr)) f();
+        }
+    };
+    auto toggler = GameObject::Create("T")->AddComponent<Toggler>();
+    auto a = GameObject::Create("A");
+    auto b = a->AddComponent<Recorder>(trace, "b");
+    auto c = GameObject::Create("C")->AddComponent<Recorder>(trace, "c");
+    auto d = GameObject::Create("D")->AddComponent<Recorder>(trace, "d");
+    Frame();
+    Take();
+
+    a->SetActive(false);
+    c->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(Take(), (Trace{"b.OnDisable", "c.OnDisable", "d.Update", "d.LateUpdate"}));
+
+    c->SetEnabled(true);
+    a->SetActive(true);
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Trace{"b.Update", "c.Update", "d.Update", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+
+    // Turned on by an earlier component in the same pass: it runs in its place; off and on again: once.
+    c->SetEnabled(false);
+    toggler->onUpdate = [&] {
+        c->SetEnabled(true);
+        d->SetEnabled(false);
+        d->SetEnabled(true);
+    };
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Trace{"c.OnEnable", "d.OnDisable", "d.OnEnable", "b.Update", "c.Update", "d.Update",
+                             "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+
+    // Turned on by a later one after its place has passed: from the next frame.
+    struct Late : Component {
+        std::function<void()> onUpdate;
+        void Update() override {
+            if (auto f = std::exchange(onUpdate, nullptr)) f();
+        }
+    };
+    auto late = GameObject::Create("E")->AddComponent<Late>();
+    Frame();
+    b->SetEnabled(false);
+    late->onUpdate = [&] { b->SetEnabled(true); };
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Trace{"c.Update", "d.Update", "b.OnEnable", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+    Frame();
+    EXPECT_EQ(Take(), (Trace{"b.Update", "c.Update", "d.Update", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
