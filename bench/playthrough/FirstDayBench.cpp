@@ -94,6 +94,20 @@ std::int64_t MasterDataBytes() {
     return bytes;
 }
 
+// Wall time since the start that was not the client's: the loop blocked on another thread's completion
+// (a server reply), and the heap samples taken here (mallinfo2 walks the whole heap).
+double notClientSeconds = 0;
+
+// In a battle the heap is sampled more rarely (and at its start and end): a walk of the whole heap would
+// also cool the caches the battle's next frames run in.
+bool inBattle = false;
+
+void SampleHeap() {
+    const auto sampled = Clock::now();
+    heapPeak = std::max(heapPeak, HeapBytes());
+    notClientSeconds += std::chrono::duration<double>(Clock::now() - sampled).count();
+}
+
 // The executable's fast loop: frames as fast as they run, waiting only on other threads' completions.
 bool RunScript(const std::string& file) {
     auto script = plat::InputScript::LoadFile(file);
@@ -102,11 +116,14 @@ bool RunScript(const std::string& file) {
     plat::Input::SetScript(std::move(*script));
     plat::SceneManager::LoadScene("Logo");
     while (!plat::Input::ScriptQuitDue()) {
-        if (plat::ExternalOp::InFlight() > 0 && plat::MainThread::Pending() == 0 &&
-            plat::MainThread::WaitForPostOrIdle(std::chrono::seconds(30)) == plat::MainThread::WaitResult::TimedOut)
-            return false;
+        if (plat::ExternalOp::InFlight() > 0 && plat::MainThread::Pending() == 0) {
+            const auto blocked = Clock::now();
+            if (plat::MainThread::WaitForPostOrIdle(std::chrono::seconds(30)) == plat::MainThread::WaitResult::TimedOut)
+                return false;
+            notClientSeconds += std::chrono::duration<double>(Clock::now() - blocked).count();
+        }
         plat::FrameLoop::RunFrame();
-        if (plat::Time::FrameCount() % 16 == 0) heapPeak = std::max(heapPeak, HeapBytes());
+        if (plat::Time::FrameCount() % (inBattle ? 128 : 16) == 0) SampleHeap();
     }
     return MainRoad::Reached();
 }
@@ -137,10 +154,11 @@ void BM_FirstDay(benchmark::State& state) {
         StartUpScene::Build();
     };
 
-    // The battles from their scene loads to their quest ends, on both clocks.
+    // The battles from their scene loads to their quest ends, on both clocks, less the time that was not the
+    // client's (a server reply waited for, when no frame runs; the heap samples).
     Clock::time_point battleWall{};
     std::int64_t battleGame = 0;
-    double battleWallSeconds = 0, battleGameSeconds = 0;
+    double battleNotClientAt = 0, battleWallSeconds = 0, battleGameSeconds = 0, battleNotClientSeconds = 0;
     bool ok = true;
     std::int64_t peakAtHome = 0, heapAtHome = 0;
     for (auto _ : state) {
@@ -148,13 +166,20 @@ void BM_FirstDay(benchmark::State& state) {
         plat::Engine::Start(config);
         const auto loads = plat::SceneManager::SceneLoaded().Add([&](plat::Scene scene, plat::LoadSceneMode) {
             if (scene.Name() != "Battle") return;
+            SampleHeap();
+            inBattle = true;
             battleWall = Clock::now();
             battleGame = plat::Time::GameMicros();
+            battleNotClientAt = notClientSeconds;
         });
         // Up to the outcome: the quest end's round trip is the server's time, not the battle's.
         const auto ends = Service::Sent().Add([&](ProtocolID call) {
             if (call != ProtocolID::MainQuestEnd && call != ProtocolID::DailyQuestEnd) return;
-            battleWallSeconds += std::chrono::duration<double>(Clock::now() - battleWall).count();
+            SampleHeap();
+            inBattle = false;
+            const double blocked = notClientSeconds - battleNotClientAt;
+            battleNotClientSeconds += blocked;
+            battleWallSeconds += std::chrono::duration<double>(Clock::now() - battleWall).count() - blocked;
             battleGameSeconds += static_cast<double>(plat::Time::GameMicros() - battleGame) / 1e6;
         });
         ok = RunScript("assets/play/tutorial-walk.json") && RunScript("tools/main-road.json");
@@ -179,6 +204,7 @@ void BM_FirstDay(benchmark::State& state) {
     state.counters["master_MB"] = static_cast<double>(master) / 1e6;
     state.counters["peak_limit_MB"] = (3.0 * static_cast<double>(master) + 30e6) / 1e6;
     state.counters["battle_game_s"] = battleGameSeconds;
+    state.counters["battle_not_client_ms"] = battleNotClientSeconds * 1e3;
     state.counters["battle_game/wall"] = battleWallSeconds > 0 ? battleGameSeconds / battleWallSeconds : 0;
 }
 

@@ -45,6 +45,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     values_.clear();
     routes_.clear();
+    routeStart_.clear();
+    conditions_.clear();
     state_ = nullptr;
     playback_.reset();
     if (!controller_) return;
@@ -134,30 +136,30 @@ void Animator::Enter(const AnimatorControllerState& state, float normalizedTime)
 // of a frame then compares no names.
 void Animator::BuildRoutes() {
     const auto& c = *controller_;
-    routes_.resize(c.States.size());
-    for (size_t s = 0; s < c.States.size(); ++s) {
-        const std::string& name = c.States[s].Name;
+    routeStart_.assign(1, 0);
+    for (const auto& state : c.States) {
         for (bool anyState : {true, false})
             for (auto& t : c.Transitions) {
                 if (t.From.empty() != anyState) continue;
-                if (anyState ? t.To == name : t.From != name) continue;
-                Route r{&t, c.FindState(t.To), {}};
-                for (auto& cond : t.Conditions) r.parameters.push_back(c.FindParameter(cond.Parameter));
-                routes_[s].push_back(std::move(r));
+                if (anyState ? t.To == state.Name : t.From != state.Name) continue;
+                Route r{c.FindState(t.To), t.HasExitTime, t.ExitTime, static_cast<uint32_t>(conditions_.size()),
+                        static_cast<uint32_t>(t.Conditions.size())};
+                for (auto& cond : t.Conditions)
+                    conditions_.push_back({c.FindParameter(cond.Parameter), cond.Mode, cond.Threshold});
+                routes_.push_back(r);
             }
+        routeStart_.push_back(static_cast<uint32_t>(routes_.size()));
     }
 }
 
 bool Animator::Holds(const Route& r) const {
-    const AnimatorTransition& t = *r.transition;
-    if (t.HasExitTime && playback_->NormalizedTime() < t.ExitTime) return false;
-    for (size_t k = 0; k < t.Conditions.size(); ++k) {
-        const auto& c = t.Conditions[k];
-        int i = r.parameters[k];
-        if (i < 0) return false;
-        double v = values_[static_cast<size_t>(i)];
+    if (r.hasExitTime && playback_->NormalizedTime() < r.exitTime) return false;
+    for (uint32_t k = 0; k < r.conditionCount; ++k) {
+        const auto& c = conditions_[r.firstCondition + k];
+        if (c.parameter < 0) return false;
+        double v = values_[static_cast<size_t>(c.parameter)];
         bool ok = false;
-        switch (c.Mode) {
+        switch (c.mode) {
             case AnimatorConditionMode::If:
                 ok = v != 0;
                 break;
@@ -165,16 +167,16 @@ bool Animator::Holds(const Route& r) const {
                 ok = v == 0;
                 break;
             case AnimatorConditionMode::Greater:
-                ok = v > c.Threshold;
+                ok = v > c.threshold;
                 break;
             case AnimatorConditionMode::Less:
-                ok = v < c.Threshold;
+                ok = v < c.threshold;
                 break;
             case AnimatorConditionMode::Equals:
-                ok = v == c.Threshold;
+                ok = v == c.threshold;
                 break;
             case AnimatorConditionMode::NotEqual:
-                ok = v != c.Threshold;
+                ok = v != c.threshold;
                 break;
         }
         if (!ok) return false;
@@ -184,16 +186,18 @@ bool Animator::Holds(const Route& r) const {
 
 void Animator::TakeFirstTransition() {
     const auto state = static_cast<size_t>(state_ - controller_->States.data());
-    if (state >= routes_.size()) return;
+    if (state + 1 >= routeStart_.size()) return;
     const Route* taken = nullptr;
-    for (auto& r : routes_[state])
-        if (Holds(r)) {
-            taken = &r;
+    for (uint32_t i = routeStart_[state]; i < routeStart_[state + 1]; ++i)
+        if (Holds(routes_[i])) {
+            taken = &routes_[i];
             break;
         }
     if (!taken || !taken->to) return;
-    for (int i : taken->parameters)
+    for (uint32_t k = 0; k < taken->conditionCount; ++k) {
+        const int i = conditions_[taken->firstCondition + k].parameter;
         if (controller_->Parameters[static_cast<size_t>(i)].Type == Type::Trigger) values_[static_cast<size_t>(i)] = 0;
+    }
     Enter(*taken->to, 0);
 }
 

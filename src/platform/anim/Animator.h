@@ -62,11 +62,19 @@ class Animator final : public Component {
   private:
     template <class>
     friend class detail::Instances;
-    // A transition with its names looked up once: the target state and each condition's parameter.
+    // A transition with its names looked up once: the target state and each condition's parameter
+    // (-1 when the controller has none of that name). A state's routes and their conditions lie in
+    // one run each, so the check of a frame reads them in order.
+    struct Condition {
+        int parameter = -1;
+        AnimatorConditionMode mode = AnimatorConditionMode::If;
+        float threshold = 0;
+    };
     struct Route {
-        const AnimatorTransition* transition = nullptr;
         const AnimatorControllerState* to = nullptr;
-        std::vector<int> parameters;  // by condition, -1 when the controller has none of that name
+        bool hasExitTime = false;
+        float exitTime = 1;
+        uint32_t firstCondition = 0, conditionCount = 0;
     };
     void BuildRoutes();
     double* Parameter(std::string_view name, AnimatorParameterType a, AnimatorParameterType b, const char* use);
@@ -77,8 +85,11 @@ class Animator final : public Component {
     void TakeFirstTransition();
 
     std::shared_ptr<const AnimatorController> controller_;
-    // By state index, the transitions that may leave it, in the order they are checked.
-    std::vector<std::vector<Route>> routes_;
+    // The transitions that may leave each state, in the order they are checked: those of state i
+    // are routes_[routeStart_[i] .. routeStart_[i + 1]).
+    std::vector<Route> routes_;
+    std::vector<uint32_t> routeStart_;
+    std::vector<Condition> conditions_;
     std::vector<double> values_;  // by parameter index
     const AnimatorControllerState* state_ = nullptr;
     std::unique_ptr<AnimationState> playback_;

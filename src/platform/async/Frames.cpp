@@ -21,10 +21,9 @@ bool OwnerRef::Dead() const {
 }
 
 void FramePromise::BindOwner(const FrameOwner& owner) {
-    auto self = std::const_pointer_cast<FrameOwner>(owner.weak_from_this().lock());
-    retained_ = self;
-    owner_.owner = self;
-    owner_.has = static_cast<bool>(self);
+    retained_ = std::const_pointer_cast<FrameOwner>(owner.weak_from_this().lock());
+    owner_.owner = retained_;
+    owner_.has = static_cast<bool>(retained_);
 }
 
 void Frames::ForgetAbandoned(FramePromise& p) {

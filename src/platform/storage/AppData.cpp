@@ -46,6 +46,19 @@ bool IsUnder(const fs::path& path, const fs::path& root) {
     return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 
+// The root as its links resolve, looked up once per root: every file call checks against it. A root
+// re-pointed meanwhile only makes the check refuse more.
+const fs::path& RealRoot(const fs::path& root) {
+    static fs::path of, real;
+    if (real.empty() || of != root) {
+        std::error_code ec;
+        auto resolved = fs::weakly_canonical(root, ec);
+        real = ec ? root : resolved;
+        of = ec ? fs::path() : root;
+    }
+    return real;
+}
+
 }  // namespace
 
 fs::path AppData::Root() {
@@ -70,8 +83,7 @@ fs::path AppData::FullPath(std::string_view path) {
     auto full = (root / relative).lexically_normal();
     // Links inside the folder may point anywhere; what they resolve to must still lie under the root.
     std::error_code ec;
-    auto realRoot = fs::weakly_canonical(root, ec);
-    if (ec) realRoot = root;
+    const auto& realRoot = RealRoot(root);
     auto realFull = fs::weakly_canonical(full, ec);
     if (!ec && !IsUnder(realFull, realRoot)) Refuse(fmt::format("{} leads out of the app data folder", path));
     return full;
