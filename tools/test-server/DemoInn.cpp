@@ -176,7 +176,9 @@ ProtocolRes PutUnit(DemoCall& call, const TrainingUnitUpReq& req) {
     std::erase_if(inn.Slots, [](const DemoTraining& s) { return s.UnitSN == 0; });
     call.Changed = true;
     auto res = std::make_shared<TrainingUnitUpRes>();
-    if (const auto* unit = HeldUnit(call.Held(), req.UnitSN != 0 ? req.UnitSN : out))
+    // The units as they stand now, kept while the reply copies one of them.
+    const auto now = call.Held();
+    if (const auto* unit = HeldUnit(now, req.UnitSN != 0 ? req.UnitSN : out))
         res->Unit = std::make_shared<UnitData>(*unit);
     return Demo::Reply(0, res);
 }
