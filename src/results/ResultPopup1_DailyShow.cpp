@@ -15,8 +15,6 @@
 #include "data/player/MainQuestData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
-#include "foundation/AtlasManager.h"
-#include "foundation/SoundManager.h"
 #include "platform/assets/Resources.h"
 #include "platform/async/Delay.h"
 #include "platform/core/Transform.h"
@@ -25,6 +23,7 @@
 #include "results/DailyResultRules.h"
 #include "results/ResultPopup1.h"
 #include "results/ResultPopup1_Daily.h"
+#include "results/ResultSteps.h"
 
 namespace {
 
@@ -37,37 +36,17 @@ constexpr int kWeapon = 21;
 constexpr int kMoneyItem = 210001;
 constexpr std::string_view kCoinBox = "BreltBattleCanvas/ResultPopup_Daily(Clone)/ResultFrame/CoinBox";
 
-void PlaySE(int index) {
-    if (auto sound = SoundManager::Instance()) sound->PlaySE(index);
-}
-
-plat::Task<> Show(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
-    auto got = co_await AtlasManager::Get(std::move(atlas), std::move(sprite));
-    if (image) image->SetSprite(got);
-}
-
 // The icon of a dropped or listed thing: weapons from the weapon table, the rest from the item table.
 plat::Task<> ShowThing(plat::Ref<plat::Image> image, int id, bool weapon) {
     if (weapon) {
         const auto row = ClientWeaponData::Instance()->Find(id);
         if (!row) throw std::runtime_error(fmt::format("weapon {} has no weapon row", id));
-        co_await Show(image, std::string(ConstData::WeaponIconAtlas), row->Thumbnail);
+        co_await ResultSteps::Show(image, std::string(ConstData::WeaponIconAtlas), row->Thumbnail);
     } else {
         const auto row = ClientItemData::Instance()->Find(id);
         if (!row) throw std::runtime_error(fmt::format("item {} has no item row", id));
-        co_await Show(image, std::string(ConstData::ItemIconAtlas), row->Thumbnail);
+        co_await ResultSteps::Show(image, std::string(ConstData::ItemIconAtlas), row->Thumbnail);
     }
-}
-
-plat::Tween CountText(plat::Ref<plat::Text> text, int from, int to, float seconds) {
-    auto value = std::make_shared<int>(from);
-    if (text) text->SetText(std::to_string(from));
-    return plat::Tweens::ToInt([value] { return *value; },
-                               [text, value](int v) {
-                                   *value = v;
-                                   if (text) text->SetText(std::to_string(v));
-                               },
-                               to, seconds);
 }
 
 void Place(const plat::Ref<plat::GameObject>& box, const DailyResultRules::Box& at) {
@@ -138,7 +117,7 @@ plat::Task<> ResultPopup1_Daily::Present(int stageID, bool fixedReward) {
             if (icon) icon->GetGameObject()->SetActive(true);
         ExpGuageAnim().Forget();
         if (RareExpMark) RareExpMark->SetActive(true);
-        PlaySE(SE_RARE_MARK);
+        ResultSteps::PlaySE(SE_RARE_MARK);
         if (RareExpMark) co_await plat::Tweens::Scale(RareExpMark->GetTransform(), 0.8f, 0.5f);
         if (RareExpFrame) {
             RareExpFrame->SetActive(true);
@@ -147,21 +126,22 @@ plat::Task<> ResultPopup1_Daily::Present(int stageID, bool fixedReward) {
         if (!self) co_return;
         if (RareExpText) RareExpText->GetGameObject()->SetActive(true);
         plat::Tween last;
-        for (const auto& slot : Slots) last = CountText(slot.Exp, res.StageExp, res.StageExp + res.AddRareExp, 1.0f);
+        for (const auto& slot : Slots)
+            last = ResultSteps::CountText(slot.Exp, res.StageExp, res.StageExp + res.AddRareExp, 1.0f);
         co_await last;
         if (!self) co_return;
     }
 
-    PlaySE(SE_COIN_BOX);
-    PlaySE(SE_COIN_COUNT);
+    ResultSteps::PlaySE(SE_COIN_BOX);
+    ResultSteps::PlaySE(SE_COIN_COUNT);
     const auto box = plat::GameObject::Find(kCoinBox);
     if (box) plat::Tweens::PunchScale(box->GetTransform(), {0.9f, 0.9f, 0.0f}, 1.0f, 10, 1.0f);
-    co_await CountText(CoinText, 0, res.MoneyCount, 1.0f);
+    co_await ResultSteps::CountText(CoinText, 0, res.MoneyCount, 1.0f);
     if (!self) co_return;
     if (res.IsRareMoneyUp) {
         if (RareMoneyText) RareMoneyText->SetText(fmt::format("獲得Quellmark {} 倍", res.RareMoneyUpRate));
         if (RareMoneyMark) RareMoneyMark->SetActive(true);
-        PlaySE(SE_RARE_MARK);
+        ResultSteps::PlaySE(SE_RARE_MARK);
         if (RareMoneyMark) co_await plat::Tweens::Scale(RareMoneyMark->GetTransform(), 0.8f, 0.5f);
         if (RareMoneyFrame) {
             RareMoneyFrame->SetActive(true);
@@ -172,8 +152,8 @@ plat::Task<> ResultPopup1_Daily::Present(int stageID, bool fixedReward) {
         if (MoneyUpIcon) MoneyUpIcon->GetGameObject()->SetActive(true);
         MoneyGuageAnim().Forget();
         if (box) plat::Tweens::PunchScale(box->GetTransform(), {0.9f, 0.9f, 0.0f}, 1.0f, 10, 1.0f);
-        PlaySE(SE_COIN_COUNT);
-        co_await CountText(CoinText, res.MoneyCount, res.MoneyCount + res.AddRareMoney, 1.0f);
+        ResultSteps::PlaySE(SE_COIN_COUNT);
+        co_await ResultSteps::CountText(CoinText, res.MoneyCount, res.MoneyCount + res.AddRareMoney, 1.0f);
         if (!self) co_return;
     }
     openBox_ = plat::assets::Resources::Load<plat::Sprite>("Scene/Result/DropBox_Open");
@@ -201,12 +181,13 @@ plat::Task<> ResultPopup1_Daily::PresentSlots() {
     for (int i = 0; i < 3; ++i) {
         if (!rows[i]) continue;
         auto& slot = Slots[i];
-        co_await Show(slot.Frame, "CommonIconAtlas", std::string(ConstData::UnitRarerityFrame(rows[i]->Rarerity)));
-        co_await Show(slot.Image, "UnitIconAtlas", rows[i]->Thumbnail);
-        co_await Show(slot.AttributeFrame, "CommonIconAtlas",
-                      std::string(ConstData::AttributeRarerityFrame(rows[i]->Rarerity)));
-        co_await Show(slot.Attribute, "CommonIconAtlas",
-                      std::string(ConstData::AttributeRarerityIcon(rows[i]->Element)));
+        co_await ResultSteps::Show(slot.Frame, "CommonIconAtlas",
+                                   std::string(ConstData::UnitRarerityFrame(rows[i]->Rarerity)));
+        co_await ResultSteps::Show(slot.Image, "UnitIconAtlas", rows[i]->Thumbnail);
+        co_await ResultSteps::Show(slot.AttributeFrame, "CommonIconAtlas",
+                                   std::string(ConstData::AttributeRarerityFrame(rows[i]->Rarerity)));
+        co_await ResultSteps::Show(slot.Attribute, "CommonIconAtlas",
+                                   std::string(ConstData::AttributeRarerityIcon(rows[i]->Element)));
         if (!self) co_return;
         if (const auto e = ClientExpData::Instance()->FindLevelToExp(before[i]->Level); e && slot.Slider) {
             slot.Slider->SetMinValue(static_cast<float>(e->Exp));
@@ -221,7 +202,7 @@ plat::Task<> ResultPopup1_Daily::PresentSlots() {
     UpIcon3 = plat::assets::Resources::Load<plat::Sprite>("Scene/Basic/icon_up03");
 
     // The bars: one 0.3 s segment per level crossed and one into the new level, side by side.
-    PlaySE(SE_EXP_BARS);
+    ResultSteps::PlaySE(SE_EXP_BARS);
     int segments = 0;
     for (int i = 0; i < 3; ++i)
         if (after[i] && before[i]) segments = std::max(segments, after[i]->Level - before[i]->Level + 1);
@@ -316,8 +297,7 @@ plat::Task<> ResultPopup1_Daily::PresentDrop(int stageID, const DailyQuestData& 
         ItemGetImage->GetGameObject()->SetActive(true);
         co_await plat::Tweens::Scale(ItemGetImage->GetTransform(), 1.0f, 0.2f);
     }
-    if (voice)
-        if (auto sound = SoundManager::Instance()) sound->PlaySystemVoice(voice);
+    if (voice) ResultSteps::PlayVoice(voice);
     co_await plat::Delay(1000);
     if (!self) co_return;
     for (const auto& image : {ItemGetImage, OverlayImage, TresureBoxImage, ItemImage})

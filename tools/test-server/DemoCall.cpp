@@ -8,12 +8,19 @@
 #include "data/master/ClientExpData.h"
 #include "data/master/ClientPlayerExpData.h"
 #include "data/player/ItemData.h"
+#include "data/player/UnitData.h"
 
 std::int32_t Demo::ItemCount(const StartRes& held, std::int32_t itemID) {
     std::int32_t count = 0;
     for (const auto& item : held.Items)
         if (item && item->ItemID == itemID) count += item->Count;
     return count;
+}
+
+const UnitData* Demo::HeldUnit(const StartRes& held, std::int64_t sn) {
+    for (const auto& u : held.Units)
+        if (u && u->UnitSN == sn) return u.get();
+    return nullptr;
 }
 
 std::int32_t Demo::LevelOf(std::int32_t exp) {

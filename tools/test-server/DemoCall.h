@@ -77,6 +77,8 @@ std::string Digest(std::string_view secret);
 
 // The count of an item the account holds, by id.
 std::int32_t ItemCount(const StartRes& held, std::int32_t itemID);
+// The unit the account holds under that serial, or none.
+const UnitData* HeldUnit(const StartRes& held, std::int64_t sn);
 
 // Counts a step of play towards the day's mission of that id (see DemoMissions).
 void Progress(DemoAccount& account, plat::DateTime now, std::int32_t missionID, std::int32_t by = 1);

@@ -26,12 +26,6 @@ constexpr auto kNotExp = static_cast<std::int16_t>(Result::ItemCategoryMissmatch
 constexpr auto kLevelMax = static_cast<std::int16_t>(Result::UnitLevelMax);
 constexpr std::int32_t kLowerPerHigher = 5;
 
-const UnitData* HeldUnit(const StartRes& held, std::int64_t sn) {
-    for (const auto& u : held.Units)
-        if (u && u->UnitSN == sn) return u.get();
-    return nullptr;
-}
-
 const ItemData* HeldItem(const StartRes& held, std::int64_t sn) {
     for (const auto& i : held.Items)
         if (i && i->ItemSN == sn) return i.get();
@@ -47,7 +41,7 @@ std::shared_ptr<ItemData> Stack(const StartRes& held, std::int32_t itemID) {
 
 ProtocolRes Reinforce(DemoCall& call, const UnitReinforceReq& req) {
     const auto held = call.Held();
-    const auto* unit = HeldUnit(held, req.UnitSN);
+    const auto* unit = Demo::HeldUnit(held, req.UnitSN);
     if (!unit) return Demo::Reply(kNoUnit);
     if (unit->Exp >= Demo::MaxExp()) return Demo::Reply(kLevelMax);
     std::int32_t gain = 0;

@@ -68,19 +68,13 @@ std::int32_t Due(const DemoInnState& inn, const DemoTraining& slot, plat::DateTi
     return static_cast<std::int32_t>(minutes * row->Exp / 60);
 }
 
-const UnitData* HeldUnit(const StartRes& held, std::int64_t sn) {
-    for (const auto& u : held.Units)
-        if (u && u->UnitSN == sn) return u.get();
-    return nullptr;
-}
-
 // Pays every slot what it is due: the units' experience rises, the slots keep their units.
 std::vector<std::pair<std::int64_t, std::int32_t>> Settle(DemoCall& call, const StartRes& held) {
     std::vector<std::pair<std::int64_t, std::int32_t>> gains;
     auto& inn = call.Account.Inn;
     for (auto& slot : inn.Slots) {
         const auto due = Due(inn, slot, call.Now);
-        const auto* unit = HeldUnit(held, slot.UnitSN);
+        const auto* unit = Demo::HeldUnit(held, slot.UnitSN);
         slot.SettledTicks = call.Now.Ticks();
         call.Changed = true;
         if (!unit || due <= 0) continue;
@@ -114,14 +108,17 @@ std::shared_ptr<HouseBuffData> Buff(const DemoInnState& inn, plat::DateTime now)
                       running && inn.BuffIsCash});
 }
 
-RecordList<TrainingData> Residents(const DemoInnState& inn, plat::DateTime now,
-                                   const std::vector<std::pair<std::int64_t, std::int32_t>>& gains) {
-    RecordList<TrainingData> list;
-    for (const auto& row : ClientTrainingData::Instance()->list) {
-        auto slot = std::make_shared<TrainingData>();
+// The slots of one kind as the client reads them, with what each unit earned in this call.
+template <class Record, class Rows>
+RecordList<Record> SlotRecords(const Rows& rows, std::int32_t kind, const DemoInnState& inn, plat::DateTime now,
+                               const std::vector<std::pair<std::int64_t, std::int32_t>>& gains) {
+    RecordList<Record> list;
+    for (const auto& row : rows) {
+        auto slot = std::make_shared<Record>();
         slot->SlotNo = row.SlotNo;
-        slot->IsOpen = SlotOpen(inn, kResident, row.SlotNo, now);
-        if (const auto* in = SlotOf(inn, kResident, row.SlotNo); in && in->UnitSN) {
+        slot->IsOpen = SlotOpen(inn, kind, row.SlotNo, now);
+        if constexpr (requires { slot->OpenDate; }) slot->OpenDate = At(inn.RentUntilTicks);
+        if (const auto* in = SlotOf(inn, kind, row.SlotNo); in && in->UnitSN) {
             slot->UnitSN = in->UnitSN;
             slot->SetDate = At(in->SetTicks);
             for (const auto& [sn, gain] : gains)
@@ -132,29 +129,20 @@ RecordList<TrainingData> Residents(const DemoInnState& inn, plat::DateTime now,
     return list;
 }
 
+RecordList<TrainingData> Residents(const DemoInnState& inn, plat::DateTime now,
+                                   const std::vector<std::pair<std::int64_t, std::int32_t>>& gains) {
+    return SlotRecords<TrainingData>(ClientTrainingData::Instance()->list, kResident, inn, now, gains);
+}
+
 RecordList<TrainingRentData> Rents(const DemoInnState& inn, plat::DateTime now,
                                    const std::vector<std::pair<std::int64_t, std::int32_t>>& gains) {
-    RecordList<TrainingRentData> list;
-    for (const auto& row : ClientTrainingRentData::Instance()->list) {
-        auto slot = std::make_shared<TrainingRentData>();
-        slot->SlotNo = row.SlotNo;
-        slot->IsOpen = SlotOpen(inn, kRent, row.SlotNo, now);
-        slot->OpenDate = At(inn.RentUntilTicks);
-        if (const auto* in = SlotOf(inn, kRent, row.SlotNo); in && in->UnitSN) {
-            slot->UnitSN = in->UnitSN;
-            slot->SetDate = At(in->SetTicks);
-            for (const auto& [sn, gain] : gains)
-                if (sn == in->UnitSN) slot->AddExp = gain;
-        }
-        list.push_back(slot);
-    }
-    return list;
+    return SlotRecords<TrainingRentData>(ClientTrainingRentData::Instance()->list, kRent, inn, now, gains);
 }
 
 RecordList<UnitData> SlotUnits(const DemoInnState& inn, const StartRes& after) {
     RecordList<UnitData> units;
     for (const auto& slot : inn.Slots)
-        if (const auto* unit = HeldUnit(after, slot.UnitSN)) units.push_back(std::make_shared<UnitData>(*unit));
+        if (const auto* unit = Demo::HeldUnit(after, slot.UnitSN)) units.push_back(std::make_shared<UnitData>(*unit));
     return units;
 }
 
@@ -163,7 +151,7 @@ ProtocolRes PutUnit(DemoCall& call, const TrainingUnitUpReq& req) {
     if (req.Type != kResident && req.Type != kRent) return Demo::Reply(kError);
     if (!SlotOpen(inn, req.Type, req.SlotNo, call.Now)) return Demo::Reply(req.Type == kRent ? kRentNotOpen : kNotOpen);
     const auto held = call.Held();
-    if (req.UnitSN != 0 && !HeldUnit(held, req.UnitSN)) return Demo::Reply(kNoUnit);
+    if (req.UnitSN != 0 && !Demo::HeldUnit(held, req.UnitSN)) return Demo::Reply(kNoUnit);
     for (const auto& slot : inn.Slots)
         if (req.UnitSN != 0 && slot.UnitSN == req.UnitSN && !(slot.Type == req.Type && slot.SlotNo == req.SlotNo))
             return Demo::Reply(kError);  // the unit trains in another slot
@@ -178,7 +166,7 @@ ProtocolRes PutUnit(DemoCall& call, const TrainingUnitUpReq& req) {
     auto res = std::make_shared<TrainingUnitUpRes>();
     // The units as they stand now, kept while the reply copies one of them.
     const auto now = call.Held();
-    if (const auto* unit = HeldUnit(now, req.UnitSN != 0 ? req.UnitSN : out))
+    if (const auto* unit = Demo::HeldUnit(now, req.UnitSN != 0 ? req.UnitSN : out))
         res->Unit = std::make_shared<UnitData>(*unit);
     return Demo::Reply(0, res);
 }

@@ -27,9 +27,8 @@ std::int32_t StageReached(const StartRes& held) {
 }
 
 std::int32_t UnitIDOf(const StartRes& held, std::int64_t sn) {
-    for (const auto& u : held.Units)
-        if (u && u->UnitSN == sn) return u->UnitID;
-    return 0;
+    const auto* unit = Demo::HeldUnit(held, sn);
+    return unit ? unit->UnitID : 0;
 }
 
 RankingData Row(const DemoAccount& account, const StartRes& held, std::int32_t kind) {

@@ -166,9 +166,7 @@ ProtocolRes DemoServer::Handle(const ProtocolReq& env) {
             for (const auto& p : held.Parties)
                 parties.push_back({p->PartySN, p->SlotNo, p->Name.value_or(""), p->Unit1, p->Unit2, p->Unit3,
                                    p->Weapon1, p->Weapon2, p->Weapon3});
-        const auto holdsUnit = [&](std::int64_t sn) {
-            return std::any_of(held.Units.begin(), held.Units.end(), [&](const auto& u) { return u->UnitSN == sn; });
-        };
+        const auto holdsUnit = [&](std::int64_t sn) { return Demo::HeldUnit(held, sn) != nullptr; };
         const auto holdsWeapon = [&](std::int64_t sn) {
             return sn == 0 || std::any_of(held.Weapons.begin(), held.Weapons.end(),
                                           [&](const auto& w) { return w->WeaponSN == sn; });

@@ -81,13 +81,30 @@ Scene GameObject::GetScene() const {
     return Scene(g->scene_);
 }
 
+namespace {
+
+// The first object pick finds under a root, the scenes' roots in load order and then the persistent ones.
+// Read only, so the roots are walked in place.
+template <class Pick>
+Ref<GameObject> FirstUnderRoots(Pick pick) {
+    auto& world = World::Get();
+    for (auto& scene : world.Loaded())
+        for (auto& r : scene->roots)
+            if (auto g = pick(*r)) return g;
+    for (auto& r : world.Persistent().roots)
+        if (auto g = pick(*r)) return g;
+    return {};
+}
+
+}  // namespace
+
 Ref<GameObject> GameObject::Find(std::string_view path) {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     while (!path.empty() && path.back() == '/') path.remove_suffix(1);
     if (path.empty()) return {};
     auto slash = path.find('/');
     if (slash == std::string_view::npos) {
-        // Depth first over the shown objects, read only, so in place.
+        // Depth first over the shown objects.
         auto walk = [&](auto& self, GameObject& g) -> GameObject* {
             if (g.IsDestroyed() || !g.ActiveSelf()) return nullptr;
             if (g.Name() == path) return &g;
@@ -95,31 +112,20 @@ Ref<GameObject> GameObject::Find(std::string_view path) {
                 if (auto* found = self(self, *child)) return found;
             return nullptr;
         };
-        auto& world = World::Get();
-        for (auto& scene : world.Loaded())
-            for (auto& r : scene->roots)
-                if (auto* found = walk(walk, *r)) return Ref<GameObject>(found);
-        for (auto& r : world.Persistent().roots)
-            if (auto* found = walk(walk, *r)) return Ref<GameObject>(found);
-        return {};
+        return FirstUnderRoots([&](GameObject& r) {
+            auto* found = walk(walk, r);
+            return found ? Ref<GameObject>(found) : Ref<GameObject>();
+        });
     }
     auto rootName = path.substr(0, slash);
     auto rest = path.substr(slash + 1);
-    // Read only, so the roots are walked in place (the scenes in load order, then the persistent one).
-    auto& world = World::Get();
-    auto under = [&](const std::vector<std::shared_ptr<GameObject>>& roots) -> Ref<GameObject> {
-        for (auto& r : roots) {
-            if (r->IsDestroyed() || r->Name() != rootName) continue;
-            auto t = r->Tr().Find(rest);
-            if (!t) continue;
-            auto g = t->GetGameObject();
-            if (g && g->ActiveInHierarchy()) return g;
-        }
-        return {};
-    };
-    for (auto& scene : world.Loaded())
-        if (auto g = under(scene->roots)) return g;
-    return under(world.Persistent().roots);
+    return FirstUnderRoots([&](GameObject& r) -> Ref<GameObject> {
+        if (r.IsDestroyed() || r.Name() != rootName) return {};
+        auto t = r.Tr().Find(rest);
+        if (!t) return {};
+        auto g = t->GetGameObject();
+        return g && g->ActiveInHierarchy() ? g : Ref<GameObject>();
+    });
 }
 
 void Destroy(Ref<GameObject> object, float delaySeconds) {
