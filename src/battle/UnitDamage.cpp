@@ -46,11 +46,6 @@ plat::Ref<BattleUnitUI> Panel() {
     return units ? units->battleUnitUI : plat::Ref<BattleUnitUI>();
 }
 
-plat::Task<> SetSprite(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
-    auto loaded = co_await AtlasManager::Get(std::move(atlas), std::move(sprite));
-    if (image) image->SetSprite(loaded);
-}
-
 void StopEffect(const plat::Ref<plat::ParticleSystem>& effect) {
     if (effect) effect->Stop(true, plat::ParticleSystemStopBehavior::StopEmittingAndClear);
 }
@@ -278,10 +273,11 @@ plat::Task<> UnitController::Dead() {
     if (!self) co_return;
     StopEffect(UnitChangeEffect);
     StopEffect(SkillReadyEffect);
-    co_await SetSprite(StateImage, std::string(ConstData::BattleUnitUIAtlas), "Battle_UnitIcon_Dead");
+    co_await AtlasManager::SetSprite(StateImage, std::string(ConstData::BattleUnitUIAtlas), "Battle_UnitIcon_Dead");
     if (!self) co_return;
     if (UnitSkillData)
-        co_await SetSprite(SkillImage, std::string(ConstData::SkillIconAtlas), UnitSkillData->IconName + "_Off");
+        co_await AtlasManager::SetSprite(SkillImage, std::string(ConstData::SkillIconAtlas),
+                                         UnitSkillData->IconName + "_Off");
     if (!self) co_return;
     if (SkillImage) SkillImage->SetColor({0.35f, 0.35f, 0.35f, 1.0f});
     if (StateImage) StateImage->SetEnabled(true);
@@ -294,7 +290,7 @@ plat::Task<> UnitController::StandbyDead() {
     if (Sound) Sound->VoiceDead();
     StopEffect(UnitChangeEffect);
     StopEffect(SkillReadyEffect);
-    co_await SetSprite(StateImage, std::string(ConstData::BattleUnitUIAtlas), "Battle_UnitIcon_Dead");
+    co_await AtlasManager::SetSprite(StateImage, std::string(ConstData::BattleUnitUIAtlas), "Battle_UnitIcon_Dead");
     if (!self) co_return;
     if (StateImage) StateImage->SetEnabled(true);
     if (LifeFrameImage) LifeFrameImage->SetColor(plat::Color::Gray());

@@ -29,11 +29,6 @@ bool IsBossBattle() {
     return battle && battle->questData && battle->questData->BattleType == static_cast<int32_t>(BattleType::BossBattle);
 }
 
-plat::Task<> SetSprite(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
-    auto loaded = co_await AtlasManager::Get(std::move(atlas), std::move(sprite));
-    if (image) image->SetSprite(loaded);
-}
-
 void SetParentActive(const plat::Ref<plat::Image>& image, bool active) {
     if (!image) return;
     if (auto parent = image->GetTransform()->Parent()) parent->GetGameObject()->SetActive(active);
@@ -70,10 +65,10 @@ plat::Task<> UnitManager::MarkSkills() {
         if (SkillGuage->Value() >= static_cast<float>(unit->UnitSkillData->Cost)) {
             if (unit->IsSkill || unit->IsDead) continue;
             unit->IsSkill = true;
-            co_await SetSprite(unit->SkillImage, std::string(ConstData::SkillIconAtlas), icon + "_On");
+            co_await AtlasManager::SetSprite(unit->SkillImage, std::string(ConstData::SkillIconAtlas), icon + "_On");
         } else {
             unit->IsSkill = false;
-            co_await SetSprite(unit->SkillImage, std::string(ConstData::SkillIconAtlas), icon + "_Off");
+            co_await AtlasManager::SetSprite(unit->SkillImage, std::string(ConstData::SkillIconAtlas), icon + "_Off");
         }
     }
 }
@@ -105,14 +100,16 @@ plat::Task<> UnitManager::ActiveChange(plat::Ref<UnitController> unit) {
     co_await unit->ChangeAppear();
     if (outgoing && !outgoing->IsDead) {
         outgoing->ChangeCountDown().Forget();
-        co_await SetSprite(outgoing->StateImage, std::string(ConstData::BattleUnitUIAtlas), "Battle_UnitIcon_OK");
+        co_await AtlasManager::SetSprite(outgoing->StateImage, std::string(ConstData::BattleUnitUIAtlas),
+                                         "Battle_UnitIcon_OK");
         if (outgoing->StateImage) outgoing->StateImage->SetEnabled(false);
     }
     if (outgoing && outgoing->LifeFrameImage) outgoing->LifeFrameImage->SetColor(plat::Color::White());
     if (unit->LifeFrameImage) unit->LifeFrameImage->SetColor(plat::Color::Gray());
     if (outgoing) SetParentActive(outgoing->LifeHeartImage, true);
     SetParentActive(unit->LifeHeartImage, false);
-    co_await SetSprite(unit->StateImage, std::string(ConstData::BattleUnitUIAtlas), "Battle_UnitIcon_Select");
+    co_await AtlasManager::SetSprite(unit->StateImage, std::string(ConstData::BattleUnitUIAtlas),
+                                     "Battle_UnitIcon_Select");
     if (battleUnitUI) battleUnitUI->ResetObj();
 
     ActiveUnit = unit;

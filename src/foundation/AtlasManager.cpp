@@ -1,13 +1,39 @@
 #include "foundation/AtlasManager.h"
 
 #include "foundation/AssetLoader.h"
+#include "platform/async/Delay.h"
 #include "platform/base/Error.h"
 
 using plat::SpriteAtlas;
 
-plat::Task<std::shared_ptr<plat::Sprite>> AtlasManager::Get(std::string atlasName, std::string spriteName) {
+// The battle's ticks set icons many times a second: a cached atlas answers without a coroutine.
+const SpriteAtlas* AtlasManager::Cached(std::string_view atlasName) {
     ForgetStale();
-    if (auto it = dic.find(atlasName); it != dic.end()) co_return it->second->GetSprite(spriteName);
+    auto it = dic.find(atlasName);
+    return it != dic.end() ? it->second.get() : nullptr;
+}
+
+plat::Task<std::shared_ptr<plat::Sprite>> AtlasManager::Get(std::string atlasName, std::string spriteName) {
+    if (const auto* atlas = Cached(atlasName)) return plat::FromResult(atlas->GetSprite(spriteName));
+    return Load(std::move(atlasName), std::move(spriteName));
+}
+
+plat::Task<> AtlasManager::SetSprite(plat::Ref<plat::Image> image, std::string_view atlasName,
+                                     std::string_view spriteName) {
+    if (const auto* atlas = Cached(atlasName)) {
+        auto sprite = atlas->GetSprite(spriteName);
+        if (image) image->SetSprite(std::move(sprite));
+        return {};
+    }
+    return LoadAndSet(std::move(image), std::string(atlasName), std::string(spriteName));
+}
+
+plat::Task<> AtlasManager::LoadAndSet(plat::Ref<plat::Image> image, std::string atlasName, std::string spriteName) {
+    auto sprite = co_await Load(std::move(atlasName), std::move(spriteName));
+    if (image) image->SetSprite(sprite);
+}
+
+plat::Task<std::shared_ptr<plat::Sprite>> AtlasManager::Load(std::string atlasName, std::string spriteName) {
     plat::Ref<AssetLoader> loader = AssetLoader::Instance();
     std::shared_ptr<SpriteAtlas> atlas = co_await loader->Load<SpriteAtlas>(atlasName);
     ForgetStale();

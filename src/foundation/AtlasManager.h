@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/async/Task.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
 
@@ -18,6 +21,10 @@ class AtlasManager {
     // The sprite spriteName of atlas atlasName, or null when the atlas has no such sprite. An atlas
     // that fails to load fails the caller (with the loader's log line) and is not cached.
     static plat::Task<std::shared_ptr<plat::Sprite>> Get(std::string atlasName, std::string spriteName);
+    // Shows that sprite on image (when the image is still there), as soon as its atlas is at hand:
+    // at once when it is cached.
+    static plat::Task<> SetSprite(plat::Ref<plat::Image> image, std::string_view atlasName,
+                                  std::string_view spriteName);
     // Hands the cached atlas back; a name that is not cached throws ArgumentError.
     static void Release(const std::string& name);
     static void ReleaseAll();
@@ -26,7 +33,10 @@ class AtlasManager {
     // The loader lives as long as the process; atlases cached through a loader that is gone
     // belong to an engine that has stopped (tests run one per case) and are forgotten unreleased.
     static void ForgetStale();
+    static const plat::SpriteAtlas* Cached(std::string_view atlasName);
+    static plat::Task<std::shared_ptr<plat::Sprite>> Load(std::string atlasName, std::string spriteName);
+    static plat::Task<> LoadAndSet(plat::Ref<plat::Image> image, std::string atlasName, std::string spriteName);
 
-    static inline std::map<std::string, std::shared_ptr<plat::SpriteAtlas>> dic;
+    static inline std::map<std::string, std::shared_ptr<plat::SpriteAtlas>, std::less<>> dic;
     static inline plat::Ref<AssetLoader> loader_;
 };

@@ -8,8 +8,7 @@
 #include "platform/tween/Tweens.h"
 
 plat::Task<> ResultSteps::Show(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
-    auto got = co_await AtlasManager::Get(std::move(atlas), std::move(sprite));
-    if (image) image->SetSprite(got);
+    co_await AtlasManager::SetSprite(std::move(image), atlas, sprite);
 }
 
 plat::Tween ResultSteps::CountText(plat::Ref<plat::Text> text, int from, int to, float seconds) {

@@ -12,6 +12,7 @@
 #include "platform/assets/Content.h"
 #include "platform/core/SceneManager.h"
 #include "platform/fx/ParticleSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/content/ContentFixture.h"
@@ -118,6 +119,31 @@ TEST_F(Loading, AnAtlasIsLoadedOnceAndServesEverySpriteFromTheCache) {
     AtlasManager::Release("UnitIconAtlas");
     EXPECT_THROW(AtlasManager::Release("UnitIconAtlas"), ArgumentError);
     EXPECT_EQ(Content().LiveHandles(), 0);
+}
+
+TEST_F(Loading, ASpriteIsShownAtOnceFromACachedAtlasAndAfterTheLoadOtherwise) {
+    auto image = GameObject::Create("Icon")->AddComponent<Image>();
+    auto loading = AtlasManager::SetSprite(image, "UnitIconAtlas", "UnitIcon_101");
+    EXPECT_FALSE(loading.IsCompleted());
+    EXPECT_EQ(image->GetSprite(), nullptr);
+    Await(loading);
+    ASSERT_TRUE(image->GetSprite());
+    EXPECT_EQ(image->GetSprite()->Name(), "UnitIcon_101");
+
+    auto cached = AtlasManager::SetSprite(image, "UnitIconAtlas", "UnitIcon_102");
+    EXPECT_TRUE(cached.IsCompleted()) << "a cached atlas answers without waiting";
+    EXPECT_EQ(image->GetSprite()->Name(), "UnitIcon_102");
+    Await(AtlasManager::SetSprite(image, "UnitIconAtlas", "UnitIcon_999"));
+    EXPECT_EQ(image->GetSprite(), nullptr) << "an unknown sprite clears the image, as the atlas answers null";
+
+    // An image destroyed while its atlas loads is left alone.
+    AtlasManager::ReleaseAll();
+    auto gone = GameObject::Create("Gone")->AddComponent<Image>();
+    auto late = AtlasManager::SetSprite(gone, "UnitIconAtlas", "UnitIcon_101");
+    Destroy(gone->GetGameObject());
+    Await(late);
+    EXPECT_EQ(Content().LoadCount("UnitIconAtlas"), 2);
+    EXPECT_TRUE(Log().Lines(log::Level::Error).empty());
 }
 
 TEST_F(Loading, OverlappingRequestsBothLoadAndAFailedAtlasIsNotCached) {

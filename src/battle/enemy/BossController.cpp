@@ -18,11 +18,6 @@
 
 namespace {
 
-plat::Task<> SetSprite(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
-    auto got = co_await AtlasManager::Get(std::move(atlas), std::move(sprite));
-    if (image) image->SetSprite(got);
-}
-
 void Show(const plat::Ref<plat::Image>& image, bool on) {
     if (image) image->SetEnabled(on);
 }
@@ -105,11 +100,13 @@ plat::Task<> BossController::Initialize(int no) {
     HpMax = Hp;
     if (CurrentHPText) CurrentHPText->SetText(std::to_string(Hp));
 
-    co_await SetSprite(FrameImage, "CommonIconAtlas", std::string(ConstData::UnitRarerityFrame(ownRow_.Rarerity)));
-    co_await SetSprite(UnitIconImage, "UnitIconAtlas", ownRow_.Thumbnail);
-    co_await SetSprite(AttributeFrameImage, "CommonIconAtlas",
-                       std::string(ConstData::AttributeRarerityFrame(ownRow_.Rarerity)));
-    co_await SetSprite(AttributeImage, "AttributeAtlas", std::string(ConstData::AttributeIcon(ownRow_.Element)));
+    co_await AtlasManager::SetSprite(FrameImage, "CommonIconAtlas",
+                                     std::string(ConstData::UnitRarerityFrame(ownRow_.Rarerity)));
+    co_await AtlasManager::SetSprite(UnitIconImage, "UnitIconAtlas", ownRow_.Thumbnail);
+    co_await AtlasManager::SetSprite(AttributeFrameImage, "CommonIconAtlas",
+                                     std::string(ConstData::AttributeRarerityFrame(ownRow_.Rarerity)));
+    co_await AtlasManager::SetSprite(AttributeImage, "AttributeAtlas",
+                                     std::string(ConstData::AttributeIcon(ownRow_.Element)));
     if (!self) co_return;
     if (HpSlider) {
         HpSlider->SetMinValue(0.0f);

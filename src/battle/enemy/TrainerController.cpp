@@ -39,11 +39,6 @@ bool TrainerController::ApplyStats(MasterRef<ClientEnemyData::Data> enemy) {
 
 namespace {
 
-plat::Task<> SetSprite(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
-    auto got = co_await AtlasManager::Get(std::move(atlas), std::move(sprite));
-    if (image) image->SetSprite(got);
-}
-
 void Hide(const plat::Ref<plat::Image>& image) {
     if (image) image->SetEnabled(false);
 }
@@ -70,11 +65,13 @@ plat::Task<> TrainerController::Initialize(int no) {
     if (CurrentHPText) CurrentHPText->SetText(std::to_string(Hp));
 
     const auto& row = *TrainerData;
-    co_await SetSprite(FrameImage, "CommonIconAtlas", std::string(ConstData::UnitRarerityFrame(row.Rarerity)));
-    co_await SetSprite(UnitIconImage, "TrainerUnitIconAtlas", row.BattleIcon);
-    co_await SetSprite(AttributeFrameImage, "CommonIconAtlas",
-                       std::string(ConstData::AttributeRarerityFrame(row.Rarerity)));
-    co_await SetSprite(AttributeImage, "AttributeAtlas", std::string(ConstData::AttributeRarerityIcon(row.Element)));
+    co_await AtlasManager::SetSprite(FrameImage, "CommonIconAtlas",
+                                     std::string(ConstData::UnitRarerityFrame(row.Rarerity)));
+    co_await AtlasManager::SetSprite(UnitIconImage, "TrainerUnitIconAtlas", row.BattleIcon);
+    co_await AtlasManager::SetSprite(AttributeFrameImage, "CommonIconAtlas",
+                                     std::string(ConstData::AttributeRarerityFrame(row.Rarerity)));
+    co_await AtlasManager::SetSprite(AttributeImage, "AttributeAtlas",
+                                     std::string(ConstData::AttributeRarerityIcon(row.Element)));
     if (!self) co_return;
     if (HpSlider) {
         HpSlider->SetMinValue(0.0f);

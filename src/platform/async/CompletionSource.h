@@ -57,7 +57,7 @@ class CompletionSource {
 
   private:
     struct Inner {
-        std::shared_ptr<detail::TaskState<T>> state = detail::MakePooled<detail::TaskState<T>>();
+        detail::StateRef<detail::TaskState<T>> state = detail::MakeState<detail::TaskState<T>>();
         Inner() = default;
         Inner(const Inner&) = delete;
         Inner& operator=(const Inner&) = delete;

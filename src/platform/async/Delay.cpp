@@ -27,23 +27,25 @@ void AbandonWait(void* p) {
     if (!state->IsDone()) state->Abandon();
 }
 
-TimerTarget WaitTarget(const std::shared_ptr<VoidState>& state) {
-    return TimerTarget{state, &CompleteWait, &AbandonWait};
+TimerTarget WaitTarget(VoidState& state) {
+    state.Retain();
+    return TimerTarget{TimerHold(&state, [](void* p) { static_cast<VoidState*>(p)->Release(); }), &CompleteWait,
+                       &AbandonWait};
 }
 
 }  // namespace
 
 Task<> Delay(int ms, TimeBase base) {
     assert(MainThread::IsCurrent() && "waits are made on the main thread");
-    auto state = detail::MakePooled<VoidState>();
+    auto state = detail::MakeState<VoidState>();
     int64_t due = Time::Micros(base) + std::max(ms, 0) * int64_t{1000};
-    Timers::At(base, due, WaitTarget(state));
+    Timers::At(base, due, WaitTarget(*state));
     return Task<>(std::move(state));
 }
 
 Task<> DelayFrame(int n) {
-    auto state = detail::MakePooled<VoidState>();
-    Timers::AtFrame(Time::FrameCount() + std::max(n, 1), WaitTarget(state));
+    auto state = detail::MakeState<VoidState>();
+    Timers::AtFrame(Time::FrameCount() + std::max(n, 1), WaitTarget(*state));
     return Task<>(std::move(state));
 }
 
@@ -76,7 +78,7 @@ Task<> WorkerDelay(int ms) {
 }
 
 Task<> CompletedTask() {
-    auto state = detail::MakePooled<VoidState>();
+    auto state = detail::MakeState<VoidState>();
     state->SetValue();
     return Task<>(state);
 }

@@ -24,14 +24,14 @@ Task<> CompletedTask();
 
 template <class T>
 Task<T> FromResult(T value) {
-    auto state = detail::MakePooled<detail::TaskState<T>>();
+    auto state = detail::MakeState<detail::TaskState<T>>();
     state->SetValue(std::move(value));
     return Task<T>(state);
 }
 
 template <class T = void>
 Task<T> FromException(std::exception_ptr e) {
-    auto state = detail::MakePooled<detail::TaskState<T>>();
+    auto state = detail::MakeState<detail::TaskState<T>>();
     state->SetError(std::move(e));
     return Task<T>(state);
 }

@@ -21,9 +21,12 @@ bool OwnerRef::Dead() const {
 }
 
 void FramePromise::BindOwner(const FrameOwner& owner) {
-    retained_ = std::const_pointer_cast<FrameOwner>(owner.weak_from_this().lock());
-    owner_.owner = retained_;
-    owner_.has = static_cast<bool>(retained_);
+    // Straight from the owner's own weak handle: no copy of it to count up and down.
+    try {
+        retained_ = std::const_pointer_cast<FrameOwner>(owner.shared_from_this());
+    } catch (const std::bad_weak_ptr&) {
+        // Not held by a shared handle: nothing to keep.
+    }
 }
 
 void Frames::ForgetAbandoned(FramePromise& p) {
@@ -44,7 +47,7 @@ OwnerRef Frames::Abandon(FramePromise& p) {
     p.abandoned_ = true;
     g_frames.abandoned.push_back(&p);
     auto above = p.AbandonWaiters();
-    p.chainOwner_ = above ? *above : p.owner_;
+    p.chainOwner_ = above ? *above : OwnerRef{p.retained_, static_cast<bool>(p.retained_)};
     return p.chainOwner_;
 }
 

@@ -59,8 +59,7 @@ class FramePromise {
     friend class Frames;
     FramePromise* prev_ = nullptr;
     FramePromise* next_ = nullptr;
-    std::shared_ptr<FrameOwner> retained_;
-    OwnerRef owner_;
+    std::shared_ptr<FrameOwner> retained_;  // the owner, when bound
     OwnerRef chainOwner_;
     bool abandoned_ = false;
 };

@@ -22,13 +22,13 @@ template <class T>
 class TaskPromise;
 
 template <class T>
-std::shared_ptr<TaskState<T>> StateOf(const Task<T>& task);
+StateRef<TaskState<T>> StateOf(const Task<T>& task);
 
 // Awaits a task: inline when it is done, otherwise the awaiting frame joins its waiters.
 template <class T>
 class TaskAwaiter final : public WaitNode {
   public:
-    explicit TaskAwaiter(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {}
+    explicit TaskAwaiter(StateRef<TaskState<T>> state) : state_(std::move(state)) {}
 
     bool await_ready() const noexcept { return !state_ || state_->IsDone(); }
 
@@ -57,7 +57,7 @@ class TaskAwaiter final : public WaitNode {
     std::optional<OwnerRef> OnAbandoned() override { return Frames::Abandon(*waiter_); }
 
   private:
-    std::shared_ptr<TaskState<T>> state_;
+    StateRef<TaskState<T>> state_;
     std::coroutine_handle<> handle_;
     FramePromise* waiter_ = nullptr;
 };
@@ -98,13 +98,13 @@ class TaskPromiseBase : public FramePromise {
     std::suspend_never initial_suspend() const noexcept { return {}; }
     TaskFinalAwaiter final_suspend() const noexcept { return {}; }
     void unhandled_exception() { state_->SetError(std::current_exception()); }
-    const std::shared_ptr<TaskState<T>>& State() const { return state_; }
+    const StateRef<TaskState<T>>& State() const { return state_; }
     // At the end: the frame goes, its result stays with the handles.
-    std::shared_ptr<TaskState<T>> TakeState() { return std::move(state_); }
+    StateRef<TaskState<T>> TakeState() { return std::move(state_); }
 
   protected:
     std::optional<OwnerRef> AbandonWaiters() override { return state_ ? state_->Abandon() : std::nullopt; }
-    std::shared_ptr<TaskState<T>> state_ = MakePooled<TaskState<T>>();
+    StateRef<TaskState<T>> state_ = MakeState<TaskState<T>>();
 };
 
 template <class T>
@@ -135,7 +135,7 @@ class [[nodiscard]] Task {
     using promise_type = detail::TaskPromise<T>;
 
     Task() = default;
-    explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
+    explicit Task(detail::StateRef<detail::TaskState<T>> state) : state_(std::move(state)) {}
 
     bool IsCompleted() const {
         if (!state_) return std::is_void_v<T>;
@@ -165,8 +165,8 @@ class [[nodiscard]] Task {
     detail::TaskAwaiter<T> operator co_await() && { return detail::TaskAwaiter<T>(std::move(state_)); }
 
   private:
-    friend std::shared_ptr<detail::TaskState<T>> detail::StateOf<T>(const Task<T>&);
-    std::shared_ptr<detail::TaskState<T>> state_;
+    friend detail::StateRef<detail::TaskState<T>> detail::StateOf<T>(const Task<T>&);
+    detail::StateRef<detail::TaskState<T>> state_;
 };
 
 namespace detail {
@@ -178,7 +178,7 @@ Task<T> TaskPromiseBase<T>::get_return_object() {
 }
 
 template <class T>
-std::shared_ptr<TaskState<T>> StateOf(const Task<T>& task) {
+StateRef<TaskState<T>> StateOf(const Task<T>& task) {
     return task.state_;
 }
 

@@ -1,20 +1,28 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
+#include "platform/async/Pool.h"
 #include "platform/async/WaitList.h"
 #include "platform/base/Error.h"
 
 namespace plat::detail {
 
 // The shared result of a task: status, value or failure, and who waits for it.
-// A failure that nobody observed is logged when the last handle goes.
+// A failure that nobody observed is logged when the last handle goes. Handles count it without
+// atomics: a task is made, awaited and dropped on the main thread only (work on other threads
+// reaches it through the main-thread queue).
 class TaskStateBase {
   public:
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
+
     enum class Status : uint8_t { Pending, Succeeded, Faulted };
 
     TaskStateBase() : id_(++s_nextId) {}
@@ -56,11 +64,18 @@ class TaskStateBase {
     void CompleteWaiters() { waiters_.CompleteAll(); }
     std::optional<OwnerRef> Abandon();
 
+    void Retain() noexcept { ++refs_; }
+    void Release() noexcept {
+        if (--refs_ == 0) delete this;
+    }
+
   protected:
     void MarkSucceeded() { status_ = Status::Succeeded; }
 
   private:
     void LogUnobserved() const;
+
+    uint32_t refs_ = 0;
 
     static inline uint64_t s_nextId = 0;
     WaitList waiters_;
@@ -98,5 +113,49 @@ class TaskState<void> final : public TaskStateBase {
         if (!IsDone()) throw InvalidOperationError("the task has not completed");
     }
 };
+
+// A counted handle to a task state.
+template <class S>
+class StateRef {
+  public:
+    StateRef() = default;
+    StateRef(std::nullptr_t) {}  // NOLINT: as a null pointer
+    explicit StateRef(S* p) noexcept : p_(p) {
+        if (p_) p_->Retain();
+    }
+    StateRef(const StateRef& other) noexcept : StateRef(other.p_) {}
+    StateRef(StateRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    template <class U>
+    requires std::is_convertible_v<U*, S*> StateRef(const StateRef<U>& other)
+    noexcept  // NOLINT: upcast
+        : StateRef(other.get()) {}
+    template <class U>
+    requires std::is_convertible_v<U*, S*> StateRef(StateRef<U>&& other)
+    noexcept  // NOLINT: upcast
+        : p_(other.Leak()) {}
+    StateRef& operator=(StateRef other) noexcept {
+        std::swap(p_, other.p_);
+        return *this;
+    }
+    ~StateRef() {
+        if (p_) p_->Release();
+    }
+
+    S* get() const noexcept { return p_; }
+    S* operator->() const noexcept { return p_; }
+    S& operator*() const noexcept { return *p_; }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+    bool operator==(const StateRef& other) const noexcept { return p_ == other.p_; }
+    // Gives the count up to the caller.
+    S* Leak() noexcept { return std::exchange(p_, nullptr); }
+
+  private:
+    S* p_ = nullptr;
+};
+
+template <class S>
+StateRef<S> MakeState() {
+    return StateRef<S>(new S());
+}
 
 }  // namespace plat::detail

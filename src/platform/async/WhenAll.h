@@ -17,9 +17,9 @@ namespace detail {
 // Completes when every member has completed, then fails with the first failure in completion
 // order, so no member is still running while a failure is handled; later failures are logged.
 template <class R, class Collect>
-Task<R> JoinAll(std::vector<std::shared_ptr<TaskStateBase>> members, Collect collect) {
+Task<R> JoinAll(std::vector<StateRef<TaskStateBase>> members, Collect collect) {
     struct Join {
-        std::shared_ptr<TaskState<R>> out = std::make_shared<TaskState<R>>();
+        StateRef<TaskState<R>> out = MakeState<TaskState<R>>();
         size_t remaining = 0;
         std::exception_ptr first;
         Collect collect;
@@ -70,10 +70,10 @@ Task<R> JoinAll(std::vector<std::shared_ptr<TaskStateBase>> members, Collect col
 
 template <class T>
 requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
-    std::vector<std::shared_ptr<detail::TaskStateBase>> members;
+    std::vector<detail::StateRef<detail::TaskStateBase>> members;
     for (auto& t : tasks) {
         if (!detail::StateOf(t)) {
-            auto failed = std::make_shared<detail::TaskState<std::vector<T>>>();
+            auto failed = detail::MakeState<detail::TaskState<std::vector<T>>>();
             failed->SetError(std::make_exception_ptr(InvalidOperationError("WhenAll was given an empty task")));
             return Task<std::vector<T>>(failed);
         }
@@ -88,7 +88,7 @@ requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> t
 }
 
 inline Task<> WhenAll(std::vector<Task<>> tasks) {
-    std::vector<std::shared_ptr<detail::TaskStateBase>> members;
+    std::vector<detail::StateRef<detail::TaskStateBase>> members;
     for (auto& t : tasks)
         if (auto s = detail::StateOf(t)) members.push_back(s);
     return detail::JoinAll<void>(std::move(members), [] {});
@@ -102,7 +102,7 @@ requires(sizeof...(Ts) > 0) auto WhenAll(Task<Ts>... tasks) {
     if constexpr (allVoid) {
         return WhenAll(std::vector<Task<>>{tasks...});
     } else {
-        std::vector<std::shared_ptr<detail::TaskStateBase>> members{detail::StateOf(tasks)...};
+        std::vector<detail::StateRef<detail::TaskStateBase>> members{detail::StateOf(tasks)...};
         return detail::JoinAll<std::tuple<Ts...>>(std::move(members),
                                                   [tasks...] { return std::tuple<Ts...>(tasks.Result()...); });
     }

@@ -113,6 +113,23 @@ Layout Analyse(std::string_view pattern) {
     return layout;
 }
 
+// Patterns come from a few call sites, some of them ten times a second: the last few analysed are
+// kept per thread. A bad pattern throws and is not kept.
+const Layout& LayoutOf(std::string_view pattern) {
+    struct Entry {
+        std::string pattern;
+        Layout layout;
+    };
+    constexpr size_t kKept = 8;
+    thread_local std::vector<Entry> kept;
+    for (const Entry& e : kept)
+        if (e.pattern == pattern) return e.layout;
+    Layout layout = Analyse(pattern);
+    if (kept.size() == kKept) kept.erase(kept.begin());
+    kept.push_back({std::string(pattern), std::move(layout)});
+    return kept.back().layout;
+}
+
 class Writer {
   public:
     Writer(const Layout& layout, std::string integer, std::string fraction)
@@ -181,7 +198,7 @@ class Writer {
 }  // namespace
 
 std::string Custom(NumberArg x, std::string_view pattern) {
-    const Layout layout = Analyse(pattern);
+    const Layout& layout = LayoutOf(pattern);
     Decimal d = Decimal::From(x);
     if (d.special != Decimal::Special::None) return d.SpecialText();
     if (!d.IsZero()) d.point += 2 * layout.percents - 3 * layout.thousandsScale;

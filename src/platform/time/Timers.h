@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/time/Time.h"
 
@@ -11,10 +12,42 @@ namespace plat {
 
 using TimerId = uint64_t;
 
+// What keeps a timer's target alive until its entry is done with it: a shared handle, or a
+// pointer counted by hand (`release` runs once, when the entry goes).
+class TimerHold {
+  public:
+    TimerHold() = default;
+    TimerHold(std::nullptr_t) {}  // NOLINT: nothing held
+    template <class T>
+    TimerHold(std::shared_ptr<T> p) : shared_(std::move(p)) {}  // NOLINT: a shared target
+    TimerHold(void* raw, void (*release)(void*)) : raw_(raw), release_(release) {}
+    TimerHold(TimerHold&& other) noexcept
+        : shared_(std::move(other.shared_)),
+          raw_(std::exchange(other.raw_, nullptr)),
+          release_(std::exchange(other.release_, nullptr)) {}
+    TimerHold& operator=(TimerHold&& other) noexcept {
+        TimerHold gone(std::move(*this));
+        shared_ = std::move(other.shared_);
+        raw_ = std::exchange(other.raw_, nullptr);
+        release_ = std::exchange(other.release_, nullptr);
+        return *this;
+    }
+    ~TimerHold() {
+        if (release_) release_(raw_);
+    }
+
+    void* get() const { return raw_ ? raw_ : shared_.get(); }
+
+  private:
+    std::shared_ptr<void> shared_;
+    void* raw_ = nullptr;
+    void (*release_)(void*) = nullptr;
+};
+
 // What the platform's own waits register: no callable to allocate. The entry holds `object` until
 // it runs (run(object)) or is cancelled or dropped unrun (drop(object), when given).
 struct TimerTarget {
-    std::shared_ptr<void> object;
+    TimerHold object;
     void (*run)(void*) = nullptr;
     void (*drop)(void*) = nullptr;
 };

@@ -90,7 +90,7 @@ TEST(NumberFormat, FixedAndNumberRoundHalfAwayFromZeroAfterTheDigitCut) {
 }
 
 TEST(NumberFormat, CustomPatternsPlaceDigitsAroundLiterals) {
-    ExpectAll({
+    const std::vector<NumberCase> cases{
         {0.4f, "#", ""},
         {0.5f, "#", "1"},
         {-2.5f, "#", "-3"},
@@ -114,7 +114,11 @@ TEST(NumberFormat, CustomPatternsPlaceDigitsAroundLiterals) {
         {7, "0'時間'", "7時間"},
         {123456, "00-00-00", "12-34-56"},
         {3456, "00-00-00", "00-34-56"},
-    });
+    };
+    // Twice: the second pass reads patterns analysed before, some of them pushed out since.
+    ExpectAll(cases);
+    ExpectAll(cases);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ToString(59.5f, "#"), "60");
 }
 
 TEST(NumberFormat, RefusesUnknownSpecifiersAndPatterns) {
@@ -123,6 +127,7 @@ TEST(NumberFormat, RefusesUnknownSpecifiersAndPatterns) {
     EXPECT_THROW(Custom(1, "0;-0"), plat::FormatError);
     EXPECT_THROW(Custom(1, "0.00E+00"), plat::FormatError);
     EXPECT_THROW(Custom(1, "'open"), plat::FormatError);
+    EXPECT_THROW(Custom(1, "'open"), plat::FormatError) << "a refused pattern is refused every time";
     EXPECT_THROW(Fixed(1.0, 100), plat::FormatError);
 }
 

@@ -120,23 +120,33 @@ TEST_F(Loop, ATargetRunsOnceWhenDueAndIsToldWhenItGoesUnrun) {
     struct Counts {
         int run = 0;
         int dropped = 0;
+        int held = 0;  // counted by hand
     };
     auto counts = std::make_shared<Counts>();
-    auto target = [&] {
-        return TimerTarget{counts, [](void* c) { ++static_cast<Counts*>(c)->run; },
-                           [](void* c) { ++static_cast<Counts*>(c)->dropped; }};
-    };
-    Timers::AtFrame(1, target());
-    auto cancelled = Timers::At(TimeBase::Real, 0, target());
-    Timers::At(TimeBase::Game, 1'000'000, target());
-    EXPECT_TRUE(Timers::Cancel(cancelled));
-    EXPECT_EQ(counts->dropped, 1);
-    FrameLoop::RunFrame();
-    EXPECT_EQ(counts->run, 1);
-    Timers::Clear();
-    EXPECT_EQ(counts->run, 1);
-    EXPECT_EQ(counts->dropped, 2);
-    EXPECT_EQ(counts.use_count(), 1);
+    auto run = [](void* c) { ++static_cast<Counts*>(c)->run; };
+    auto drop = [](void* c) { ++static_cast<Counts*>(c)->dropped; };
+    // Each entry is held either by a shared handle or by a count it gives back once, when it goes.
+    for (bool byHand : {false, true}) {
+        *counts = {};
+        auto target = [&] {
+            if (!byHand) return TimerTarget{counts, run, drop};
+            ++counts->held;
+            return TimerTarget{TimerHold(counts.get(), [](void* c) { --static_cast<Counts*>(c)->held; }), run, drop};
+        };
+        Timers::AtFrame(1 + Time::FrameCount(), target());
+        auto cancelled = Timers::At(TimeBase::Real, 0, target());
+        Timers::At(TimeBase::Game, Time::GameMicros() + 1'000'000, target());
+        EXPECT_TRUE(Timers::Cancel(cancelled));
+        EXPECT_EQ(counts->dropped, 1);
+        FrameLoop::RunFrame();
+        EXPECT_EQ(counts->run, 1);
+        EXPECT_EQ(counts->held, byHand ? 1 : 0);
+        Timers::Clear();
+        EXPECT_EQ(counts->run, 1);
+        EXPECT_EQ(counts->dropped, 2);
+        EXPECT_EQ(counts->held, 0);
+        EXPECT_EQ(counts.use_count(), 1);
+    }
 }
 
 }  // namespace
