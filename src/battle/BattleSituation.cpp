@@ -53,17 +53,17 @@ int32_t BattleSituation::UnitBattleLevelDiff() const {
 }
 
 int32_t BattleSituation::QuestLevel() const {
-    auto battle = BattleManager::Instance();
+    const auto& battle = BattleManager::Instance();
     return battle && battle->questData ? battle->questData->Level : 0;
 }
 
 int32_t BattleSituation::BattleType() const {
-    auto battle = BattleManager::Instance();
+    const auto& battle = BattleManager::Instance();
     return battle && battle->questData ? battle->questData->BattleType : 0;
 }
 
 float BattleSituation::BossCountDownTimer() const {
-    auto battle = BattleManager::Instance();
+    const auto& battle = BattleManager::Instance();
     return battle ? battle->BossCountDownTimer : 0.0f;
 }
 

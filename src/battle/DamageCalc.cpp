@@ -23,7 +23,7 @@ enum class Charges { Use, Keep };
 
 // Null when the unit manager is not there (its lookup logs that); an absent active unit throws.
 UnitController* ActiveUnit() {
-    auto units = UnitManager::Instance();
+    const auto& units = UnitManager::Instance();
     return units ? &*units->ActiveUnit : nullptr;
 }
 ITrainerController* ActiveTrainer() {

@@ -26,12 +26,12 @@ bool IsRunning(BattleState state) {
 }
 
 bool IsBossBattle() {
-    auto battle = BattleManager::Instance();
+    const auto& battle = BattleManager::Instance();
     return battle && battle->questData && battle->questData->BattleType == static_cast<int32_t>(BattleType::BossBattle);
 }
 
 plat::Ref<BattleUnitUI> Panel() {
-    auto units = UnitManager::Instance();
+    const auto& units = UnitManager::Instance();
     return units ? units->battleUnitUI : plat::Ref<BattleUnitUI>();
 }
 

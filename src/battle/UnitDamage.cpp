@@ -273,11 +273,10 @@ plat::Task<> UnitController::Dead() {
     if (!self) co_return;
     StopEffect(UnitChangeEffect);
     StopEffect(SkillReadyEffect);
-    co_await AtlasManager::SetSprite(StateImage, std::string(ConstData::BattleUnitUIAtlas), "Battle_UnitIcon_Dead");
+    co_await AtlasManager::SetSprite(StateImage, ConstData::BattleUnitUIAtlas, "Battle_UnitIcon_Dead");
     if (!self) co_return;
     if (UnitSkillData)
-        co_await AtlasManager::SetSprite(SkillImage, std::string(ConstData::SkillIconAtlas),
-                                         UnitSkillData->IconName + "_Off");
+        co_await AtlasManager::SetSprite(SkillImage, ConstData::SkillIconAtlas, UnitSkillData->IconName + "_Off");
     if (!self) co_return;
     if (SkillImage) SkillImage->SetColor({0.35f, 0.35f, 0.35f, 1.0f});
     if (StateImage) StateImage->SetEnabled(true);
@@ -290,7 +289,7 @@ plat::Task<> UnitController::StandbyDead() {
     if (Sound) Sound->VoiceDead();
     StopEffect(UnitChangeEffect);
     StopEffect(SkillReadyEffect);
-    co_await AtlasManager::SetSprite(StateImage, std::string(ConstData::BattleUnitUIAtlas), "Battle_UnitIcon_Dead");
+    co_await AtlasManager::SetSprite(StateImage, ConstData::BattleUnitUIAtlas, "Battle_UnitIcon_Dead");
     if (!self) co_return;
     if (StateImage) StateImage->SetEnabled(true);
     if (LifeFrameImage) LifeFrameImage->SetColor(plat::Color::Gray());

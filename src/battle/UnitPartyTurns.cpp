@@ -25,7 +25,7 @@ constexpr float kChangeDisableSeconds = 2.0f;
 constexpr float kPinchRate = 0.3f;
 
 bool IsBossBattle() {
-    auto battle = BattleManager::Instance();
+    const auto& battle = BattleManager::Instance();
     return battle && battle->questData && battle->questData->BattleType == static_cast<int32_t>(BattleType::BossBattle);
 }
 
@@ -65,10 +65,10 @@ plat::Task<> UnitManager::MarkSkills() {
         if (SkillGuage->Value() >= static_cast<float>(unit->UnitSkillData->Cost)) {
             if (unit->IsSkill || unit->IsDead) continue;
             unit->IsSkill = true;
-            co_await AtlasManager::SetSprite(unit->SkillImage, std::string(ConstData::SkillIconAtlas), icon + "_On");
+            co_await AtlasManager::SetSprite(unit->SkillImage, ConstData::SkillIconAtlas, icon + "_On");
         } else {
             unit->IsSkill = false;
-            co_await AtlasManager::SetSprite(unit->SkillImage, std::string(ConstData::SkillIconAtlas), icon + "_Off");
+            co_await AtlasManager::SetSprite(unit->SkillImage, ConstData::SkillIconAtlas, icon + "_Off");
         }
     }
 }
@@ -100,16 +100,14 @@ plat::Task<> UnitManager::ActiveChange(plat::Ref<UnitController> unit) {
     co_await unit->ChangeAppear();
     if (outgoing && !outgoing->IsDead) {
         outgoing->ChangeCountDown().Forget();
-        co_await AtlasManager::SetSprite(outgoing->StateImage, std::string(ConstData::BattleUnitUIAtlas),
-                                         "Battle_UnitIcon_OK");
+        co_await AtlasManager::SetSprite(outgoing->StateImage, ConstData::BattleUnitUIAtlas, "Battle_UnitIcon_OK");
         if (outgoing->StateImage) outgoing->StateImage->SetEnabled(false);
     }
     if (outgoing && outgoing->LifeFrameImage) outgoing->LifeFrameImage->SetColor(plat::Color::White());
     if (unit->LifeFrameImage) unit->LifeFrameImage->SetColor(plat::Color::Gray());
     if (outgoing) SetParentActive(outgoing->LifeHeartImage, true);
     SetParentActive(unit->LifeHeartImage, false);
-    co_await AtlasManager::SetSprite(unit->StateImage, std::string(ConstData::BattleUnitUIAtlas),
-                                     "Battle_UnitIcon_Select");
+    co_await AtlasManager::SetSprite(unit->StateImage, ConstData::BattleUnitUIAtlas, "Battle_UnitIcon_Select");
     if (battleUnitUI) battleUnitUI->ResetObj();
 
     ActiveUnit = unit;

@@ -227,8 +227,7 @@ plat::Task<> UnitController::SetUpSkill(int no) {
     auto buttonRoot = _skill_button->GetTransform();
     if (buttonRoot->ChildCount() > 0)
         SkillImage = buttonRoot->GetChild(0)->GetGameObject()->GetComponent<plat::Image>();
-    co_await AtlasManager::SetSprite(SkillImage, std::string(ConstData::SkillIconAtlas),
-                                     UnitSkillData->IconName + "_Off");
+    co_await AtlasManager::SetSprite(SkillImage, ConstData::SkillIconAtlas, UnitSkillData->IconName + "_Off");
     if (UnitSkill) co_await UnitSkill->Init(plat::Ref<UnitController>(this), UnitData->SkillID);
     Loader().Release(button);
 }
@@ -236,12 +235,11 @@ plat::Task<> UnitController::SetUpSkill(int no) {
 plat::Task<> UnitController::SetUpIcon() {
     const int rarity = UnitData->Rarerity;
     const std::string common(ConstData::CommonIconAtlas);
-    co_await AtlasManager::SetSprite(FrameImage, common, std::string(ConstData::UnitRarerityFrame(rarity)));
-    co_await AtlasManager::SetSprite(UnitImage, std::string(ConstData::UnitIconAtlas), UnitData->Thumbnail);
-    co_await AtlasManager::SetSprite(AttributeFrameImage, common,
-                                     std::string(ConstData::AttributeRarerityFrame(rarity)));
-    co_await AtlasManager::SetSprite(AttributeImage, std::string(ConstData::AttributeAtlas),
-                                     std::string(ConstData::AttributeRarerityIcon(UnitData->Element)));
+    co_await AtlasManager::SetSprite(FrameImage, common, ConstData::UnitRarerityFrame(rarity));
+    co_await AtlasManager::SetSprite(UnitImage, ConstData::UnitIconAtlas, UnitData->Thumbnail);
+    co_await AtlasManager::SetSprite(AttributeFrameImage, common, ConstData::AttributeRarerityFrame(rarity));
+    co_await AtlasManager::SetSprite(AttributeImage, ConstData::AttributeAtlas,
+                                     ConstData::AttributeRarerityIcon(UnitData->Element));
     if (HpSlider) {
         HpSlider->SetMinValue(0.0f);
         HpSlider->SetMaxValue(static_cast<float>(Hp));
@@ -258,7 +256,7 @@ plat::Task<> UnitController::SetUpIcon() {
     UnitChangeEffect = co_await Effect("UnitChange_Ready", icon);
     SkillReadyEffect = co_await Effect("SkillCharge_Ready", icon);
     RecoveryEffect = co_await Effect("RecoveryFrame", icon);
-    co_await AtlasManager::SetSprite(WaitingImage, std::string(ConstData::BattleUnitUIAtlas), "Battle_UnitIcon_Wait");
+    co_await AtlasManager::SetSprite(WaitingImage, ConstData::BattleUnitUIAtlas, "Battle_UnitIcon_Wait");
 }
 
 // The model at the active-unit position with its wait-attack timing, and the shield under it.

@@ -17,8 +17,9 @@ class SingletonManager : public plat::Component {
   public:
     // The registered manager. While the slot is empty (never filled, or its component destroyed
     // with its scene) the loaded scenes are searched again; a miss is not remembered, so every
-    // access without a manager searches and logs again.
-    static plat::Ref<T> Instance() {
+    // access without a manager searches and logs again. A handle to the slot itself: reading
+    // through it copies nothing.
+    static const plat::Ref<T>& Instance() {
         if (instance_) return instance_;
         instance_ = plat::FindObjectOfType<T>();
         if (!instance_) plat::log::Error(plat::TypeName(typeid(T)) + " is nothing");

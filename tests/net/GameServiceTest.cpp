@@ -255,7 +255,9 @@ TEST_F(Connection, StoppingTheClientWhileItReconnectsLogsNoUnhandledFailure) {
     server.Stop();
     ASSERT_TRUE(WaitNative(*channel, false));
     ASSERT_TRUE(RunUntil([&] { return Log().Contains(Level::Info, "再接続"); }));
-    // A slow machine may see a heartbeat fail against the stopped server before this point; that is reported.
+    // A heartbeat may have gone out against the stopped server by now (the frames run fast while the
+    // channel notices); its failure is reported, so it is waited for before the stop.
+    ASSERT_TRUE(RunUntil([] { return plat::ExternalOp::InFlight() == 0; }));
     const auto before = Log().Lines(Level::Error);
 
     plat::Destroy(service->GetGameObject());

@@ -100,13 +100,11 @@ plat::Task<> BossController::Initialize(int no) {
     HpMax = Hp;
     if (CurrentHPText) CurrentHPText->SetText(std::to_string(Hp));
 
-    co_await AtlasManager::SetSprite(FrameImage, "CommonIconAtlas",
-                                     std::string(ConstData::UnitRarerityFrame(ownRow_.Rarerity)));
+    co_await AtlasManager::SetSprite(FrameImage, "CommonIconAtlas", ConstData::UnitRarerityFrame(ownRow_.Rarerity));
     co_await AtlasManager::SetSprite(UnitIconImage, "UnitIconAtlas", ownRow_.Thumbnail);
     co_await AtlasManager::SetSprite(AttributeFrameImage, "CommonIconAtlas",
-                                     std::string(ConstData::AttributeRarerityFrame(ownRow_.Rarerity)));
-    co_await AtlasManager::SetSprite(AttributeImage, "AttributeAtlas",
-                                     std::string(ConstData::AttributeIcon(ownRow_.Element)));
+                                     ConstData::AttributeRarerityFrame(ownRow_.Rarerity));
+    co_await AtlasManager::SetSprite(AttributeImage, "AttributeAtlas", ConstData::AttributeIcon(ownRow_.Element));
     if (!self) co_return;
     if (HpSlider) {
         HpSlider->SetMinValue(0.0f);

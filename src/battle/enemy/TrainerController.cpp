@@ -65,13 +65,11 @@ plat::Task<> TrainerController::Initialize(int no) {
     if (CurrentHPText) CurrentHPText->SetText(std::to_string(Hp));
 
     const auto& row = *TrainerData;
-    co_await AtlasManager::SetSprite(FrameImage, "CommonIconAtlas",
-                                     std::string(ConstData::UnitRarerityFrame(row.Rarerity)));
+    co_await AtlasManager::SetSprite(FrameImage, "CommonIconAtlas", ConstData::UnitRarerityFrame(row.Rarerity));
     co_await AtlasManager::SetSprite(UnitIconImage, "TrainerUnitIconAtlas", row.BattleIcon);
     co_await AtlasManager::SetSprite(AttributeFrameImage, "CommonIconAtlas",
-                                     std::string(ConstData::AttributeRarerityFrame(row.Rarerity)));
-    co_await AtlasManager::SetSprite(AttributeImage, "AttributeAtlas",
-                                     std::string(ConstData::AttributeRarerityIcon(row.Element)));
+                                     ConstData::AttributeRarerityFrame(row.Rarerity));
+    co_await AtlasManager::SetSprite(AttributeImage, "AttributeAtlas", ConstData::AttributeRarerityIcon(row.Element));
     if (!self) co_return;
     if (HpSlider) {
         HpSlider->SetMinValue(0.0f);

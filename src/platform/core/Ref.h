@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
+#include "platform/async/Frames.h"
 #include "platform/base/Error.h"
 #include "platform/core/TypeName.h"
 
@@ -15,6 +17,8 @@ class Object;
 
 // A weak handle to an engine object: how game code holds objects. It reads as absent once the
 // object is destroyed (marked) or gone, and -> on an absent handle throws NullReferenceError.
+// It tracks the object's owner through the object's own weak handle, so a handle made from `this`
+// costs one count, not a lock.
 template <class T>
 class Ref {
   public:
@@ -24,11 +28,11 @@ class Ref {
     // From an object the engine owns (`Ref<Popup>(this)`); empty otherwise.
     explicit Ref(T* p) {
         if (!p) return;
-        if (auto owner = p->weak_from_this().lock()) {
-            std::shared_ptr<T> sp(owner, p);
-            weak_ = sp;
+        weak_ = p->weak_from_this();
+        if (weak_.expired())
+            weak_.reset();
+        else
             raw_ = p;
-        }
     }
     template <class U>
     requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : weak_(other.weak_), raw_(other.raw_) {}  // NOLINT
@@ -55,14 +59,18 @@ class Ref {
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
     // The object even when destroyed, while its memory lives (engine and diagnostics only).
-    std::shared_ptr<T> Lock() const { return raw_ ? weak_.lock() : nullptr; }
+    std::shared_ptr<T> Lock() const {
+        if (!raw_) return nullptr;
+        auto owner = weak_.lock();
+        return owner ? std::shared_ptr<T>(std::move(owner), raw_) : nullptr;
+    }
 
   private:
     template <class U>
     friend class Ref;
     template <class D, class B>
     friend Ref<D> RefCast(const Ref<B>& r);
-    std::weak_ptr<T> weak_;
+    std::weak_ptr<FrameOwner> weak_;
     T* raw_ = nullptr;
 };
 
