@@ -9,8 +9,12 @@ using plat::SpriteAtlas;
 // The battle's ticks set icons many times a second: a cached atlas answers without a coroutine.
 const SpriteAtlas* AtlasManager::Cached(std::string_view atlasName) {
     ForgetStale();
+    // Icons of one atlas come in runs: the last one found answers first.
+    if (last_ != dic.end() && last_->first == atlasName) return last_->second.get();
     auto it = dic.find(atlasName);
-    return it != dic.end() ? it->second.get() : nullptr;
+    if (it == dic.end()) return nullptr;
+    last_ = it;
+    return it->second.get();
 }
 
 plat::Task<std::shared_ptr<plat::Sprite>> AtlasManager::Get(std::string atlasName, std::string spriteName) {
@@ -51,15 +55,19 @@ void AtlasManager::Release(const std::string& name) {
     auto it = dic.find(name);
     if (it == dic.end()) throw plat::ArgumentError("The atlas " + name + " is not cached");
     plat::assets::AssetSystem::Release(it->second);
+    last_ = dic.end();
     dic.erase(it);
 }
 
 void AtlasManager::ReleaseAll() {
     ForgetStale();
     for (auto& [name, atlas] : dic) plat::assets::AssetSystem::Release(atlas);
+    last_ = dic.end();
     dic.clear();
 }
 
 void AtlasManager::ForgetStale() {
-    if (!loader_) dic.clear();
+    if (loader_) return;
+    last_ = dic.end();
+    dic.clear();
 }

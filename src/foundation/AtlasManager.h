@@ -37,6 +37,8 @@ class AtlasManager {
     static plat::Task<std::shared_ptr<plat::Sprite>> Load(std::string atlasName, std::string spriteName);
     static plat::Task<> LoadAndSet(plat::Ref<plat::Image> image, std::string atlasName, std::string spriteName);
 
-    static inline std::map<std::string, std::shared_ptr<plat::SpriteAtlas>, std::less<>> dic;
+    using Atlases = std::map<std::string, std::shared_ptr<plat::SpriteAtlas>, std::less<>>;
+    static inline Atlases dic;
+    static inline Atlases::iterator last_ = dic.end();
     static inline plat::Ref<AssetLoader> loader_;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Sprite.h"
@@ -27,8 +28,14 @@ class SpriteAtlas {
     void Add(std::shared_ptr<Sprite> sprite);
 
   private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     std::string name_;
     std::vector<std::shared_ptr<Sprite>> sprites_;
+    // Where each name stood when its sprite was added: a lookup checks the name there first.
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
 };
 
 }  // namespace plat

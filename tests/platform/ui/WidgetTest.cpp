@@ -13,6 +13,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -168,6 +169,16 @@ TEST_F(Widgets, AtlasFindsSpritesByExactName) {
     EXPECT_EQ(atlas->GetSprite("item_002"), atlas->GetSprite("item_002"));
     EXPECT_FALSE(atlas->GetSprite("Item_002"));
     EXPECT_FALSE(atlas->GetSprite("item_002 "));
+
+    // A later sprite of a held name replaces it; a sprite renamed after it was added answers to its new name only.
+    auto replacement = Sprite::Create("item_001", 8, 8);
+    atlas->Add(replacement);
+    EXPECT_EQ(atlas->GetSprite("item_001"), replacement);
+    EXPECT_EQ(atlas->SpriteCount(), 2);
+    atlas->GetSprite("item_002")->SetName("item_003");
+    EXPECT_FALSE(atlas->GetSprite("item_002"));
+    ASSERT_TRUE(atlas->GetSprite("item_003"));
+    EXPECT_EQ(atlas->GetSprite("item_003")->Name(), "item_003");
 }
 
 TEST_F(Widgets, ScrollRectAndItsScrollbarFollowEachOther) {
