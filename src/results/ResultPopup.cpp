@@ -12,6 +12,7 @@
 #include "data/player/PlayerData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
+#include "foundation/AtlasManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
@@ -49,7 +50,7 @@ plat::Task<> ResultPopup::Init(std::shared_ptr<MainStageEndRes> res, int stageID
             if (!unit) continue;
             const auto row = ClientUnitData::Instance()->Find(unit->UnitID);
             if (!row) throw std::runtime_error(fmt::format("unit {} has no unit row", unit->UnitID));
-            co_await ResultSteps::Show(UnitImage[i], "UnitIconAtlas", row->Thumbnail);
+            co_await AtlasManager::SetSprite(UnitImage[i], "UnitIconAtlas", row->Thumbnail);
             if (!self) co_return;
         }
         // The held state before the battle.

@@ -7,6 +7,7 @@
 #include "data/master/ClientWeaponData.h"
 #include "data/player/ItemData.h"
 #include "data/player/MainQuestData.h"
+#include "foundation/AtlasManager.h"
 #include "platform/async/Delay.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
@@ -23,7 +24,7 @@ constexpr float kShownWidth = 200.0f;
 constexpr float kJumpPower = 50.0f;
 
 plat::Task<> Show(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
-    return ResultSteps::Show(std::move(image), std::move(atlas), std::move(sprite));
+    return AtlasManager::SetSprite(std::move(image), std::move(atlas), std::move(sprite));
 }
 
 int ItemVoice(int type, int itemID) {

@@ -14,6 +14,7 @@
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
+#include "foundation/AtlasManager.h"
 #include "platform/assets/Resources.h"
 #include "platform/async/Delay.h"
 #include "platform/core/Transform.h"
@@ -32,7 +33,7 @@ constexpr int SE_COIN_COUNT = 98;
 constexpr float kBoxY = -220.0f;
 
 plat::Task<> Show(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
-    return ResultSteps::Show(std::move(image), std::move(atlas), std::move(sprite));
+    return AtlasManager::SetSprite(std::move(image), std::move(atlas), std::move(sprite));
 }
 
 void Place(const plat::Ref<plat::GameObject>& box, bool shown, float x, plat::Vector3* kept = nullptr) {

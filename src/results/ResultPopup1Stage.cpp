@@ -12,6 +12,7 @@
 #include "data/player/PlayerData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
+#include "foundation/AtlasManager.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -107,13 +108,13 @@ plat::Task<> ResultPopup1::PresentStage(const MainStageEndRes& res) {
         const auto& row = slots[i].row;
         if (!row) continue;
         auto& ui = Slots[i];
-        co_await ResultSteps::Show(ui.Frame, "CommonIconAtlas",
-                                   std::string(ConstData::UnitRarerityFrame(row->Rarerity)));
-        co_await ResultSteps::Show(ui.Image, "UnitIconAtlas", row->Thumbnail);
-        co_await ResultSteps::Show(ui.AttributeFrame, "CommonIconAtlas",
-                                   std::string(ConstData::AttributeRarerityFrame(row->Rarerity)));
-        co_await ResultSteps::Show(ui.Attribute, "CommonIconAtlas",
-                                   std::string(ConstData::AttributeRarerityIcon(row->Element)));
+        co_await AtlasManager::SetSprite(ui.Frame, "CommonIconAtlas",
+                                         std::string(ConstData::UnitRarerityFrame(row->Rarerity)));
+        co_await AtlasManager::SetSprite(ui.Image, "UnitIconAtlas", row->Thumbnail);
+        co_await AtlasManager::SetSprite(ui.AttributeFrame, "CommonIconAtlas",
+                                         std::string(ConstData::AttributeRarerityFrame(row->Rarerity)));
+        co_await AtlasManager::SetSprite(ui.Attribute, "CommonIconAtlas",
+                                         std::string(ConstData::AttributeRarerityIcon(row->Element)));
         if (!self) co_return;
     }
 

@@ -15,6 +15,7 @@
 #include "data/player/MainQuestData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
+#include "foundation/AtlasManager.h"
 #include "platform/assets/Resources.h"
 #include "platform/async/Delay.h"
 #include "platform/core/Transform.h"
@@ -41,11 +42,11 @@ plat::Task<> ShowThing(plat::Ref<plat::Image> image, int id, bool weapon) {
     if (weapon) {
         const auto row = ClientWeaponData::Instance()->Find(id);
         if (!row) throw std::runtime_error(fmt::format("weapon {} has no weapon row", id));
-        co_await ResultSteps::Show(image, std::string(ConstData::WeaponIconAtlas), row->Thumbnail);
+        co_await AtlasManager::SetSprite(image, std::string(ConstData::WeaponIconAtlas), row->Thumbnail);
     } else {
         const auto row = ClientItemData::Instance()->Find(id);
         if (!row) throw std::runtime_error(fmt::format("item {} has no item row", id));
-        co_await ResultSteps::Show(image, std::string(ConstData::ItemIconAtlas), row->Thumbnail);
+        co_await AtlasManager::SetSprite(image, std::string(ConstData::ItemIconAtlas), row->Thumbnail);
     }
 }
 
@@ -181,13 +182,13 @@ plat::Task<> ResultPopup1_Daily::PresentSlots() {
     for (int i = 0; i < 3; ++i) {
         if (!rows[i]) continue;
         auto& slot = Slots[i];
-        co_await ResultSteps::Show(slot.Frame, "CommonIconAtlas",
-                                   std::string(ConstData::UnitRarerityFrame(rows[i]->Rarerity)));
-        co_await ResultSteps::Show(slot.Image, "UnitIconAtlas", rows[i]->Thumbnail);
-        co_await ResultSteps::Show(slot.AttributeFrame, "CommonIconAtlas",
-                                   std::string(ConstData::AttributeRarerityFrame(rows[i]->Rarerity)));
-        co_await ResultSteps::Show(slot.Attribute, "CommonIconAtlas",
-                                   std::string(ConstData::AttributeRarerityIcon(rows[i]->Element)));
+        co_await AtlasManager::SetSprite(slot.Frame, "CommonIconAtlas",
+                                         std::string(ConstData::UnitRarerityFrame(rows[i]->Rarerity)));
+        co_await AtlasManager::SetSprite(slot.Image, "UnitIconAtlas", rows[i]->Thumbnail);
+        co_await AtlasManager::SetSprite(slot.AttributeFrame, "CommonIconAtlas",
+                                         std::string(ConstData::AttributeRarerityFrame(rows[i]->Rarerity)));
+        co_await AtlasManager::SetSprite(slot.Attribute, "CommonIconAtlas",
+                                         std::string(ConstData::AttributeRarerityIcon(rows[i]->Element)));
         if (!self) co_return;
         if (const auto e = ClientExpData::Instance()->FindLevelToExp(before[i]->Level); e && slot.Slider) {
             slot.Slider->SetMinValue(static_cast<float>(e->Exp));

@@ -2,14 +2,9 @@
 
 #include <utility>
 
-#include "foundation/AtlasManager.h"
 #include "foundation/SoundManager.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
-
-plat::Task<> ResultSteps::Show(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
-    co_await AtlasManager::SetSprite(std::move(image), atlas, sprite);
-}
 
 plat::Tween ResultSteps::CountText(plat::Ref<plat::Text> text, int from, int to, float seconds) {
     auto value = std::make_shared<int>(from);

@@ -18,8 +18,6 @@
 struct ResultSteps {
     ResultSteps() = delete;
 
-    // The sprite from the atlas, awaited, into the image (when it is still there).
-    static plat::Task<> Show(plat::Ref<plat::Image> image, std::string atlas, std::string sprite);
     // A text counting from one whole number to another; it shows `from` at once.
     static plat::Tween CountText(plat::Ref<plat::Text> text, int from, int to, float seconds);
     // A slider's value to a target.

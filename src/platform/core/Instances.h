@@ -82,8 +82,7 @@ class Instances {
         auto& list = EnabledList();
         auto at = list.end();
         if (!list.empty() && list.back()->mark_.made > p->mark_.made)
-            at = std::lower_bound(list.begin(), list.end(), p,
-                                  [](const T* a, const T* b) { return a->mark_.made < b->mark_.made; });
+            at = std::lower_bound(list.begin(), list.end(), p, MadeBefore);
         list.insert(at, p);
         ++Version();
     }
@@ -91,13 +90,13 @@ class Instances {
         if (!p->mark_.enabled) return;
         p->mark_.enabled = false;
         auto& list = EnabledList();
-        auto at = std::lower_bound(list.begin(), list.end(), p,
-                                   [](const T* a, const T* b) { return a->mark_.made < b->mark_.made; });
+        auto at = std::lower_bound(list.begin(), list.end(), p, MadeBefore);
         if (at != list.end() && *at == p) list.erase(at);
         ++Version();
     }
 
   private:
+    static bool MadeBefore(const T* a, const T* b) { return a->mark_.made < b->mark_.made; }
     static std::vector<T*>& EnabledList() {
         static std::vector<T*> list;
         return list;
