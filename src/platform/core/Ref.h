@@ -15,6 +15,11 @@ namespace plat {
 
 class Object;
 
+namespace detail {
+// Out of line and cold, so that `->` stays small enough to inline at every use.
+[[noreturn]] [[gnu::cold]] void ThrowDestroyedRef(const std::type_info& type);
+}  // namespace detail
+
 // A weak handle to an engine object: how game code holds objects. It reads as absent once the
 // object is destroyed (marked) or gone, and -> on an absent handle throws NullReferenceError.
 // It tracks the object's owner through the object's own weak handle, so a handle made from `this`
@@ -43,8 +48,9 @@ class Ref {
         return raw_;
     }
     T* operator->() const {
-        if (T* p = Get()) return p;
-        throw NullReferenceError("The object of type " + TypeName(typeid(T)) + " has been destroyed or was never set");
+        if (T* p = Get()) [[likely]]
+            return p;
+        detail::ThrowDestroyedRef(typeid(T));
     }
     T& operator*() const { return *operator->(); }
 

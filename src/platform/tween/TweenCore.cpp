@@ -18,6 +18,7 @@ TweenCore::~TweenCore() {
 }
 
 void TweenCore::SetLoops(int loops, LoopType type) {
+    steadyEnd_ = kNoWindow;
     loops_ = loops == 0 ? 1 : (loops < 0 ? -1 : loops);
     if (nested_ && loops_ < 0) loops_ = 1;
     loopType_ = type;
@@ -58,6 +59,7 @@ void TweenCore::AddWaiter(WaitNode& node) {
 
 void TweenCore::MarkNested(TweenCore& parent) {
     nested_ = true;
+    steadyEnd_ = kNoWindow;
     ++s_left;
     parent_ = &parent;
     if (loops_ < 0) loops_ = 1;
@@ -73,6 +75,14 @@ bool TweenCore::IsWithin(const TweenCore& other) const {
 }
 
 void TweenCore::Tick(int64_t gameDelta, int64_t realDelta) {
+    const int64_t step = unscaled_ ? realDelta : gameDelta;
+    if (step > 0 && position_ + step < steadyEnd_ && checkedAt_ == Object::DeathCount()) {
+        // Most frames: inside the loop, the target found alive since no object died.
+        position_ += step;
+        Apply(loop_, position_ - loopStart_, false);
+        if (Has(&Extras::onUpdate) && !Stopped()) FireOwn(&Extras::onUpdate, "OnUpdate");
+        return;
+    }
     if (killed_ || nested_ || KilledForDeadTargetSinceCheck()) return;
     if (!playing_ || completed_) return;
     if (!entered_) {
@@ -81,15 +91,8 @@ void TweenCore::Tick(int64_t gameDelta, int64_t realDelta) {
         Advance(0);
         return;
     }
-    const int64_t position = position_ + (unscaled_ ? realDelta : gameDelta);
-    if (StaysInLoop(position)) {
-        // What Advance does for such a step, the target just found alive.
-        position_ = position;
-        Apply(loop_, position - delay_ - loop_ * loopMicros_, false);
-        if (Has(&Extras::onUpdate) && !Stopped()) FireOwn(&Extras::onUpdate, "OnUpdate");
-        return;
-    }
-    Advance(position);
+    Advance(position_ + step);
+    OpenWindow();
 }
 
 void TweenCore::Advance(int64_t position) {
@@ -149,6 +152,7 @@ bool TweenCore::EndLoop() {
 void TweenCore::Finish() {
     auto keep = shared_from_this();
     completed_ = true;
+    steadyEnd_ = kNoWindow;
     FireOwn(&Extras::onComplete, "OnComplete");
     if (extras_) {
         // Over a snapshot, so a listener may remove itself or another; removed ones do not run.
@@ -191,6 +195,7 @@ void TweenCore::Kill(bool complete) {
 void TweenCore::MarkKilled() {
     if (killed_) return;
     killed_ = true;
+    steadyEnd_ = kNoWindow;
     ++s_left;
     OnKilled();
     if (extras_) extras_->waiters.AbandonAll();
@@ -212,6 +217,7 @@ void TweenCore::ResetTimeline() {
     position_ = -1;
     loop_ = 0;
     completed_ = false;
+    steadyEnd_ = kNoWindow;
     OnTimelineReset();
 }
 

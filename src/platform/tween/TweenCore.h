@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -43,7 +44,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     }
     // 0 counts as 1; any negative count loops for ever (once, inside a sequence).
     void SetLoops(int loops, LoopType type);
-    void SetDelay(int64_t micros) { delay_ = micros < 0 ? 0 : micros; }
+    void SetDelay(int64_t micros) {
+        delay_ = micros < 0 ? 0 : micros;
+        steadyEnd_ = kNoWindow;
+    }
     void SetUnscaled(bool unscaled) { unscaled_ = unscaled; }
     void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
     void SetLink(Ref<GameObject> link);
@@ -56,7 +60,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
     // Control.
     void Play() { playing_ = true; }
-    void Pause() { playing_ = false; }
+    void Pause() {
+        playing_ = false;
+        steadyEnd_ = kNoWindow;
+    }
     void Kill(bool complete);
     void Complete();
     bool IsActive() const { return !killed_; }
@@ -158,11 +165,19 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
         return *extras_;
     }
 
+    static constexpr int64_t kNoWindow = INT64_MIN;
+
     bool Begin();
-    // The step of most frames: inside the loop it is in, with nothing to start or end.
-    bool StaysInLoop(int64_t position) const {
-        return fixedLoop_ && started_ && position > position_ && position_ >= delay_ && loopMicros_ > 0 &&
-               position - delay_ < (loop_ + 1) * loopMicros_;
+    // After a step that left the tween playing inside a loop of its own fixed length: the positions
+    // up to the loop's end need nothing but a write, until something changes the timeline.
+    void OpenWindow() {
+        if (fixedLoop_ && started_ && playing_ && !nested_ && !Stopped() && loopMicros_ > 0 && position_ >= delay_) {
+            loopStart_ = delay_ + loop_ * loopMicros_;
+            steadyEnd_ = loopStart_ + loopMicros_;
+            if (position_ < loopStart_ || position_ >= steadyEnd_) steadyEnd_ = kNoWindow;
+        } else {
+            steadyEnd_ = kNoWindow;
+        }
     }
     void Run(int64_t active);
     bool EndLoop();
@@ -197,6 +212,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool nested_ = false;
     bool fixedLoop_ = true;
     uint64_t checkedAt_ = 0;  // the death count when the target was last found alive
+    int64_t steadyEnd_ = kNoWindow;  // positions below it stay in the loop that starts at loopStart_
+    int64_t loopStart_ = 0;
     uint64_t callbackEpoch_ = 0;
     static inline uint64_t s_left = 0;
     TweenCore* parent_ = nullptr;  // the sequence that owns this one

@@ -33,6 +33,15 @@ void SetLocalScale(Transform& t, Vector3 s) {
     t.SetLocalScale(s);
 }
 
+// A plain accessor as a type of its own, so that a tween's step calls it directly.
+template <auto F>
+struct Through {
+    template <class... A>
+    auto operator()(A&&... a) const {
+        return F(std::forward<A>(a)...);
+    }
+};
+
 // One component of a vector property.
 template <Vector3 (*Get)(const Transform&), void (*Set)(Transform&, Vector3)>
 Tween Axis(Ref<Transform> target, float Vector3::*axis, float to, float duration) {
@@ -60,7 +69,7 @@ Tween AlongPath(Ref<Transform> target, std::vector<Vector3> points, float durati
 }  // namespace
 
 Tween Move(Ref<Transform> target, Vector3 to, float duration) {
-    return LerpOf<Vector3>(target, &WorldPosition, &SetWorldPosition, to, duration);
+    return LerpOf<Vector3>(target, Through<&WorldPosition>{}, Through<&SetWorldPosition>{}, to, duration);
 }
 Tween MoveX(Ref<Transform> target, float to, float duration) {
     return Axis<&WorldPosition, &SetWorldPosition>(target, &Vector3::x, to, duration);
@@ -72,7 +81,7 @@ Tween MoveZ(Ref<Transform> target, float to, float duration) {
     return Axis<&WorldPosition, &SetWorldPosition>(target, &Vector3::z, to, duration);
 }
 Tween LocalMove(Ref<Transform> target, Vector3 to, float duration) {
-    return LerpOf<Vector3>(target, &LocalPosition, &SetLocalPosition, to, duration);
+    return LerpOf<Vector3>(target, Through<&LocalPosition>{}, Through<&SetLocalPosition>{}, to, duration);
 }
 Tween LocalMoveX(Ref<Transform> target, float to, float duration) {
     return Axis<&LocalPosition, &SetLocalPosition>(target, &Vector3::x, to, duration);
@@ -93,7 +102,7 @@ Tween Scale(Ref<Transform> target, float to, float duration) {
     return Scale(target, Vector3{to, to, to}, duration);
 }
 Tween Scale(Ref<Transform> target, Vector3 to, float duration) {
-    return LerpOf<Vector3>(target, &LocalScale, &SetLocalScale, to, duration);
+    return LerpOf<Vector3>(target, Through<&LocalScale>{}, Through<&SetLocalScale>{}, to, duration);
 }
 Tween ScaleY(Ref<Transform> target, float to, float duration) {
     return Axis<&LocalScale, &SetLocalScale>(target, &Vector3::y, to, duration);

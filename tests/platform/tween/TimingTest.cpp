@@ -130,4 +130,22 @@ TEST_F(TweenStart, APausedTweenHoldsUntilPlayedAndStartsReadingTheValueThen) {
     EXPECT_FALSE(t.IsActive()) << "auto-killed at completion";
 }
 
+TEST_F(TweenStart, ADelaySetOnARunningTweenCountsFromItsNextStep) {
+    float x = 0;
+    auto t = Tweens::To([&] { return x; }, [&](float v) { x = v; }, 10, 0.1f).SetEase(Ease::Linear);
+    Frame(4);
+    EXPECT_FLOAT_EQ(x, 3);
+    // 40 ms in: the new delay puts it back before its start, then it runs the whole way again.
+    t.SetDelay(0.05f);
+    Frame();
+    EXPECT_FLOAT_EQ(x, 3) << "still inside the new delay";
+    Frame();
+    EXPECT_EQ(x, 0.0f);
+    Frame(3);
+    EXPECT_FLOAT_EQ(x, 3);
+    Frame(7);
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_TRUE(t.IsComplete());
+}
+
 }  // namespace
