@@ -32,10 +32,6 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->ActiveInHierarchy();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     return detail::Routines::Start(*this, std::move(routine));
 }

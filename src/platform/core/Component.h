@@ -29,7 +29,7 @@ class Component : public Object {
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    inline bool IsActiveAndEnabled() const;  // defined with GameObject, which this header ends by including
 
     template <class T>
     Ref<T> GetComponent() const;

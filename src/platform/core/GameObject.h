@@ -189,4 +189,9 @@ Ref<T> Component::GetComponent() const {
     return g ? g->GetComponent<T>() : Ref<T>();
 }
 
+// Inline: the frame's phases ask it of every component they step.
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->ActiveInHierarchy();
+}
+
 }  // namespace plat

@@ -35,9 +35,7 @@ Transform::ParentRect Transform::ParentRectangle() const {
     return {g_rootRect, {0.5f, 0.5f}};
 }
 
-Vector2 Transform::RectSize() const {
-    // Unstretched: the parent's size plays no part, so the walk up stops here.
-    if (anchorMin_.x == anchorMax_.x && anchorMin_.y == anchorMax_.y) return Vector2{0, 0} + sizeDelta_;
+Vector2 Transform::StretchedSize() const {
     return Vector2::Scale(ParentRectangle().size, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 

@@ -92,7 +92,12 @@ class Transform final : public Component {
         Vector2 pivot;
     };
     ParentRect ParentRectangle() const;
-    Vector2 RectSize() const;
+    Vector2 RectSize() const {
+        // Unstretched: the parent's size plays no part, so the walk up stops here.
+        if (anchorMin_.x == anchorMax_.x && anchorMin_.y == anchorMax_.y) return Vector2{0, 0} + sizeDelta_;
+        return StretchedSize();
+    }
+    Vector2 StretchedSize() const;
     Vector2 AnchorReference() const;
     bool Live() const;
     std::vector<std::shared_ptr<GameObject>>& Siblings() const;

@@ -74,13 +74,12 @@ bool TweenCore::IsWithin(const TweenCore& other) const {
     return false;
 }
 
-void TweenCore::Tick(int64_t gameDelta, int64_t realDelta) {
-    const int64_t step = unscaled_ ? realDelta : gameDelta;
+void TweenCore::TickSlowly(int64_t step) {
     if (step > 0 && position_ + step < steadyEnd_ && checkedAt_ == Object::DeathCount()) {
-        // Most frames: inside the loop, the target found alive since no object died.
+        // Inside the loop, with an update callback after the write.
         position_ += step;
         Apply(loop_, position_ - loopStart_, false);
-        if (Has(&Extras::onUpdate) && !Stopped()) FireOwn(&Extras::onUpdate, "OnUpdate");
+        if (HasOnUpdate() && !Stopped()) FireOwn(&Extras::onUpdate, "OnUpdate");
         return;
     }
     if (killed_ || nested_ || KilledForDeadTargetSinceCheck()) return;

@@ -85,7 +85,16 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
     // Driving: the tween phase ticks top-level tweens by this frame's deltas, sequences advance
     // their items.
-    void Tick(int64_t gameDelta, int64_t realDelta);
+    void Tick(int64_t gameDelta, int64_t realDelta) {
+        const int64_t step = unscaled_ ? realDelta : gameDelta;
+        if (step > 0 && position_ + step < steadyEnd_ && checkedAt_ == Object::DeathCount() && !HasOnUpdate()) {
+            // Most frames: inside the loop, the target found alive since no object died.
+            position_ += step;
+            Apply(loop_, position_ - loopStart_, false);
+            return;
+        }
+        TickSlowly(step);
+    }
     // Moves forward to `position` of the whole timeline, firing what it crosses in order.
     void Advance(int64_t position);
     // Shows `position` without callbacks (a sequence going backwards or restarting).
@@ -168,6 +177,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     static constexpr int64_t kNoWindow = INT64_MIN;
 
     bool Begin();
+    void TickSlowly(int64_t step);
+    bool HasOnUpdate() const { return extras_ && static_cast<bool>(extras_->onUpdate); }
     // After a step that left the tween playing inside a loop of its own fixed length: the positions
     // up to the loop's end need nothing but a write, until something changes the timeline.
     void OpenWindow() {
