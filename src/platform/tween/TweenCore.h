@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -222,7 +222,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool killed_ = false;
     bool nested_ = false;
     bool fixedLoop_ = true;
-    uint64_t checkedAt_ = 0;  // the death count when the target was last found alive
+    uint64_t checkedAt_ = 0;         // the death count when the target was last found alive
     int64_t steadyEnd_ = kNoWindow;  // positions below it stay in the loop that starts at loopStart_
     int64_t loopStart_ = 0;
     uint64_t callbackEpoch_ = 0;
