@@ -1,6 +1,7 @@
 #include "platform/reactive/Reactive.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/log/Unhandled.h"
@@ -9,15 +10,19 @@
 namespace plat {
 namespace {
 
+// Each step has a place of its own, so the phase runs it where it lies while others are added; a step
+// removed during the phase (itself included) is only marked, and goes when the phase is over.
 struct PerFrame {
     Reactive::Id id;
     std::function<void()> step;
+    bool removed = false;
 };
 
 struct PerFrameState {
-    std::vector<PerFrame> steps;
+    std::vector<std::unique_ptr<PerFrame>> steps;
     Reactive::Id nextId = 0;
     bool holes = false;
+    bool running = false;
 };
 
 PerFrameState g_perFrame;
@@ -86,37 +91,54 @@ Observable<int64_t> EveryUpdate() {
 }
 
 Reactive::Id Reactive::AddPerFrame(std::function<void()> step) {
-    g_perFrame.steps.push_back(PerFrame{++g_perFrame.nextId, std::move(step)});
+    g_perFrame.steps.push_back(std::make_unique<PerFrame>(PerFrame{++g_perFrame.nextId, std::move(step)}));
     return g_perFrame.nextId;
 }
 
 void Reactive::RemovePerFrame(Id id) {
+    std::function<void()> gone;
     for (auto& s : g_perFrame.steps)
-        if (s.id == id && s.step) {
-            s.step = nullptr;
+        if (s->id == id && !s->removed) {
+            s->removed = true;
             g_perFrame.holes = true;
+            if (!g_perFrame.running) gone = std::move(s->step);
         }
+    // Last: dropping the step may remove or add others.
 }
 
 void Reactive::RunUpdatePhase() {
-    size_t n = g_perFrame.steps.size();
+    auto& g = g_perFrame;
+    g.running = true;
+    const size_t n = g.steps.size();
     for (size_t i = 0; i < n; ++i) {
-        auto step = g_perFrame.steps[i].step;
-        if (!step) continue;
+        PerFrame& s = *g.steps[i];
+        if (s.removed) continue;
         try {
-            step();
+            s.step();
         } catch (...) {
             log::Unhandled("EveryUpdate.OnNext", std::current_exception());
         }
     }
-    if (g_perFrame.holes) {
-        auto& v = g_perFrame.steps;
-        v.erase(std::remove_if(v.begin(), v.end(), [](auto& s) { return !s.step; }), v.end());
-        g_perFrame.holes = false;
+    g.running = false;
+    if (g.holes) {
+        g.holes = false;
+        // Out of the list before they go: dropping a step may remove or add others.
+        std::vector<std::unique_ptr<PerFrame>> gone;
+        std::erase_if(g.steps, [&gone](std::unique_ptr<PerFrame>& s) {
+            if (!s->removed) return false;
+            gone.push_back(std::move(s));
+            return true;
+        });
     }
 }
 
 void Reactive::Reset() {
+    if (g_perFrame.running) {
+        // From inside a step: everything goes when the phase is over.
+        for (auto& s : g_perFrame.steps) s->removed = true;
+        g_perFrame.holes = true;
+        return;
+    }
     auto dropped = std::move(g_perFrame.steps);
     g_perFrame = PerFrameState{};
 }

@@ -126,4 +126,19 @@ TEST_F(Streams, BoundSubscriptionsEndWithTheirOwnerAndDroppedOnesAtOnce) {
     EXPECT_EQ(composite, 2);
 }
 
+TEST_F(Streams, AFrameStepMayEndALaterOneOrStartAnotherWhileThePhaseRuns) {
+    Subscription later, started;
+    bool done = false;
+    auto first = EveryUpdate().Subscribe([&](const int64_t& frame) {
+        trace.push_back("first@" + std::to_string(frame));
+        if (done) return;
+        done = true;
+        later.Dispose();
+        started = EveryUpdate().Subscribe([&](const int64_t& f) { trace.push_back("started@" + std::to_string(f)); });
+    });
+    later = EveryUpdate().Subscribe([&](const int64_t& f) { trace.push_back("later@" + std::to_string(f)); });
+    Frame(2);
+    EXPECT_EQ(trace, (Trace{"first@1", "first@2", "started@2"})) << "ended before its turn; the new one from the next frame";
+}
+
 }  // namespace
