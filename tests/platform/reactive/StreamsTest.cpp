@@ -138,7 +138,8 @@ TEST_F(Streams, AFrameStepMayEndALaterOneOrStartAnotherWhileThePhaseRuns) {
     });
     later = EveryUpdate().Subscribe([&](const int64_t& f) { trace.push_back("later@" + std::to_string(f)); });
     Frame(2);
-    EXPECT_EQ(trace, (Trace{"first@1", "first@2", "started@2"})) << "ended before its turn; the new one from the next frame";
+    EXPECT_EQ(trace, (Trace{"first@1", "first@2", "started@2"}))
+        << "ended before its turn; the new one from the next frame";
 }
 
 }  // namespace
