@@ -74,14 +74,11 @@ bool TweenCore::IsWithin(const TweenCore& other) const {
     return false;
 }
 
+void TweenCore::FireUpdate() {
+    if (!Stopped()) FireOwn(&Extras::onUpdate, "OnUpdate");
+}
+
 void TweenCore::TickSlowly(int64_t step) {
-    if (step > 0 && position_ + step < steadyEnd_ && checkedAt_ == Object::DeathCount()) {
-        // Inside the loop, with an update callback after the write.
-        position_ += step;
-        Apply(loop_, position_ - loopStart_, false);
-        if (HasOnUpdate() && !Stopped()) FireOwn(&Extras::onUpdate, "OnUpdate");
-        return;
-    }
     if (killed_ || nested_ || KilledForDeadTargetSinceCheck()) return;
     if (!playing_ || completed_) return;
     if (!entered_) {

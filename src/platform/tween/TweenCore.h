@@ -87,10 +87,11 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     // their items.
     void Tick(int64_t gameDelta, int64_t realDelta) {
         const int64_t step = unscaled_ ? realDelta : gameDelta;
-        if (step > 0 && position_ + step < steadyEnd_ && checkedAt_ == Object::DeathCount() && !HasOnUpdate()) {
+        if (step > 0 && position_ + step < steadyEnd_ && checkedAt_ == Object::DeathCount()) {
             // Most frames: inside the loop, the target found alive since no object died.
             position_ += step;
             Apply(loop_, position_ - loopStart_, false);
+            if (HasOnUpdate()) FireUpdate();
             return;
         }
         TickSlowly(step);
@@ -178,6 +179,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
     bool Begin();
     void TickSlowly(int64_t step);
+    void FireUpdate();
     bool HasOnUpdate() const { return extras_ && static_cast<bool>(extras_->onUpdate); }
     // After a step that left the tween playing inside a loop of its own fixed length: the positions
     // up to the loop's end need nothing but a write, until something changes the timeline.
