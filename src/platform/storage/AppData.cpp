@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,6 +60,18 @@ const fs::path& RealRoot(const fs::path& root) {
     return real;
 }
 
+// True when the path is a plain file of ours (mode 0600) that holds exactly these bytes. Rewriting such a
+// file would cost a create, a rename and the flush the file system starts on a rename over a file.
+bool AlreadyHolds(const fs::path& full, std::span<const uint8_t> bytes) {
+    FileHandle fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat st {};
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != 0600 ||
+        static_cast<uint64_t>(st.st_size) != bytes.size())
+        return false;
+    std::vector<uint8_t> held;
+    return fd.ReadAll(held, bytes.size() + 1) && std::equal(held.begin(), held.end(), bytes.begin(), bytes.end());
+}
+
 }  // namespace
 
 fs::path AppData::Root() {
@@ -94,6 +107,7 @@ void AppData::WriteAllBytes(std::string_view path, std::span<const uint8_t> byte
     std::error_code ec;
     fs::create_directories(full.parent_path(), ec);
     if (ec) FailOn("cannot create its folder", path, ec.message());
+    if (AlreadyHolds(full, bytes)) return;
     if (!FileHandle::Replace(full, bytes)) FailOn("cannot be written", path, std::strerror(errno));
 }
 

@@ -22,7 +22,8 @@ class AppData {
     // The checked absolute path, for players and loaders that open files themselves.
     static std::filesystem::path FullPath(std::string_view path);
 
-    // Replaces the file as a whole (written beside it, then renamed); missing folders are created.
+    // Replaces the file as a whole (written beside it, then renamed); missing folders are created. A file of
+    // ours that already holds exactly these bytes is left as it is.
     static void WriteAllBytes(std::string_view path, std::span<const uint8_t> bytes);
     static void WriteAllBytes(std::string_view path, std::string_view bytes);
     static std::vector<uint8_t> ReadAllBytes(std::string_view path);

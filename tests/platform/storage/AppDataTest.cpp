@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -71,6 +72,48 @@ TEST_F(AppDataTest, WritesReplaceWholeFilesInNewFoldersAndReadBack) {
     EXPECT_FALSE(AppData::Exists("Video/Skill01.mp4"));
     EXPECT_NO_THROW(AppData::Delete("Video/Skill01.mp4"));
     EXPECT_THROW((void)AppData::ReadAllBytes("Video/Skill01.mp4"), FileError);
+}
+
+// A file that already holds the bytes stays the same file; anything else about it makes the write replace it.
+TEST_F(AppDataTest, WritingTheBytesAFileHoldsKeepsTheFileAndAnyDifferenceReplacesIt) {
+    const auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::lstat((Root() / "Video/Skill01.mp4").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    AppData::WriteAllBytes("Video/Skill01.mp4", "mp4-bytes");
+    const auto first = inode();
+    AppData::WriteAllBytes("Video/Skill01.mp4", "mp4-bytes");
+    EXPECT_EQ(inode(), first);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::string write;
+    };
+    const std::vector<Case> cases = {
+        {"other bytes of the same length", [] {}, "mp4-BYTES"},
+        {"one byte more", [] {}, "mp4-BYTES!"},
+        {"a mode not ours", [&] { fs::permissions(Root() / "Video/Skill01.mp4", fs::perms(0644)); }, "mp4-BYTES!"},
+        {"a link to a file with the bytes",
+         [&] {
+             fs::copy_file(Root() / "Video/Skill01.mp4", Root() / "held");
+             fs::permissions(Root() / "held", fs::perms(0600));
+             fs::remove(Root() / "Video/Skill01.mp4");
+             fs::create_symlink(Root() / "held", Root() / "Video/Skill01.mp4");
+         },
+         "mp4-BYTES!"},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        const auto before = inode();
+        AppData::WriteAllBytes("Video/Skill01.mp4", c.write);
+        EXPECT_NE(inode(), before) << c.name;
+        EXPECT_FALSE(fs::is_symlink(Root() / "Video/Skill01.mp4")) << c.name;
+        EXPECT_EQ(fs::status(Root() / "Video/Skill01.mp4").permissions(), fs::perms(0600)) << c.name;
+        EXPECT_EQ(AppData::ReadAllBytes("Video/Skill01.mp4"), std::vector<uint8_t>(c.write.begin(), c.write.end()))
+            << c.name;
+    }
 }
 
 TEST_F(AppDataTest, DeleteFilesUnderEmptiesEverySubfolderAndKeepsTheFolders) {
