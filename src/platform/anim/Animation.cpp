@@ -117,6 +117,7 @@ void Animation::Advance(int64_t gameMicros) {
     std::vector<AnimationEvent> fired;
     for (size_t i = 0; i < states_.size(); ++i) {
         AnimationState* state = states_[i].get();
+        if (!state->Enabled()) continue;
         state->Advance(static_cast<double>(gameMicros) * state->Speed(), fired);
         if (fired.empty()) continue;
         uint64_t run = state->Run();

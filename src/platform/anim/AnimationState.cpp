@@ -22,14 +22,13 @@ double ToMicros(float seconds) {
 }  // namespace
 
 AnimationState::AnimationState(std::string name, std::shared_ptr<AnimationClip> clip)
-    : name_(std::move(name)), clip_(clip ? std::move(clip) : AnimationClip::Make("", 0)), wrap_(clip_->Wrap()) {}
+    : name_(std::move(name)),
+      clip_(clip ? std::move(clip) : AnimationClip::Make("", 0)),
+      wrap_(clip_->Wrap()),
+      lengthMicros_(ToMicros(clip_->Length())) {}
 
 float AnimationState::Length() const {
     return clip_->Length();
-}
-
-double AnimationState::LengthMicros() const {
-    return ToMicros(clip_->Length());
 }
 
 void AnimationState::SetSpeed(float speed) {

@@ -49,12 +49,13 @@ class AnimationState {
   private:
     void Moved();
     void CollectEvents(double from, double to, std::vector<AnimationEvent>& fired) const;
-    double LengthMicros() const;
+    double LengthMicros() const { return lengthMicros_; }
     bool AtEnd() const;
 
     std::string name_;
     std::shared_ptr<AnimationClip> clip_;
     WrapMode wrap_;
+    double lengthMicros_;  // a clip's length never changes
     float speed_ = 1;
     double micros_ = 0;
     bool playing_ = false;

@@ -49,6 +49,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     conditions_.clear();
     state_ = nullptr;
     playback_.reset();
+    settled_ = false;
     if (!controller_) return;
     for (auto& p : controller_->Parameters) values_.push_back(p.Default);
     BuildRoutes();
@@ -66,6 +67,7 @@ double* Animator::Parameter(std::string_view name, Type a, Type b, const char* u
         log::Warning(fmt::format("Parameter '{}' is not a {}.", name, use));
         return nullptr;
     }
+    settled_ = false;
     return &values_[static_cast<size_t>(i)];
 }
 
@@ -130,6 +132,7 @@ void Animator::Enter(const AnimatorControllerState& state, float normalizedTime)
     playback_->SetNormalizedTime(normalizedTime);
     playback_->Begin();
     ++entries_;
+    settled_ = false;
 }
 
 // Any-state transitions first, then the state's own, each in the controller's order: the check
@@ -185,14 +188,20 @@ bool Animator::Holds(const Route& r) const {
 }
 
 void Animator::TakeFirstTransition() {
+    if (settled_) return;
     const auto state = static_cast<size_t>(state_ - controller_->States.data());
     if (state + 1 >= routeStart_.size()) return;
     const Route* taken = nullptr;
-    for (uint32_t i = routeStart_[state]; i < routeStart_[state + 1]; ++i)
+    bool timed = false;
+    for (uint32_t i = routeStart_[state]; i < routeStart_[state + 1]; ++i) {
+        timed = timed || routes_[i].hasExitTime;
         if (Holds(routes_[i])) {
             taken = &routes_[i];
             break;
         }
+    }
+    // With no exit time to reach, nothing but a parameter or the state can change the answer.
+    if (!taken) settled_ = !timed;
     if (!taken || !taken->to) return;
     for (uint32_t k = 0; k < taken->conditionCount; ++k) {
         const int i = conditions_[taken->firstCondition + k].parameter;

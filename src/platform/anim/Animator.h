@@ -95,6 +95,9 @@ class Animator final : public Component {
     std::unique_ptr<AnimationState> playback_;
     float speed_ = 1;
     uint64_t entries_ = 0;  // bumped on each state entry
+    // The state's transitions were all checked and none can fire until a parameter is set or
+    // another state entered: none of them waits for an exit time.
+    bool settled_ = false;
     detail::InstanceMark mark_;
 };
 

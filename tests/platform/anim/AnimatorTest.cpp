@@ -88,6 +88,26 @@ TEST_F(AnimatorMachine, ConditionsOnIntsAndFloatsMustAllHold) {
     }
 }
 
+// A state left standing for many frames still sees each later change of its conditions.
+TEST_F(AnimatorMachine, ConditionsThatComeTrueFramesApartAreSeenTheFrameAfterTheLast) {
+    Frame(20);
+    animator->SetInteger("hp", 29);
+    Frame(20);
+    EXPECT_EQ(Current(), "Idle");
+    animator->SetFloat("rage", 0.6f);
+    Frame();
+    EXPECT_EQ(Current(), "Rage");
+    animator->Play("Idle");
+    Frame(20);
+    EXPECT_EQ(Current(), "Rage");  // the conditions still hold in the state entered again
+    animator->SetInteger("hp", 100);
+    animator->Play("Idle");
+    Frame(20);
+    animator->SetBool("dead", true);
+    Frame();
+    EXPECT_EQ(Current(), "Dead");
+}
+
 TEST_F(AnimatorMachine, AnAnyStateTransitionLeavesEveryStateButDoesNotReenterItsTarget) {
     animator->SetTrigger("attack");
     Frame(10);
