@@ -67,6 +67,7 @@ class LerpTween final : public TweenCore {
         T value = LerpAt(start_, to_, Progress(loop, local));
         set_(*raw_, value);
     }
+    void ApplySteady(int64_t local) override { set_(*raw_, LerpAt(start_, to_, SteadyProgress(local))); }
 
   private:
     // In the order a step reads them.
@@ -91,6 +92,7 @@ class ValueTween final : public TweenCore {
         if (KilledForDeadTargetSinceCheck()) return;
         set_(LerpAt(start_, to_, Progress(loop, local)));
     }
+    void ApplySteady(int64_t local) override { set_(LerpAt(start_, to_, SteadyProgress(local))); }
 
   private:
     // In the order a step reads them.

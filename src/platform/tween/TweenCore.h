@@ -90,7 +90,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
         if (step > 0 && position_ + step < steadyEnd_ && checkedAt_ == Object::DeathCount()) {
             // Most frames: inside the loop, the target found alive since no object died.
             position_ += step;
-            Apply(loop_, position_ - loopStart_, false);
+            ApplySteady(position_ - loopStart_);
             if (HasOnUpdate()) FireUpdate();
             return;
         }
@@ -120,6 +120,9 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     virtual void Startup() {}
     // Shows local position `local` of loop `loop`.
     virtual void Apply(int loop, int64_t local, bool silent) = 0;
+    // The same for a step inside the steady window: the target was just found alive and `local` lies
+    // strictly inside the loop.
+    virtual void ApplySteady(int64_t local) { Apply(loop_, local, false); }
     virtual void BeginLoop(int loop) { (void)loop; }
     virtual void OnKilled() {}
     virtual void OnTimelineReset() {}
@@ -136,6 +139,16 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
         // the product rounds to the very float the division does.
         const double q = inverseLoop_ > 0 ? static_cast<double>(local) * inverseLoop_
                                           : static_cast<double>(local) / static_cast<double>(length);
+        const auto t = static_cast<float>(q);
+        if (t <= 0) return 0;
+        if (t >= 1) return 1;
+        return formula_(t);
+    }
+    // Progress of a step inside the steady window, where `local` lies strictly inside the loop.
+    float SteadyProgress(int64_t local) const {
+        if (windowBackward_) local = loopMicros_ - local;
+        const double q = inverseLoop_ > 0 ? static_cast<double>(local) * inverseLoop_
+                                          : static_cast<double>(local) / static_cast<double>(loopMicros_);
         const auto t = static_cast<float>(q);
         if (t <= 0) return 0;
         if (t >= 1) return 1;
@@ -187,6 +200,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
         if (fixedLoop_ && started_ && playing_ && !nested_ && !Stopped() && loopMicros_ > 0 && position_ >= delay_) {
             loopStart_ = delay_ + loop_ * loopMicros_;
             steadyEnd_ = loopStart_ + loopMicros_;
+            windowBackward_ = IsBackward(loop_);
             if (position_ < loopStart_ || position_ >= steadyEnd_) steadyEnd_ = kNoWindow;
         } else {
             steadyEnd_ = kNoWindow;
@@ -224,6 +238,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     bool killed_ = false;
     bool nested_ = false;
     bool fixedLoop_ = true;
+    bool windowBackward_ = false;    // the steady window lies on the way back of a yoyo loop
     uint64_t checkedAt_ = 0;         // the death count when the target was last found alive
     int64_t steadyEnd_ = kNoWindow;  // positions below it stay in the loop that starts at loopStart_
     int64_t loopStart_ = 0;

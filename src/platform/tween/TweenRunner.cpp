@@ -56,10 +56,6 @@ void TweenRunner::RunPhase() {
             const auto* ahead = reinterpret_cast<const char*>(r.active[i + 6].get());
             for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
         }
-        // And what it writes, once its own lines have arrived.
-        if (i + 3 < count)
-            if (const auto* target = static_cast<const char*>(r.active[i + 3]->StepTarget()))
-                for (int line = 0; line < 4; ++line) __builtin_prefetch(target + 64 * line);
         // Held by the list: it only changes after the loop.
         TweenCore* tween = r.active[i].get();
         try {

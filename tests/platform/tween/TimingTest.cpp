@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -146,6 +147,21 @@ TEST_F(TweenStart, ADelaySetOnARunningTweenCountsFromItsNextStep) {
     Frame(7);
     EXPECT_EQ(x, 10.0f);
     EXPECT_TRUE(t.IsComplete());
+}
+
+// Every frame of an endless yoyo shows its own place, on the way there and on the way back alike.
+TEST_F(TweenStart, AYoyoLoopShowsEachFrameOnTheWayThereAndBack) {
+    float x = 0;
+    auto t = Tweens::To([&] { return x; }, [&](float v) { x = v; }, 100, 0.1f)
+                 .SetEase(Ease::Linear)
+                 .SetLoops(-1, LoopType::Yoyo);
+    Frame();
+    for (int ms = 10; ms <= 450; ms += 10) {
+        Frame();
+        const int along = ms % 200;
+        EXPECT_NEAR(x, 100 - std::abs(100 - along), 1e-3) << ms << " ms in";
+    }
+    t.Kill();
 }
 
 }  // namespace
