@@ -55,7 +55,6 @@ class LerpTween final : public TweenCore {
     LerpTween(Ref<C> target, Get get, Set set, T to, int64_t micros)
         : TweenCore(micros), raw_(target.Get()), to_(to), set_(std::move(set)), get_(std::move(get)) {
         SetTarget(Ref<Object>(std::move(target)));
-        SetStepTarget(raw_);
     }
 
   protected:

@@ -104,8 +104,6 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     void ResetTimeline();
     // Taken into a sequence: it never plays on its own again and starts when the sequence reaches it.
     void MarkNested(TweenCore& parent);
-    // What a step writes to, when known: the runner fetches it ahead.
-    const void* StepTarget() const { return stepTarget_; }
     // Whether `other` is this tween or a sequence this one lies in.
     bool IsWithin(const TweenCore& other) const;
 
@@ -115,7 +113,6 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
         target_ = std::move(target);
         hasTarget_ = true;
     }
-    void SetStepTarget(const void* target) { stepTarget_ = target; }
     // Reads the start values.
     virtual void Startup() {}
     // Shows local position `local` of loop `loop`.
@@ -245,7 +242,6 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     uint64_t callbackEpoch_ = 0;
     static inline uint64_t s_left = 0;
     TweenCore* parent_ = nullptr;  // the sequence that owns this one
-    const void* stepTarget_ = nullptr;
     std::unique_ptr<Extras> extras_;
     Ref<Object> target_;
     // A kind's own fields follow: a step reads from the start of the object to them.
