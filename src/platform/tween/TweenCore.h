@@ -127,30 +127,13 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     // Eased progress of a local position of a property tween's loop, mirrored on the way back of a
     // yoyo loop, exact at the ends.
     float Progress(int loop, int64_t local) const {
-        const int64_t length = loopMicros_;
-        if (IsBackward(loop)) local = length - local;
-        if (local >= length) return 1;
+        if (IsBackward(loop)) local = loopMicros_ - local;
+        if (local >= loopMicros_) return 1;
         if (local <= 0) return 0;
-        // As Evaluate, through the formula kept with the ease. Below 2^24 µs the quotient lies too
-        // far from any float's rounding boundary for the reciprocal's last-bit error to matter, so
-        // the product rounds to the very float the division does.
-        const double q = inverseLoop_ > 0 ? static_cast<double>(local) * inverseLoop_
-                                          : static_cast<double>(local) / static_cast<double>(length);
-        const auto t = static_cast<float>(q);
-        if (t <= 0) return 0;
-        if (t >= 1) return 1;
-        return formula_(t);
+        return EasedInside(local);
     }
     // Progress of a step inside the steady window, where `local` lies strictly inside the loop.
-    float SteadyProgress(int64_t local) const {
-        if (windowBackward_) local = loopMicros_ - local;
-        const double q = inverseLoop_ > 0 ? static_cast<double>(local) * inverseLoop_
-                                          : static_cast<double>(local) / static_cast<double>(loopMicros_);
-        const auto t = static_cast<float>(q);
-        if (t <= 0) return 0;
-        if (t >= 1) return 1;
-        return formula_(t);
-    }
+    float SteadyProgress(int64_t local) const { return EasedInside(windowBackward_ ? loopMicros_ - local : local); }
     // A sequence: its loop is the span of its items, not a fixed length.
     void MarkItemTimeline() { fixedLoop_ = false; }
     bool IsBackward(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
@@ -191,6 +174,17 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     void TickSlowly(int64_t step);
     void FireUpdate();
     bool HasOnUpdate() const { return extras_ && static_cast<bool>(extras_->onUpdate); }
+    // The eased value of a position strictly inside the loop, as Evaluate gives it, through the formula
+    // kept with the ease. Below 2^24 µs the quotient lies too far from any float's rounding boundary for
+    // the reciprocal's last-bit error to matter, so the product rounds to the very float the division does.
+    float EasedInside(int64_t local) const {
+        const double q = inverseLoop_ > 0 ? static_cast<double>(local) * inverseLoop_
+                                          : static_cast<double>(local) / static_cast<double>(loopMicros_);
+        const auto t = static_cast<float>(q);
+        if (t <= 0) return 0;
+        if (t >= 1) return 1;
+        return formula_(t);
+    }
     // After a step that left the tween playing inside a loop of its own fixed length: the positions
     // up to the loop's end need nothing but a write, until something changes the timeline.
     void OpenWindow() {
