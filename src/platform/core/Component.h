@@ -71,6 +71,7 @@ class Component : public Object {
     size_t updateSlot_ = 0;
     size_t lateUpdateSlot_ = 0;
     bool enabled_ = true;
+    bool ownerActive_ = false;  // the owner's ActiveInHierarchy, kept here so a hook need not reach the owner
     bool awoken_ = false;
     bool enableCalled_ = false;
     bool started_ = false;

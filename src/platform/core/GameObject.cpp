@@ -24,6 +24,7 @@ Ref<GameObject> GameObject::Create(std::string name, Ref<Transform> parent) {
     auto t = std::make_shared<Transform>();
     t->gameObject_ = g;
     t->owner_ = g.get();
+    t->ownerActive_ = g->activeInHierarchy_;
     g->components_.push_back(t);
     g->transform_ = t.get();
     if (Transform* p = parent.Get(); p && p->Owner()) {
@@ -38,6 +39,7 @@ void GameObject::AddComponentInternal(std::shared_ptr<Component> c) {
     assert(MainThread::IsCurrent() && "components are added on the main thread");
     c->gameObject_ = std::static_pointer_cast<GameObject>(shared_from_this());
     c->owner_ = this;
+    c->ownerActive_ = activeInHierarchy_;
     components_.push_back(c);
     auto& w = World::Get();
     w.Register(*c);
@@ -49,6 +51,7 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->ownerActive_ = now;
     for (auto& child : transform_->children_) child->RefreshActiveInHierarchy();
 }
 

@@ -191,7 +191,7 @@ Ref<T> Component::GetComponent() const {
 
 // Inline: the frame's phases ask it of every component they step.
 inline bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->ActiveInHierarchy();
+    return enabled_ && ownerActive_;
 }
 
 }  // namespace plat

@@ -20,7 +20,9 @@ Transform::Transform() {
 }
 
 void Transform::SetRootRectSize(Vector2 size) {
+    if (g_rootRect == size) return;
     g_rootRect = size;
+    RectsChanged();
 }
 Vector2 Transform::RootRectSize() {
     return g_rootRect;
@@ -40,9 +42,12 @@ Vector2 Transform::StretchedSize() const {
 }
 
 Vector2 Transform::AnchorReference() const {
+    if (anchorRefAt_ == s_rectEpoch) return anchorRef_;
     auto pr = ParentRectangle();
     Vector2 parentMin = -Vector2::Scale(pr.pivot, pr.size);
-    return parentMin + Vector2::Scale(pr.size, anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_));
+    anchorRef_ = parentMin + Vector2::Scale(pr.size, anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_));
+    anchorRefAt_ = s_rectEpoch;
+    return anchorRef_;
 }
 
 Vector3 Transform::LocalPosition() const {
@@ -107,6 +112,7 @@ std::vector<std::shared_ptr<GameObject>>& Transform::Siblings() const {
 
 void Transform::Attach(Transform* parent, std::shared_ptr<GameObject> self, int scene) {
     parent_ = parent;
+    RectsChanged();
     self->RefreshActiveInHierarchy();
     if (parent) {
         parent->children_.push_back(std::move(self));
@@ -211,19 +217,27 @@ void Transform::SetAnchoredPosition(Vector2 p) {
 }
 
 void Transform::SetSizeDelta(Vector2 s) {
-    if (Live()) sizeDelta_ = s;
+    if (!Live() || sizeDelta_ == s) return;
+    sizeDelta_ = s;
+    RectsChanged();
 }
 
 void Transform::SetAnchorMin(Vector2 a) {
-    if (Live()) anchorMin_ = a;
+    if (!Live() || anchorMin_ == a) return;
+    anchorMin_ = a;
+    RectsChanged();
 }
 
 void Transform::SetAnchorMax(Vector2 a) {
-    if (Live()) anchorMax_ = a;
+    if (!Live() || anchorMax_ == a) return;
+    anchorMax_ = a;
+    RectsChanged();
 }
 
 void Transform::SetPivot(Vector2 p) {
-    if (Live()) pivot_ = p;
+    if (!Live() || pivot_ == p) return;
+    pivot_ = p;
+    RectsChanged();
 }
 
 Rect Transform::LocalRect() const {

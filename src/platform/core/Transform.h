@@ -99,12 +99,17 @@ class Transform final : public Component {
     }
     Vector2 StretchedSize() const;
     Vector2 AnchorReference() const;
+    // The anchor reference is kept until a rectangle, a pivot, an anchor or a parent changes anywhere: the
+    // parents' rectangles it reads are then stale.
+    static void RectsChanged() { ++s_rectEpoch; }
     bool Live() const;
     std::vector<std::shared_ptr<GameObject>>& Siblings() const;
     void Attach(Transform* parent, std::shared_ptr<GameObject> self, int scene);
 
     Vector2 anchored_;
     float localZ_ = 0;
+    mutable Vector2 anchorRef_;
+    mutable uint64_t anchorRefAt_ = 0;  // the epoch anchorRef_ was worked out in
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     Vector2 anchorMin_{0.5f, 0.5f};
@@ -113,6 +118,7 @@ class Transform final : public Component {
     Vector2 sizeDelta_;
     Transform* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
+    static inline uint64_t s_rectEpoch = 1;
 };
 
 }  // namespace plat

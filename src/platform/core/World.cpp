@@ -260,7 +260,10 @@ void World::Finalize(GameObject& g) {
     g.finalized_ = true;
     auto children = g.Tr().children_;
     for (auto& child : children) Finalize(*child);
-    for (auto& c : components) c->owner_ = nullptr;
+    for (auto& c : components) {
+        c->owner_ = nullptr;
+        c->ownerActive_ = false;
+    }
 }
 
 void World::Detach(GameObject& g) {
@@ -269,6 +272,7 @@ void World::Detach(GameObject& g) {
     auto& siblings = t.parent_ ? t.parent_->children_ : RootsOf(g.scene_);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     t.parent_ = nullptr;
+    Transform::RectsChanged();
     g.RefreshActiveInHierarchy();
 }
 
@@ -281,6 +285,7 @@ void World::DestroyRootsNow(SceneData& scene) {
             MarkDestroyed(*r);
             Finalize(*r);
             r->Tr().parent_ = nullptr;
+            Transform::RectsChanged();
         }
         auto& v = scene.roots;
         v.erase(std::remove_if(v.begin(), v.end(), [](auto& r) { return r->finalized_; }), v.end());
@@ -319,10 +324,8 @@ void World::RunEach(ComponentList& list, Hook hook) {
     list.covers = nextSeq_;
     for (list.cursor = 0; list.cursor < list.end; ++list.cursor) {
         const size_t i = list.cursor, n = list.end;
-        // The components lie apart in memory: fetch ahead, and the owner a little later.
+        // The components lie apart in memory: fetch ahead.
         if (i + 8 < n) __builtin_prefetch(list.items[i + 8]);
-        if (i + 4 < n)
-            if (const Component* ahead = list.items[i + 4]) __builtin_prefetch(ahead->owner_);
         Component* c = list.items[i];
         if (!c || !c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) continue;
         if (!hook(*c)) list.Remove(*c);
@@ -360,6 +363,7 @@ void World::RunEndOfFrame() {
                 auto* g = p.component->Owner();
                 FinalizeComponent(*p.component);
                 p.component->owner_ = nullptr;
+                p.component->ownerActive_ = false;
                 if (g) {
                     auto& list = g->components_;
                     list.erase(std::remove(list.begin(), list.end(), p.component), list.end());

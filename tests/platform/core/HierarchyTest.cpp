@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,8 +125,14 @@ TEST_F(Hierarchy, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
     auto middle = GameObject::Create("Middle", root->GetTransform());
     auto leaf = GameObject::Create("Leaf", middle->GetTransform());
     auto other = GameObject::Create("Other");
+    std::vector<Ref<Recorder>> parts;
+    for (auto* g : {&root, &middle, &leaf}) parts.push_back((*g)->AddComponent<Recorder>(trace, (*g)->Name()));
+    // A component is active exactly where its object is: the frame's phases ask the component alone.
     auto state = [&] {
-        return std::vector<bool>{root->ActiveInHierarchy(), middle->ActiveInHierarchy(), leaf->ActiveInHierarchy()};
+        std::vector<bool> active{root->ActiveInHierarchy(), middle->ActiveInHierarchy(), leaf->ActiveInHierarchy()};
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ(parts[i]->IsActiveAndEnabled(), active[i]) << parts[i]->GetGameObject()->Name();
+        return active;
     };
     using Steps = std::vector<std::pair<std::function<void()>, std::vector<bool>>>;
     const Steps steps = {
@@ -146,6 +153,8 @@ TEST_F(Hierarchy, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
     }
     auto child = GameObject::Create("Child", leaf->GetTransform());
     EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_FALSE(child->GetTransform()->IsActiveAndEnabled());
+    EXPECT_FALSE(child->AddComponent<Recorder>(trace, "child")->IsActiveAndEnabled());
 }
 
 TEST_F(Hierarchy, RectanglesFollowAnchorsPivotAndSize) {
@@ -165,6 +174,52 @@ TEST_F(Hierarchy, RectanglesFollowAnchorsPivotAndSize) {
     EXPECT_FLOAT_EQ(r.YMax(), 1910);
     EXPECT_FLOAT_EQ(r.height, 100);
     ExpectNear(t->LocalPosition(), {0, 950, 0});
+}
+
+// An item anchored at its parent's corner keeps its anchored position; its local position moves with
+// every change to the rectangles above it, however far up.
+TEST_F(Hierarchy, ALocalPositionFollowsEveryRectangleAboveIt) {
+    auto canvas = GameObject::Create("Canvas")->GetTransform();
+    canvas->SetSizeDelta({1000, 600});
+    auto panel = GameObject::Create("Panel", canvas)->GetTransform();
+    panel->SetAnchorMin({0, 0});
+    panel->SetAnchorMax({1, 1});
+    auto item = GameObject::Create("Item", panel)->GetTransform();
+    item->SetAnchorMin({0, 0});
+    item->SetAnchorMax({0, 0});
+    item->SetAnchoredPosition({10, 20});
+    auto other = GameObject::Create("Other")->GetTransform();
+    other->SetSizeDelta({100, 100});
+    ExpectNear(item->LocalPosition(), {-490, -280, 0});
+
+    auto expect = [&](const char* after, Vector3 want) {
+        SCOPED_TRACE(after);
+        ExpectNear(item->LocalPosition(), want);
+    };
+    canvas->SetSizeDelta({800, 400});
+    expect("the canvas resized", {-390, -180, 0});
+    panel->SetPivot({0, 0});
+    expect("the panel's pivot moved", {10, 20, 0});
+    item->SetAnchorMin({1, 1});
+    expect("the item's lower anchor moved", {410, 220, 0});
+    item->SetAnchorMax({1, 1});
+    expect("the item's upper anchor moved", {810, 420, 0});
+    item->SetLocalPosition({0, 0, 5});
+    expect("the item placed", {0, 0, 5});
+    canvas->SetSizeDelta({400, 200});
+    expect("the canvas resized again", {-400, -200, 5});
+    item->SetParent(other, false);
+    expect("the item moved to another parent", {-750, -350, 5});
+    Transform::SetRootRectSize({1000, 1000});
+    expect("the screen resized under a fixed parent", {-750, -350, 5});
+    other->SetAnchorMin({0, 0});
+    expect("the parent stretched half over the screen", {-500, -100, 5});
+    other->SetAnchorMax({1, 1});
+    expect("the parent stretched over the screen", {-250, 150, 5});
+    Transform::SetRootRectSize({2000, 1000});
+    expect("the screen resized under a stretched parent", {250, 150, 5});
+    item->SetParent(nullptr, false);
+    expect("the item made a root", {200, 100, 5});
 }
 
 }  // namespace
