@@ -64,12 +64,7 @@ class Component : public Object {
 
     GameObject* Owner() const { return owner_; }  // null once finalized
 
-    std::weak_ptr<GameObject> gameObject_;
-    GameObject* owner_ = nullptr;
-    uint64_t seq_ = 0;
-    size_t slot_ = 0;
-    size_t updateSlot_ = 0;
-    size_t lateUpdateSlot_ = 0;
+    // The flags first, near the object's own: a phase's look at a component reads one or two lines.
     bool enabled_ = true;
     bool ownerActive_ = false;  // the owner's ActiveInHierarchy, kept here so a hook need not reach the owner
     bool awoken_ = false;
@@ -79,6 +74,12 @@ class Component : public Object {
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
     bool isTransform_ = false;
+    GameObject* owner_ = nullptr;
+    std::weak_ptr<GameObject> gameObject_;
+    uint64_t seq_ = 0;
+    size_t slot_ = 0;
+    size_t updateSlot_ = 0;
+    size_t lateUpdateSlot_ = 0;
 };
 
 // Engine-side access to the hooks (the animation area raises OnAnimationEvent through it).

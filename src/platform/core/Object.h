@@ -52,12 +52,13 @@ class Object : public FrameOwner {
         CallbackId id;
         std::function<void()> fn;
     };
-    std::vector<Callback> destroyedCallbacks_;
-    CallbackId nextCallback_ = 0;
-    uint64_t instanceId_;
-    HideFlags hideFlags_ = HideFlags::None;
+    // First: every frame's phases read them, with the component's flags that follow.
     bool destroyed_ = false;
     bool finalized_ = false;
+    HideFlags hideFlags_ = HideFlags::None;
+    uint64_t instanceId_;
+    CallbackId nextCallback_ = 0;
+    std::vector<Callback> destroyedCallbacks_;
     static inline uint64_t s_deaths = 1;
 };
 

@@ -41,8 +41,7 @@ Vector2 Transform::StretchedSize() const {
     return Vector2::Scale(ParentRectangle().size, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
-Vector2 Transform::AnchorReference() const {
-    if (anchorRefAt_ == s_rectEpoch) return anchorRef_;
+Vector2 Transform::WorkOutAnchorReference() const {
     auto pr = ParentRectangle();
     Vector2 parentMin = -Vector2::Scale(pr.pivot, pr.size);
     anchorRef_ = parentMin + Vector2::Scale(pr.size, anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_));
@@ -56,9 +55,7 @@ Vector3 Transform::LocalPosition() const {
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
-    if (!Live()) return;
-    anchored_ = Vector2{p.x, p.y} - AnchorReference();
-    localZ_ = p.z;
+    if (Live()) SetLocalPositionOfLive(p);
 }
 
 void Transform::SetLocalRotation(Quaternion q) {

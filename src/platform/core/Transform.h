@@ -38,12 +38,18 @@ class Transform final : public Component {
     // Local space.
     Vector3 LocalPosition() const;
     void SetLocalPosition(Vector3 p);
+    // The same for a writer that has just found this transform alive (a tween's step), without looking again.
+    void SetLocalPositionOfLive(Vector3 p) {
+        anchored_ = Vector2{p.x, p.y} - AnchorReference();
+        localZ_ = p.z;
+    }
     Quaternion LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q);
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }  // each in [0, 360)
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s);
+    void SetLocalScaleOfLive(Vector3 s) { localScale_ = s; }
     // Turns by Euler degrees about the local axes.
     void Rotate(Vector3 eulers);
     void Rotate(float x, float y, float z) { Rotate(Vector3{x, y, z}); }
@@ -98,7 +104,11 @@ class Transform final : public Component {
         return StretchedSize();
     }
     Vector2 StretchedSize() const;
-    Vector2 AnchorReference() const;
+    Vector2 AnchorReference() const {
+        if (anchorRefAt_ == s_rectEpoch) return anchorRef_;
+        return WorkOutAnchorReference();
+    }
+    Vector2 WorkOutAnchorReference() const;
     // The anchor reference is kept until a rectangle, a pivot, an anchor or a parent changes anywhere: the
     // parents' rectangles it reads are then stale.
     static void RectsChanged() { ++s_rectEpoch; }

@@ -38,6 +38,7 @@ class PropertyTween final : public TweenCore {
         if (KilledForDeadTargetSinceCheck()) return;
         set_(curve_(Progress(loop, local)));
     }
+    void ApplySteady(int64_t local) override { set_(curve_(SteadyProgress(local))); }
 
   private:
     Getter get_;

@@ -30,6 +30,8 @@ class SequenceCore final : public TweenCore {
 
   protected:
     void Apply(int loop, int64_t local, bool silent) override;
+    // A sequence's loop is the span of its items, so it never steps inside a steady window.
+    void ApplySteady(int64_t local) override { (void)local; }
     void BeginLoop(int loop) override;
     void OnKilled() override;
     void OnTimelineReset() override;

@@ -118,8 +118,8 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     // Shows local position `local` of loop `loop`.
     virtual void Apply(int loop, int64_t local, bool silent) = 0;
     // The same for a step inside the steady window: the target was just found alive and `local` lies
-    // strictly inside the loop.
-    virtual void ApplySteady(int64_t local) { Apply(loop_, local, false); }
+    // strictly inside the loop. Every kind says its own, so the step's call goes straight to it.
+    virtual void ApplySteady(int64_t local) = 0;
     virtual void BeginLoop(int loop) { (void)loop; }
     virtual void OnKilled() {}
     virtual void OnTimelineReset() {}

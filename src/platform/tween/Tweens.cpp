@@ -23,14 +23,15 @@ void SetWorldPosition(Transform& t, Vector3 p) {
 Vector3 LocalPosition(const Transform& t) {
     return t.LocalPosition();
 }
+// A tween calls its writers only on a target it has just found alive.
 void SetLocalPosition(Transform& t, Vector3 p) {
-    t.SetLocalPosition(p);
+    t.SetLocalPositionOfLive(p);
 }
 Vector3 LocalScale(const Transform& t) {
     return t.LocalScale();
 }
 void SetLocalScale(Transform& t, Vector3 s) {
-    t.SetLocalScale(s);
+    t.SetLocalScaleOfLive(s);
 }
 
 // A plain accessor as a type of its own, so that a tween's step calls it directly.
