@@ -46,18 +46,18 @@ void TweenRunner::RunPhase() {
     for (auto& t : r.pending) r.active.push_back(std::move(t));
     r.pending.clear();
     r.running = true;
-    // By index: callbacks may add tweens (they go to pending) or kill any.
-    size_t count = r.active.size();
+    // The list only changes after the loop: callbacks may add tweens (they go to pending) or kill any.
+    const size_t count = r.active.size();
+    const std::shared_ptr<TweenCore>* const items = r.active.data();
     const int64_t gameDelta = Time::DeltaGameMicros();
     const int64_t realDelta = Time::DeltaRealMicros();
     for (size_t i = 0; i < count; ++i) {
         // Tweens lie apart in memory and a step touches a few lines of each: fetch them ahead.
         if (i + 6 < count) {
-            const auto* ahead = reinterpret_cast<const char*>(r.active[i + 6].get());
+            const auto* ahead = reinterpret_cast<const char*>(items[i + 6].get());
             for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
         }
-        // Held by the list: it only changes after the loop.
-        TweenCore* tween = r.active[i].get();
+        TweenCore* tween = items[i].get();
         try {
             tween->Tick(gameDelta, realDelta);
         } catch (...) {
