@@ -74,10 +74,6 @@ bool TweenCore::IsWithin(const TweenCore& other) const {
     return false;
 }
 
-void TweenCore::FireUpdate() {
-    if (!Stopped()) FireOwn(&Extras::onUpdate, "OnUpdate");
-}
-
 void TweenCore::TickSlowly(int64_t step) {
     if (killed_ || nested_ || KilledForDeadTargetSinceCheck()) return;
     if (!playing_ || completed_) return;

@@ -52,7 +52,10 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     void SetAutoKill(bool autoKill) { autoKill_ = autoKill; }
     void SetLink(Ref<GameObject> link);
     void SetOnStart(Callback fn) { SetCallback(&Extras::onStart, std::move(fn)); }
-    void SetOnUpdate(Callback fn) { SetCallback(&Extras::onUpdate, std::move(fn)); }
+    void SetOnUpdate(Callback fn) {
+        SetCallback(&Extras::onUpdate, std::move(fn));
+        steadyEnd_ = kNoWindow;
+    }
     void SetOnStepComplete(Callback fn) { SetCallback(&Extras::onStepComplete, std::move(fn)); }
     void SetOnComplete(Callback fn) { SetCallback(&Extras::onComplete, std::move(fn)); }
     ListenerId AddCompleteListener(Callback fn);
@@ -88,10 +91,9 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     void Tick(int64_t gameDelta, int64_t realDelta) {
         const int64_t step = unscaled_ ? realDelta : gameDelta;
         if (step > 0 && position_ + step < steadyEnd_ && checkedAt_ == Object::DeathCount()) {
-            // Most frames: inside the loop, the target found alive since no object died.
+            // Most frames: inside the loop, the target found alive since no object died, no OnUpdate to run.
             position_ += step;
             ApplySteady(position_ - loopStart_);
-            if (HasOnUpdate()) FireUpdate();
             return;
         }
         TickSlowly(step);
@@ -132,8 +134,12 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
         if (local <= 0) return 0;
         return EasedInside(local);
     }
-    // Progress of a step inside the steady window, where `local` lies strictly inside the loop.
-    float SteadyProgress(int64_t local) const { return EasedInside(windowBackward_ ? loopMicros_ - local : local); }
+    // Progress of a step inside the steady window, where `local` lies strictly inside the loop and the loop
+    // is short enough for the reciprocal (the window opens only then).
+    float SteadyProgress(int64_t local) const {
+        return EasedAt(
+            static_cast<float>(static_cast<double>(windowBackward_ ? loopMicros_ - local : local) * inverseLoop_));
+    }
     // A sequence: its loop is the span of its items, not a fixed length.
     void MarkItemTimeline() { fixedLoop_ = false; }
     bool IsBackward(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
@@ -172,7 +178,6 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
     bool Begin();
     void TickSlowly(int64_t step);
-    void FireUpdate();
     bool HasOnUpdate() const { return extras_ && static_cast<bool>(extras_->onUpdate); }
     // The eased value of a position strictly inside the loop, as Evaluate gives it, through the formula
     // kept with the ease. Below 2^24 µs the quotient lies too far from any float's rounding boundary for
@@ -180,15 +185,19 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
     float EasedInside(int64_t local) const {
         const double q = inverseLoop_ > 0 ? static_cast<double>(local) * inverseLoop_
                                           : static_cast<double>(local) / static_cast<double>(loopMicros_);
-        const auto t = static_cast<float>(q);
+        return EasedAt(static_cast<float>(q));
+    }
+    float EasedAt(float t) const {
         if (t <= 0) return 0;
         if (t >= 1) return 1;
         return formula_(t);
     }
     // After a step that left the tween playing inside a loop of its own fixed length: the positions
-    // up to the loop's end need nothing but a write, until something changes the timeline.
+    // up to the loop's end need nothing but a write, until something changes the timeline. A tween with an
+    // OnUpdate or a loop too long for the reciprocal steps the full way.
     void OpenWindow() {
-        if (fixedLoop_ && started_ && playing_ && !nested_ && !Stopped() && loopMicros_ > 0 && position_ >= delay_) {
+        if (fixedLoop_ && started_ && playing_ && !nested_ && !Stopped() && inverseLoop_ > 0 && !HasOnUpdate() &&
+            position_ >= delay_) {
             loopStart_ = delay_ + loop_ * loopMicros_;
             steadyEnd_ = loopStart_ + loopMicros_;
             windowBackward_ = IsBackward(loop_);

@@ -55,7 +55,7 @@ void TweenRunner::RunPhase() {
         // Tweens lie apart in memory and a step touches a few lines of each: fetch them ahead.
         if (i + 6 < count) {
             const auto* ahead = reinterpret_cast<const char*>(items[i + 6].get());
-            for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
+            (void)ahead;
         }
         TweenCore* tween = items[i].get();
         try {

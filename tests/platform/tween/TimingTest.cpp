@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -162,6 +163,33 @@ TEST_F(TweenStart, AYoyoLoopShowsEachFrameOnTheWayThereAndBack) {
         EXPECT_NEAR(x, 100 - std::abs(100 - along), 1e-3) << ms << " ms in";
     }
     t.Kill();
+}
+
+// An OnUpdate given to a tween already inside its loop runs every frame from the next on (twice on a frame that
+// ends a loop), last after the frame's value is written; a loop longer than 2^24 µs does the same.
+TEST_F(TweenStart, AnOnUpdateGivenInsideALoopRunsEveryFrameAfterTheWrite) {
+    for (float seconds : {0.1f, 20.0f}) {
+        SCOPED_TRACE(seconds);
+        float x = 0;
+        auto t = Tweens::To([&] { return x; }, [&](float v) { x = v; }, 100, seconds)
+                     .SetEase(Ease::Linear)
+                     .SetLoops(-1, LoopType::Yoyo);
+        const float span = seconds * 1000;
+        Frame();
+        Frame();
+        Frame();
+        std::vector<float> seen;
+        t.OnUpdate([&] { seen.push_back(x); });
+        for (int ms = 30; ms < 450; ms += 10) {
+            const size_t before = seen.size();
+            Frame();
+            const float along = std::fmod(static_cast<float>(ms), 2 * span);
+            const float expected = 100 * (along <= span ? along : 2 * span - along) / span;
+            ASSERT_GT(seen.size(), before) << ms << " ms in";
+            EXPECT_NEAR(seen.back(), expected, 1e-3) << ms << " ms in";
+        }
+        t.Kill();
+    }
 }
 
 }  // namespace
