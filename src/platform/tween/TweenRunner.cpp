@@ -52,11 +52,6 @@ void TweenRunner::RunPhase() {
     const int64_t gameDelta = Time::DeltaGameMicros();
     const int64_t realDelta = Time::DeltaRealMicros();
     for (size_t i = 0; i < count; ++i) {
-        // Tweens lie apart in memory and a step touches a few lines of each: fetch them ahead.
-        if (i + 6 < count) {
-            const auto* ahead = reinterpret_cast<const char*>(items[i + 6].get());
-            (void)ahead;
-        }
         TweenCore* tween = items[i].get();
         try {
             tween->Tick(gameDelta, realDelta);
