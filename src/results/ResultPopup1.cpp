@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "data/master/ClientItemData.h"
@@ -40,19 +39,6 @@ int HeldDrop(const MainQuestData& held, int no) {
     const int counts[] = {held.Drop1, held.Drop2, held.Drop3, held.Drop4, held.Drop5,
                           held.Drop6, held.Drop7, held.Drop8, held.Drop9, held.Drop10};
     return no >= 1 && no <= 10 ? counts[no - 1] : -1;
-}
-
-// Runs one presentation step; a fault is logged and stops the showing, never the storing.
-template <class Step>
-plat::Task<bool> Presented(bool showing, const char* what, Step step) {
-    if (!showing) co_return false;
-    try {
-        co_await step();
-    } catch (const std::exception& e) {
-        plat::log::Error(fmt::format("The result presentation failed at {}: {}", what, e.what()));
-        co_return false;
-    }
-    co_return true;
 }
 
 }  // namespace
@@ -175,7 +161,7 @@ plat::Task<> ResultPopup1::Init(std::shared_ptr<MainQuestEndRes> res, int stageI
     const bool firstClear = held && !held->IsClear;
     // A presentation that fails still stores every reward, in order; only the showing stops.
     const auto present = [this, stageID, firstClear] { return Present(stageID, firstClear); };
-    bool showing = co_await Presented(true, "the rewards", present);
+    bool showing = co_await ResultSteps::Presented(true, "the rewards", present);
     if (!self) co_return;
     WriteUnits(res->Units);
     plat::log::Info(fmt::format("ItemDrop : {}", ResultSteps::Word(res->IsItemDrop)));
@@ -185,11 +171,11 @@ plat::Task<> ResultPopup1::Init(std::shared_ptr<MainQuestEndRes> res, int stageI
             showing = false;
         }
         const auto cycle = [this, stageID, &held] { return PresentDropCycle(stageID, *held); };
-        showing = co_await Presented(showing, "the drop", cycle);
+        showing = co_await ResultSteps::Presented(showing, "the drop", cycle);
         if (!self) co_return;
         WriteDrop(*res, stageID);
         const auto got = [this] { return PresentDropGot(); };
-        showing = co_await Presented(showing, "the dropped item", got);
+        showing = co_await ResultSteps::Presented(showing, "the dropped item", got);
         if (!self) co_return;
         if (IsMoneyItem(res->DropItemID)) AddMoneyUp();
     }
@@ -197,15 +183,17 @@ plat::Task<> ResultPopup1::Init(std::shared_ptr<MainQuestEndRes> res, int stageI
     IsDropEff = true;
     if (res->IsRareItem) {
         const auto rare = [this] { return PresentRareBox(); };
-        showing = co_await Presented(showing, "the rare item", rare);
+        showing = co_await ResultSteps::Presented(showing, "the rare item", rare);
         if (!self) co_return;
     }
     WriteProgress(*res, firstClear, held);
     co_await WaitDrop();
     if (!self) co_return;
     if (res->IsPlayerLevelUp && UserManager::Player) {
-        const auto rank = [this, level = res->PlayerLevel] { return OpenRankUp(UserManager::Player->Level, level); };
-        co_await Presented(true, "the rank-up", rank);
+        const auto rank = [this, level = res->PlayerLevel] {
+            return ResultSteps::OpenRankUp(GetTransform(), UserManager::Player->Level, level);
+        };
+        co_await ResultSteps::Presented(true, "the rank-up", rank);
         if (!self) co_return;
     }
     WriteRank(*res);

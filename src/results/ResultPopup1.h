@@ -90,7 +90,6 @@ class ResultPopup1 : public ResultPopupBase, public ResultScreen, public IRoulet
     plat::Task<> OpenBox(plat::Ref<plat::Transform> jumper, plat::Vector3 to, plat::Ref<plat::Image> closed,
                          plat::Ref<plat::Image> item, std::string thumbnail);
     plat::Task<> ShowStars(int star);
-    plat::Task<> OpenRankUp(int current, int after);
     plat::Task<> PresentStage(const MainStageEndRes& res);
     void StartRoulette(const MainStageEndRes& res, int stageID);
 

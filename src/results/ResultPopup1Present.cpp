@@ -13,7 +13,6 @@
 #include "data/player/MainQuestData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
-#include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"
 #include "platform/assets/Resources.h"
 #include "platform/async/Delay.h"
@@ -22,7 +21,6 @@
 #include "platform/tween/Tweens.h"
 #include "results/ResultPopup1.h"
 #include "results/ResultSteps.h"
-#include "shell/PlayerRankUp.h"
 
 namespace {
 
@@ -252,18 +250,4 @@ plat::Task<> ResultPopup1::PresentCoins() {
     }
     banner.SetLink(GetGameObject());
     co_await banner;
-}
-
-plat::Task<> ResultPopup1::OpenRankUp(int current, int after) {
-    auto loader = AssetLoader::Instance();
-    if (!loader) co_return;
-    auto load = loader->Load<plat::Template>(std::string(PlayerRankUp::kTemplate));
-    const auto prefab = co_await load;
-    auto instance = plat::Instantiate(*prefab, GetTransform());
-    loader->Release(prefab);
-    if (auto popup = instance->GetComponent<PlayerRankUp>()) {
-        popup->Init(current, after).Forget();
-    } else {
-        plat::log::Error("The rank-up template carries no rank-up popup");
-    }
 }

@@ -20,15 +20,11 @@
 #include "platform/time/Time.h"
 #include "results/DailyResultRules.h"
 #include "results/ResultPopup1.h"
-#include "shell/PlayerRankUp.h"
+#include "results/ResultSteps.h"
 
 namespace {
 
 constexpr int kMoneyItem = 210001;
-
-const char* Word(bool flag) {
-    return flag ? "True" : "False";
-}
 
 bool IsCoin(int itemID) {
     return itemID >= kMoneyItem && itemID <= kMoneyItem + 2;
@@ -102,47 +98,40 @@ plat::Task<> ResultPopup1_Daily::Init(std::shared_ptr<DailyQuestEndRes> res, int
     const auto category = CategoryOf(stageID);
     const bool fixedReward = DailyResultRules::FixedReward(category.code, !firstClear);
     // A presentation that fails still stores every reward, in order; only the showing stops.
-    bool showing = true;
-    try {
-        co_await Present(stageID, fixedReward);
-    } catch (const std::exception& e) {
-        plat::log::Error(fmt::format("The event result presentation failed: {}", e.what()));
-        showing = false;
-    }
+    const auto present = [this, stageID, fixedReward] { return Present(stageID, fixedReward); };
+    bool showing = co_await ResultSteps::Presented(true, "the rewards", present);
     if (!self) co_return;
     WriteUnits(*res);
-    plat::log::Info(fmt::format("ItemDrop : {}", Word(res->IsItemDrop)));
+    plat::log::Info(fmt::format("ItemDrop : {}", ResultSteps::Word(res->IsItemDrop)));
     if (res->IsItemDrop) {
-        if (showing) {
-            try {
-                co_await PresentDrop(stageID, held ? *held : DailyQuestData{});
-            } catch (const std::exception& e) {
-                plat::log::Error(fmt::format("The event drop presentation failed: {}", e.what()));
-                showing = false;
-            }
-            if (!self) co_return;
-        }
+        // Without a record the cycle reads an empty one; it lives in this frame while the cycle runs.
+        const DailyQuestData state = held ? *held : DailyQuestData{};
+        const auto cycle = [this, stageID, &state] { return PresentDropCycle(stageID, state); };
+        showing = co_await ResultSteps::Presented(showing, "the drop", cycle);
+        if (!self) co_return;
         WriteDrop(*res);
+        const auto got = [this] { return PresentDropGot(); };
+        showing = co_await ResultSteps::Presented(showing, "the dropped item", got);
+        if (!self) co_return;
         if (IsCoin(res->DropItemID)) AddMoneyUp();
     }
     // Without a drop nothing else would end the drop wait.
     IsDropEff = true;
-    if (res->IsRareItem && showing) {
-        try {
-            co_await PresentRare();
-        } catch (const std::exception& e) {
-            plat::log::Error(fmt::format("The rare item presentation failed: {}", e.what()));
-            showing = false;
-        }
+    if (res->IsRareItem) {
+        const auto rare = [this] { return PresentRare(); };
+        showing = co_await ResultSteps::Presented(showing, "the rare item", rare);
         if (!self) co_return;
     }
     WriteProgress(*res, firstClear, held);
     co_await WaitDrop();
     if (!self) co_return;
-    if (res->IsPlayerLevelUp && showing && UserManager::Player) {
-        auto popup = plat::Instantiate(PlayerRankUp::Prefab(), GetTransform());
-        if (auto rank = popup->GetComponent<PlayerRankUp>())
-            rank->Init(UserManager::Player->Level, res->PlayerLevel).Forget();
+    // The rank-up is tried whatever the showing did; the rank is stored either way.
+    if (res->IsPlayerLevelUp && UserManager::Player) {
+        const auto rank = [this, level = res->PlayerLevel] {
+            return ResultSteps::OpenRankUp(GetTransform(), UserManager::Player->Level, level);
+        };
+        co_await ResultSteps::Presented(true, "the rank-up", rank);
+        if (!self) co_return;
     }
     WriteRank(*res);
     ArmButtons();

@@ -8,6 +8,7 @@
 #include "battle/BattlePopups.h"
 #include "data/master/ClientStageDropItemData.h"
 #include "data/player/DailyQuestData.h"
+#include "data/player/UnitData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Slider.h"
@@ -62,9 +63,15 @@ class ResultPopup1_Daily : public DailyResultPopupBase, public ResultScreen {
     static Category CategoryOf(int questID);
 
     plat::Task<> Present(int stageID, bool fixedReward);
+    // The slots and their bars' starting rows; the bars run later, after the rare exp banner.
     plat::Task<> PresentSlots();
+    plat::Task<> PresentExpBars();
     plat::Task<> PresentFirstClear(int stageID);
-    plat::Task<> PresentDrop(int stageID, const DailyQuestData& held);
+    // The drop box opens and the candidates cycle; then, after the drop is stored, the dropped thing.
+    plat::Task<> PresentDropCycle(int stageID, const DailyQuestData& held);
+    plat::Task<> PresentDropGot();
     plat::Task<> PresentRare();
     std::shared_ptr<plat::Sprite> openBox_;
+    // The slots' units before (as held) and after the battle, by slot.
+    std::array<std::shared_ptr<UnitData>, 3> before_, after_;
 };

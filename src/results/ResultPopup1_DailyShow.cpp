@@ -132,6 +132,8 @@ plat::Task<> ResultPopup1_Daily::Present(int stageID, bool fixedReward) {
         co_await last;
         if (!self) co_return;
     }
+    co_await PresentExpBars();
+    if (!self) co_return;
 
     ResultSteps::PlaySE(SE_COIN_BOX);
     ResultSteps::PlaySE(SE_COIN_COUNT);
@@ -166,7 +168,10 @@ plat::Task<> ResultPopup1_Daily::PresentSlots() {
     plat::Ref<ResultPopup1_Daily> self(this);
     const auto& res = *Res;
     // Slots by element: 1, 2, anything else in 3.
-    std::array<std::shared_ptr<UnitData>, 3> before, after;
+    auto& before = before_;
+    auto& after = after_;
+    before = {};
+    after = {};
     std::array<MasterRef<ClientUnitData::Data>, 3> rows;
     for (const auto& unit : res.Units) {
         if (!unit) continue;
@@ -201,7 +206,12 @@ plat::Task<> ResultPopup1_Daily::PresentSlots() {
     UpIcon1 = plat::assets::Resources::Load<plat::Sprite>("Scene/Basic/icon_up01");
     UpIcon2 = plat::assets::Resources::Load<plat::Sprite>("Scene/Basic/icon_up02");
     UpIcon3 = plat::assets::Resources::Load<plat::Sprite>("Scene/Basic/icon_up03");
+}
 
+plat::Task<> ResultPopup1_Daily::PresentExpBars() {
+    plat::Ref<ResultPopup1_Daily> self(this);
+    const auto& before = before_;
+    const auto& after = after_;
     // The bars: one 0.3 s segment per level crossed and one into the new level, side by side.
     ResultSteps::PlaySE(SE_EXP_BARS);
     int segments = 0;
@@ -257,7 +267,7 @@ plat::Task<> ResultPopup1_Daily::PresentFirstClear(int stageID) {
     co_await OpenBox(FirstDropBox->GetTransform(), at, openBox_);
 }
 
-plat::Task<> ResultPopup1_Daily::PresentDrop(int stageID, const DailyQuestData& held) {
+plat::Task<> ResultPopup1_Daily::PresentDropCycle(int stageID, const DailyQuestData& held) {
     plat::Ref<ResultPopup1_Daily> self(this);
     const auto& res = *Res;
     plat::log::Info(fmt::format("IsStageClear : {}", held.IsClear ? "True" : "False"));
@@ -285,6 +295,12 @@ plat::Task<> ResultPopup1_Daily::PresentDrop(int stageID, const DailyQuestData& 
             if (!self) co_return;
         }
     }
+}
+
+plat::Task<> ResultPopup1_Daily::PresentDropGot() {
+    plat::Ref<ResultPopup1_Daily> self(this);
+    const auto& res = *Res;
+    const auto boxImage = DropBox ? DropBox->GetComponent<plat::Image>() : plat::Ref<plat::Image>();
     const auto data = ClientItemData::Instance()->Find(res.DropItemID);
     if (!data) throw std::runtime_error(fmt::format("the dropped item {} has no item row", res.DropItemID));
     const bool weapon = data->ObjectType == kWeapon;
