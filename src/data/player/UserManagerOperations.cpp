@@ -190,9 +190,12 @@ void UserManager::PropertyAdd(const RecordList<PlayerPropertyData>& properties) 
             continue;
         }
         // A repeated name would have stopped the sign-in half way; the first value stays instead.
-        if (!PlayerProperty.try_emplace(property->Name, property).second) {
+        if (const auto [held, added] = PlayerProperty.try_emplace(property->Name, property); !added) {
             plat::log::Error(
-                fmt::format("UserManager: the progress flag {} is given twice; its first value stays", property->Name));
+                fmt::format("UserManager: the progress flag {} is given twice, as {} and as {}; the first "
+                            "value {} stays",
+                            property->Name, held->second ? held->second->Value : 0, property->Value,
+                            held->second ? held->second->Value : 0));
         }
     }
 }

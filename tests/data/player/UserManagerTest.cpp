@@ -202,7 +202,9 @@ TEST_F(PlayerState, ASnapshotFlagGivenTwiceKeepsItsFirstValueAndTheFillGoesOn) {
     EXPECT_EQ(UserManager::PlayerProperty.size(), 3u);
     EXPECT_EQ(UserManager::PlayerProperty.at("GachaTutorial1")->Value, 1);
     EXPECT_TRUE(UserManager::PropertyCheck("TutorialPassive1"));
-    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "GachaTutorial1"));
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error,
+                               "the progress flag GachaTutorial1 is given twice, as 1 and as 200; the first value 1 "
+                               "stays"));
 }
 
 TEST_F(PlayerState, MainQuestWeaponUpSetsOnlyFlagsOneToFifteenOfTheHeldStage) {
