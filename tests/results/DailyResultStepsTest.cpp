@@ -17,7 +17,7 @@
 namespace {
 
 // The event result next to the main one, over the main result's small game: event quest 100001 of category 1
-// ("Ev"), cleared before, with a stage row like stage 3's and one play left of three.
+// ("Ev"), cleared before, with a stage row like stage 3's and three plays left.
 class DailyResultSteps : public ResultScreenFixture {
   protected:
     static constexpr int kQuest = 100001;
