@@ -18,6 +18,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/async/Delay.h"
 #include "platform/core/Transform.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
 #include "results/ResultPopup1.h"
@@ -55,7 +56,7 @@ plat::Tween Grow(const plat::Ref<plat::GameObject>& part, float seconds, std::fu
 }
 
 std::string Rate(float rate) {
-    return fmt::format("{}", rate);
+    return plat::format::G(rate);
 }
 
 }  // namespace

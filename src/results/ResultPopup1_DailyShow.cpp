@@ -19,6 +19,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/async/Delay.h"
 #include "platform/core/Transform.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
 #include "results/DailyResultRules.h"
@@ -113,7 +114,7 @@ plat::Task<> ResultPopup1_Daily::Present(int stageID, bool fixedReward) {
     plat::log::Info(fmt::format("IsRareExpUp : {}", res.IsRareExpUp ? "True" : "False"));
 
     if (res.IsRareExpUp) {
-        if (RareExpText) RareExpText->SetText(fmt::format("獲得経験値 {} 倍", res.RareExpUpRate));
+        if (RareExpText) RareExpText->SetText(plat::format::Format("獲得経験値 {0} 倍", res.RareExpUpRate));
         for (const auto& icon : {Unit1UpIcon, Unit2UpIcon, Unit3UpIcon})
             if (icon) icon->GetGameObject()->SetActive(true);
         ExpGuageAnim().Forget();
@@ -140,7 +141,7 @@ plat::Task<> ResultPopup1_Daily::Present(int stageID, bool fixedReward) {
     co_await ResultSteps::CountText(CoinText, 0, res.MoneyCount, 1.0f);
     if (!self) co_return;
     if (res.IsRareMoneyUp) {
-        if (RareMoneyText) RareMoneyText->SetText(fmt::format("獲得Quellmark {} 倍", res.RareMoneyUpRate));
+        if (RareMoneyText) RareMoneyText->SetText(plat::format::Format("獲得Quellmark {0} 倍", res.RareMoneyUpRate));
         if (RareMoneyMark) RareMoneyMark->SetActive(true);
         ResultSteps::PlaySE(SE_RARE_MARK);
         if (RareMoneyMark) co_await plat::Tweens::Scale(RareMoneyMark->GetTransform(), 0.8f, 0.5f);
