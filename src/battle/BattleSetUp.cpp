@@ -25,6 +25,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -99,7 +100,7 @@ plat::Task<> BattleManager::InitializeSteps() {
     if (UserManager::MissionEnemyData.empty()) throw plat::InvalidOperationError("The sortie has no enemies");
 
     BossCountDownTimer = static_cast<float>(questData->BattleTime);
-    if (TimerText) TimerText->SetText(fmt::format("{}", BossCountDownTimer));
+    if (TimerText) TimerText->SetText(plat::format::G(BossCountDownTimer));
 
     initStep_ = "the sides";
     co_await BuildSides();

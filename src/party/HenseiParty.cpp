@@ -13,6 +13,7 @@
 #include "party/PartyWidgets.h"
 #include "party/UnitStatus.h"
 #include "platform/base/Mathf.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 #include "shell/UIManager.h"
 
@@ -62,7 +63,7 @@ bool Effect(HenseiParty::UnitSlot& slot, int category, float value) {
                   fmt::format("(+{}%)", plat::Mathf::FloorToInt(v * static_cast<float>(slot.RecoverRate))), kChanged);
             return true;
         case kAttackSpeedUp:
-            Write(slot.StatusSpeed2Text, fmt::format("({}秒)", UnitStatus::Fixed(slot.Speed - slot.Speed / (v + 1), 1)),
+            Write(slot.StatusSpeed2Text, plat::format::Format("({0:N1}秒)", slot.Speed - slot.Speed / (v + 1)),
                   kChanged);
             return true;
         default:

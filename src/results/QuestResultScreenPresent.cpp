@@ -18,6 +18,7 @@
 #include "platform/async/Delay.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
 #include "results/QuestResultScreen.h"
@@ -53,7 +54,7 @@ plat::Tween Grow(const plat::Ref<plat::GameObject>& part, float seconds, std::fu
 }
 
 std::string Rate(float rate) {
-    return fmt::format("{}", rate);
+    return plat::format::G(rate);
 }
 
 }  // namespace

@@ -389,6 +389,35 @@ TEST_F(TrainerTeam, BuffSlotsShowSecondsOrForeverAndRepackWithoutShowingABuffTwi
     EXPECT_EQ(ui.BuffName1->GetText(), "攻撃力 : 20% UP");
 }
 
+// A skill's buff on a monster: 0.05 x 9 is 0.45000002 and 0.03 x 5 is 0.14999999 in single precision, and
+// 15 s after five ticks is 14.4999981; the general format's seven digits show 0.45, 0.15 and 14.5.
+TEST_F(TrainerTeam, AMonstersBuffShowsItsValueAndTimeInTheGeneralFormat) {
+    plat::assets::Content::Instance().AddAtlasSprites("BuffIconAtlas", {"Buff_A", "Buff_B"});
+    LoadRows<ClientAbilityData>({{{"AbilityID", 1}, {"Icon", "Buff_A"}}, {{"AbilityID", 2}, {"Icon", "Buff_B"}}});
+    Team(1);
+    auto lumo = Active();
+    float time = 15.0f;
+    for (int i = 0; i < 5; ++i) time -= 0.1f;
+    const struct {
+        int id, category;
+        float value, time;
+    } buffs[] = {{1, 1, 0.05f * 9.0f, time}, {2, 1001, 0.03f * 5.0f, 12.5f}};
+    for (const auto& b : buffs) {
+        auto buff = std::make_shared<BuffData>();
+        buff->AbilityID = b.id;
+        buff->Category = b.category;
+        buff->Value = b.value;
+        buff->KeepType = 1;
+        buff->Time = b.time;
+        lumo->Buffs.Add(buff);
+        Frame(3);
+    }
+    EXPECT_EQ(lumo->BuffIcons[0]->Text->GetText(), "14.5");
+    EXPECT_EQ(lumo->BuffIcons[1]->Text->GetText(), "12.5");
+    EXPECT_EQ(team->battleTrainerUI.BuffName1->GetText(), "攻撃力 : 0.45% UP");
+    EXPECT_EQ(team->battleTrainerUI.BuffName2->GetText(), "攻撃力 : 0.15% Down");
+}
+
 TEST(EnemyBuffNames, EachCategoryHasItsLabel) {
     struct Case {
         int category;
