@@ -61,7 +61,7 @@ plat::Task<> OlbrinBuffConfirmPopup::FixButton() {
     auto house = HouseManager::Instance();
     if (!house) co_return;
     house->_buffTrigger = true;
-    if (auto bubble = plat::GameObject::Find(kBubble)) {
+    if (const auto bubble = house->FukidashiObject) {
         const auto t = bubble->GetTransform();
         if (const auto on = ChildOf(t, 2)) on->GetGameObject()->SetActive(true);
         if (const auto off = ChildOf(t, 3)) off->GetGameObject()->SetActive(false);

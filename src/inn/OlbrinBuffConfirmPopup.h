@@ -13,7 +13,6 @@ class OlbrinBuffConfirmPopup : public plat::Component {
   public:
     static constexpr std::string_view kClone = "OlbrinBuffPopup_Confirm(Clone)";
     static constexpr std::string_view kSelectClone = "OlbrinBuffSelectPopup(Clone)";
-    static constexpr std::string_view kBubble = "VelmoraPage/House/Fukidashi";
 
     int _bufID = 0;
     bool _premiumCash = false;
