@@ -5,7 +5,9 @@
 
 #include "foundation/LinkSettings.h"
 #include "foundation/PopupFrame.h"
+#include "gacha/FundSettlementPopup.h"
 #include "gacha/GachaPageContent.h"
+#include "gacha/GachaScrollController.h"
 #include "gacha/IAPController.h"
 #include "gacha/ShopPages.h"
 #include "gacha/StoneAgeCheckPopup.h"
@@ -126,6 +128,7 @@ void RegisterPage(plat::assets::Content& content, Url url) {
 void GachaContent::Register() {
     ShellContent::RegisterPage(std::string(UIManager::kStoneBuy), &BuildShop);
     GachaPageContent::Register();
+    GachaScrollController::Register();
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(Row());
     content.RegisterTemplate(AgeCheck());
@@ -137,4 +140,5 @@ void GachaContent::Register() {
     RegisterPage<GachaProbabilityPopup>(content, [] { return std::string(); });
     RegisterPage<SpecificCommercePopup>(content, [] { return LinkSettings::Current().SpecificCommerceUrl; });
     RegisterPage<ActOnSettlementPopup>(content, [] { return LinkSettings::Current().ActOnSettlementUrl; });
+    content.RegisterTemplate(FundSettlementPopup::Prefab([] { return LinkSettings::Current().FundSettlementUrl; }));
 }

@@ -198,6 +198,30 @@ void HenseiParty::AddStatus(int no, const ClientWeaponData::Data* weaponDetail) 
     if (const auto second = abilities->Find(weaponDetail->AbilityID + 1)) Effect(slot, second->Category, second->Value);
 }
 
+plat::Task<> HenseiParty::Change(std::int64_t unitSN, int targetNo, int) {
+    plat::log::Info("HenseiParty Change!");
+    const auto unit = UserManager::GetUnit(unitSN);
+    const auto row = ClientUnitData::Instance()->Find(unit->UnitID);
+    if (!row) {
+        plat::log::Error(fmt::format("HenseiParty: unit {} is not in the unit table", unit->UnitID));
+        co_return;
+    }
+    if (targetNo < 0 || targetNo >= kSlots) co_return;
+    auto& slot = Units[targetNo];
+    co_await SetSprite(slot.FrameImage, ConstData::CommonIconAtlas, ConstData::UnitRarerityFrame(row->Rarerity));
+    co_await SetSprite(slot.Image, ConstData::UnitIconAtlas, row->Thumbnail);
+    co_await SetSprite(slot.AttributeFrameImage, ConstData::CommonIconAtlas,
+                       ConstData::AttributeRarerityFrame(row->Rarerity));
+    co_await SetSprite(slot.AttributeImage, ConstData::CommonIconAtlas, ConstData::AttributeRarerityIcon(row->Element));
+    SetText(slot.NameText, row->Name);
+    SetText(slot.StatusStrangthText, std::to_string(targetNo + 1));
+    SetText(slot.LevelText, std::to_string(unit->Level));
+    const auto party = UserManager::CurrentParty();
+    std::int64_t* members[] = {&party->Unit1, &party->Unit2, &party->Unit3};
+    *members[targetNo] = unitSN;
+    slot.ID = row->UnitID;
+}
+
 void HenseiParty::TappedHandle(plat::Ref<plat::TapGesture> sender, const plat::GestureArgs&) {
     const std::string name = sender ? sender->GetGameObject()->Name() : std::string();
     auto ui = UIManager::Instance();
@@ -228,6 +252,7 @@ plat::Ref<HenseiParty> HenseiParty::Build(const plat::Ref<plat::GameObject>& obj
         slot.AttributeImage = Widget<plat::Image>(slot.Object, u + "AttributeImage");
         slot.TypeImage = Widget<plat::Image>(slot.Object, u + "TypeImage");
         slot.NameText = Widget<plat::Text>(slot.Object, u + "NameText");
+        slot.LevelText = Widget<plat::Text>(slot.Object, u + "LevelText");
         slot.StatusStrangthText = Widget<plat::Text>(slot.Object, u + "StatusStrangthText");
         slot.StatusLevelText = Widget<plat::Text>(slot.Object, u + "StatusLevelText");
         slot.StatusHpText = Widget<plat::Text>(slot.Object, u + "StatusHpText");
