@@ -1,6 +1,6 @@
 // vandrelis-client: starts at the logo, walks the title's road against the configured game server
 // (taps and the typed name from the input script) and prints the road and a summary of the player state.
-// `vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] [--identity-endpoint URL]
+// `vandrelis-client [--help] [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] [--identity-endpoint URL]
 // [--input FILE] [--content URL] [--assets DIR] [--pages URL] [--news URL] [--trace-json FILE]`. --name replaces
 // the name the script types; --pages is the base address of the legal pages, --news the host of the home
 // screen's notices; --trace-json writes the road trace as JSON lines too. With an input script the run goes
@@ -40,6 +40,7 @@ struct Options {
     std::string Pages;
     std::string News;
     std::string TraceJson;
+    bool Help = false;
 };
 
 std::optional<ServerSettings> ParseServer(std::string_view text) {
@@ -59,7 +60,9 @@ std::optional<Options> Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--fast") {
+        if (arg == "--help") {
+            o.Help = true;
+        } else if (arg == "--fast") {
             o.Fast = true;
         } else if (arg == "--server" && hasValue) {
             const auto server = ParseServer(argv[++i]);
@@ -108,13 +111,14 @@ bool RunFast() {
 
 int main(int argc, char** argv) {
     const auto options = Parse(argc, argv);
-    if (!options) {
+    if (!options || options->Help) {
+        // Asked for, the usage is the answer; after a wrong option it is the error.
         std::fputs(
-            "usage: vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] "
+            "usage: vandrelis-client [--help] [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] "
             "[--identity-endpoint URL] [--input FILE] [--content URL] [--assets DIR] [--pages URL] "
             "[--news URL] [--trace-json FILE]\n",
-            stderr);
-        return 2;
+            options ? stdout : stderr);
+        return options ? 0 : 2;
     }
     std::optional<plat::InputScript> script;
     if (!options->Input.empty()) {

@@ -131,6 +131,23 @@ TEST_F(PartySwitch, ASwitchedOutUnitIsLockedForAFrameAndTwoSecondsWithTheFillRun
     EXPECT_EQ(first->WaitingImage->FillAmount(), 0.0f);
 }
 
+TEST_F(PartySwitch, AUnitSwitchedBackInStartsItsAttackCycleAfresh) {
+    Released();
+    auto first = Slot(1);
+    ASSERT_TRUE(UntilAttack());
+    Ticks(15);  // half-way through its next cycle of 3.0
+    ASSERT_TRUE(TapIcon(2));
+    ASSERT_TRUE(RunUntil([&] { return units->ActiveUnit == Slot(2) && battle->CheckState(BattleState::Play); }));
+    ASSERT_TRUE(RunUntil([&] { return !first->IsChangeWait; }));
+    ASSERT_TRUE(TapIcon(1));
+    ASSERT_TRUE(RunUntil([&] { return units->ActiveUnit == first && battle->CheckState(BattleState::Play); }));
+    const size_t hits = lumo->hitsTaken.size();
+    Ticks(29);
+    EXPECT_EQ(lumo->hitsTaken.size(), hits) << "a fresh cycle needs 31 ticks, not the 16 left of the old one";
+    EXPECT_TRUE(UntilAttack());
+    EXPECT_EQ(lumo->hitsTaken.size(), hits + 1);
+}
+
 TEST_F(PartySwitch, TwoRequestsQueuedInOneFrameAreServedInOrderAndTheLaterUnitEndsActive) {
     Released();
     Slot(2)->Change();

@@ -436,6 +436,21 @@ TEST(EnemyBuffNames, EachCategoryHasItsLabel) {
     }
 }
 
+TEST_F(TrainerTeam, ALevelTwoMonsterGrowsInSinglePrecision) {
+    // Growth 0.05 a level on base 100: 1.05 is 1.0499999 in single precision, so floor(1.05 x 100) is 104.
+    auto lumo = Monster(3001, "Lumo", 2);
+    lumo["Level"] = 2;
+    LoadRows<ClientEnemyData>({lumo, Monster(3002, "Brisk", 3), Monster(3003, "Cedar", 1)});
+    LoadRows<ClientEnemyBaseStatusData>({{{"EnemyBaseStatusID", 1}, {"Attack", 100}, {"Speed", 3.0}, {"Hp", 100}}});
+    LoadRows<ClientEnemyLevelStatusData>({{{"EnemyLevelStatusID", 1}, {"AttackRate", 0.05}, {"HpRate", 0.05}}});
+    Team(1);
+    auto& ui = team->battleTrainerUI;
+    EXPECT_EQ(ui.LevelText->GetText(), "2");
+    EXPECT_EQ(ui.CurrentHPText->GetText(), "104");
+    EXPECT_EQ(ui.MaxHPText->GetText(), "104");
+    EXPECT_EQ(Monster(1)->Attack, 104);
+}
+
 TEST_F(TrainerTeam, ThePanelShowsTheMonsterAndAddsAClashWaveEachTime) {
     Team(1);
     auto& ui = team->battleTrainerUI;
