@@ -128,7 +128,7 @@ plat::Task<> SkillSteps::PickUnit(plat::Ref<UnitController> unit) {
 }
 
 float SkillSteps::FullComboFactor(UnitController& unit, const TaviskoSkillManager& manager) {
-    const bool full = manager.ComboCount == manager.notesCount;
+    const bool full = manager.ComboCount == manager.MaxCombo;
     auto passives = PassiveManager::Instance();
     if (auto row = passives ? passives->Get(221) : nullptr) {
         if (full) BuffManager::Add(unit, row->Value2);
