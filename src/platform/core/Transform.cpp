@@ -19,12 +19,6 @@ Transform::Transform() {
     isTransform_ = true;
 }
 
-// A destroyed child that something else still holds outlives this transform: it must not keep pointing at it.
-Transform::~Transform() {
-    for (auto& child : children_)
-        if (child && child->transform_ && child->transform_->parent_ == this) child->transform_->parent_ = nullptr;
-}
-
 void Transform::SetRootRectSize(Vector2 size) {
     if (g_rootRect == size) return;
     g_rootRect = size;

@@ -19,7 +19,6 @@ namespace plat {
 class Transform final : public Component {
   public:
     Transform();
-    ~Transform() override;
 
     // World space.
     Vector3 Position() const;
