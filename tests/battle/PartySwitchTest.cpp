@@ -158,6 +158,26 @@ TEST_F(PartySwitch, TwoRequestsQueuedInOneFrameAreServedInOrderAndTheLaterUnitEn
     EXPECT_LT(BattleLog().find("いけっ！ Kel！"), BattleLog().find("いけっ！ Quim！"));
 }
 
+TEST_F(PartySwitch, AChangeRequestPlaysTheSwitchSoundAndVoiceAlsoForALockedUnit) {
+    Released();
+    struct Case {
+        const char* name;
+        bool locked;
+    };
+    for (const auto& c : {Case{"a free unit", false}, Case{"a locked unit", true}}) {
+        auto unit = c.locked ? Slot(3) : Slot(2);
+        unit->IsChangeWait = c.locked;
+        const int se = Plays("SE_008"), voice = Plays("VoAppear");
+        unit->Change();
+        EXPECT_EQ(Plays("SE_008"), se + 1) << c.name;
+        EXPECT_EQ(Plays("VoAppear"), voice + 1) << c.name;
+        EXPECT_TRUE(unit->IsChangeWait) << c.name;
+        AdvanceGameMs(3000);
+    }
+    EXPECT_EQ(SentOut("Kel"), 1) << "the free unit came in";
+    EXPECT_EQ(SentOut("Quim"), 0) << "the locked one did not";
+}
+
 TEST_F(PartySwitch, TheFirstEntranceWaitsForTheBallAndTheModelBeforeItCounts) {
     Released();
     battle->_State.SetValue(BattleState::Wait);  // as in the opening: no tick takes the model over

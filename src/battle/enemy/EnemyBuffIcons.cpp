@@ -93,7 +93,8 @@ plat::Task<> Del(Slots slots, std::shared_ptr<BuffData> buff) {
     for (size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i]) continue;
         if (i < running.size()) {
-            std::string text = Whole(running[i]->Time);
+            // A permanent buff keeps its "∞": its time 0 would read as a buff about to end.
+            std::string text = running[i]->KeepType == BuffData::kKeepPermanent ? "∞" : Whole(running[i]->Time);
             co_await Fill(slots[i], running[i], std::move(text));
         } else {
             Free(*slots[i]);

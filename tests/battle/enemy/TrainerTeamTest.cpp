@@ -372,7 +372,7 @@ TEST_F(TrainerTeam, BuffSlotsShowSecondsOrForeverAndRepackWithoutShowingABuffTwi
     lumo->Buffs.Remove(first);
     Frame(3);
     EXPECT_EQ(slotText(0), "12 Buff_B");
-    EXPECT_EQ(slotText(1), "0 Buff_C");
+    EXPECT_EQ(slotText(1), "∞ Buff_C") << "a permanent buff keeps its look: time 0 is no buff about to end";
     EXPECT_EQ(slotText(2), "free") << "the slot after the re-packed ones is freed";
     EXPECT_EQ(ui.BuffName1->GetText(), "攻撃力 : 20% UP") << "a removal leaves the names";
 
