@@ -13,6 +13,7 @@
 #include "gacha/StoneManager.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -137,4 +138,8 @@ void GachaContent::Register() {
     RegisterPage<GachaProbabilityPopup>(content, [] { return std::string(); });
     RegisterPage<SpecificCommercePopup>(content, [] { return LinkSettings::Current().SpecificCommerceUrl; });
     RegisterPage<ActOnSettlementPopup>(content, [] { return LinkSettings::Current().ActOnSettlementUrl; });
+    // Loaded on top of the home scene by UIManager::Gacha1. The gacha itself is a page of the home scene,
+    // so the scene brings only its root.
+    plat::SceneManager::Register(std::string(UIManager::kGachaScene),
+                                 [](plat::Scene) { GameObject::Create(std::string(UIManager::kGachaScene)); });
 }
