@@ -7,6 +7,7 @@
 // on at home until the script's quit entry, then prints the player summary.
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,7 +110,8 @@ bool RunFast() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A failure that nothing below handled ends the run with a log line and exit code 3, never an abort.
+int main(int argc, char** argv) try {
     const auto options = Parse(argc, argv);
     if (!options || options->Help) {
         // Asked for, the usage is the answer; after a wrong option it is the error.
@@ -170,4 +172,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     plat::Engine::Stop();
     return reached ? 0 : 1;
+} catch (const std::exception& e) {
+    plat::log::Error(std::string("vandrelis-client: stopped by an unhandled failure: ") + e.what());
+    std::fflush(stdout);
+    return 3;
+} catch (...) {
+    plat::log::Error("vandrelis-client: stopped by an unhandled failure");
+    std::fflush(stdout);
+    return 3;
 }

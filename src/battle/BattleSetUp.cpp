@@ -22,7 +22,6 @@
 #include "platform/async/WhenAll.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/format/Format.h"
@@ -179,8 +178,7 @@ void BattleManager::FailInitialize(const std::string& cause) {
     plat::log::Error(fmt::format("Battle set-up failed at {}: {}", initStep_, cause));
     if (auto loading = Loading::Instance()) loading->Off();
     if (auto dialog = ErrorNetwork::Instance())
-        dialog->Show("通信エラー", "バトルの準備に失敗しました。\nタイトルに戻ります。", {},
-                     [] { plat::SceneManager::LoadScene("Title"); });
+        dialog->ShowBackToTitle("バトルの準備に失敗しました。\nタイトルに戻ります。");
 }
 
 plat::Task<> BattleManager::BattleStart() {

@@ -1,6 +1,7 @@
 #include "foundation/ScenarioContent.h"
 
 #include "foundation/AdvEventHandler.h"
+#include "foundation/MainCamera.h"
 #include "foundation/ScenarioManager.h"
 #include "foundation/ScenarioView.h"
 #include "platform/assets/Content.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr float kTapSeconds = 0.2f;
 
 void BuildScenarioScene(plat::Scene) {
+    MainCamera::CreateTagged();
     auto root = plat::GameObject::Create("AdvEngine");
     auto skipWindow = plat::GameObject::Create("SkipWindow", root->GetTransform());
     skipWindow->SetActive(false);

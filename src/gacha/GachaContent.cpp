@@ -15,6 +15,7 @@
 #include "gacha/StoneManager.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -141,4 +142,8 @@ void GachaContent::Register() {
     RegisterPage<SpecificCommercePopup>(content, [] { return LinkSettings::Current().SpecificCommerceUrl; });
     RegisterPage<ActOnSettlementPopup>(content, [] { return LinkSettings::Current().ActOnSettlementUrl; });
     content.RegisterTemplate(FundSettlementPopup::Prefab([] { return LinkSettings::Current().FundSettlementUrl; }));
+    // Loaded on top of the home scene by UIManager::Gacha1. The gacha itself is a page of the home scene,
+    // so the scene brings only its root.
+    plat::SceneManager::Register(std::string(UIManager::kGachaScene),
+                                 [](plat::Scene) { GameObject::Create(std::string(UIManager::kGachaScene)); });
 }

@@ -18,6 +18,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/storage/FileHandle.h"
 #include "startup/NoticeFirstObject.h"
 #include "startup/NoticeFirstViewPopup.h"
 #include "startup/PlayerNameChangePopup.h"
@@ -47,6 +48,7 @@ std::string OutcomeName(BattleResult result) {
 void RoadTrace::Begin(const std::filesystem::path& jsonLines) {
     jsonFile.reset();
     if (!jsonLines.empty()) {
+        plat::storage::FileHandle::CreateOwnerOnly(jsonLines);
         jsonFile = std::make_unique<std::ofstream>(jsonLines, std::ios::app);
         if (!*jsonFile) {
             plat::log::Error("RoadTrace: cannot write " + jsonLines.string());

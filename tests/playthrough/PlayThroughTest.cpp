@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/player/MainQuestData.h"
@@ -21,16 +22,19 @@
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "foundation/LinkSettings.h"
+#include "net/ErrorNetwork.h"
 #include "net/GameService.h"
 #include "net/ProtocolID.h"
 #include "net/ServerSettings.h"
 #include "net/Service.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 #include "platform/device/Application.h"
 #include "platform/device/DateTime.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/rpc/StatusCode.h"
 #include "platform/storage/SaveStore.h"
 #include "startup/MainRoad.h"
 #include "startup/NoticeFirstViewPopup.h"
@@ -41,6 +45,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RawSaveFile.h"
 #include "tools/test-server/ContentHost.h"
+#include "tools/test-server/DemoFaults.h"
 #include "tools/test-server/DemoServer.h"
 #include "tools/test-server/NewPlayer.h"
 
@@ -106,6 +111,7 @@ class PlayThrough : public plat::testing::EngineFixture {
         return service->channel->Native()->WaitForConnected(deadline);
     }
     int ServerPort() const { return server_->Port(); }
+    DemoFaults& ServerFaults() { return server_->Faults(); }
 
     // One run of the executable's road from the logo with the script, as far as its quit entry.
     void Play(const std::string& script, const std::function<void()>& everyFrame = {}) {
@@ -365,6 +371,61 @@ TEST_F(PlayThrough, AReturningPlayerWhoFindsTheServerDownAtTheTitleTriesAgainFro
     EXPECT_TRUE(Log().Contains(plat::log::Level::Info, "再接続"));
     EXPECT_GE(UserManager::Units.size(), 4u);
     ExpectNoSecretsAnywhere();
+}
+
+// The battle's end call answered with a gRPC status, and a sortie that comes without units: the battle shows
+// the communication-error dialog, its button loads the title, and the scripted run goes on from there to home
+// and ends by itself.
+TEST_F(PlayThrough, AFailedQuestEndOrBattleSetUpShowsTheErrorDialogWhoseButtonLeadsToTheTitleAndTheRunEnds) {
+    Play("assets/play/tutorial-walk.json");
+    const auto script = AppDataDir() / "failed-battle.json";
+    std::ofstream(script) << R"json([
+  {"kind": "click", "path": "TitleCanvas/GameStartButton", "wait": true},
+  {"kind": "click", "path": "Canvas/VelmoraPage/Footer/QuestButton", "wait": true, "afterMs": 500},
+  {"kind": "tap", "path": "Canvas/VelmoraPage/Pages/QuestList/WorldMap/Area1", "wait": true, "afterMs": 500},
+  {"kind": "click", "path": "AdvEngine", "wait": true, "skipWhen": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestList/Viewport/Content/MainQuestCell(Clone)",
+        "afterMs" : 1000
+},
+  {"kind": "click", "path": "AdvEngine", "wait": true, "skipWhen": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestList/Viewport/Content/MainQuestCell(Clone)", "afterMs": 1000},
+  {"kind": "click", "path": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestList/Viewport/Content/MainQuestCell(Clone)", "wait": true, "afterMs": 1000},
+  {"kind": "click", "path": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestSelectPopup_Trainer(Clone)/ContentRoot/Container/PlayButton", "wait": true, "afterMs": 1000},
+  {"kind": "click", "path": "Error_Communication(Clone)/EndButton", "wait": true, "afterMs": 30000, "note": "after the battle: the hidden dialog stands ready too"},
+  {"kind": "click", "path": "TitleCanvas/GameStartButton", "wait": true},
+  {"kind": "quit", "path": "Canvas/VelmoraPage/Footer/OtherButton", "wait": true, "afterMs": 2000}
+])json";
+    const std::vector<std::pair<std::string, std::function<void(DemoFaults&)>>> cases = {
+        {"the quest end fails", [](DemoFaults& f) { f.FailQuestEnd(plat::rpc::StatusCode::Unavailable); }},
+        {"the sortie has no units", [](DemoFaults& f) { f.SortieWithoutUnits(); }},
+    };
+    for (const auto& [what, spoil] : cases) {
+        SCOPED_TRACE(what);
+        // A server of its own per case, on the same accounts: each spoils one answer.
+        const auto port = ServerPort();
+        StopServer();
+        StartServer(port);
+        ASSERT_TRUE(WaitConnected());
+        spoil(ServerFaults());
+        const auto from = Trace().size();
+        std::string shown;
+        Play(script.string(), [&] {
+            const auto dialog = plat::GameObject::Find("Error_Communication(Clone)");
+            if (shown.empty() && dialog && dialog->GetTransform()->LocalScale().x > 0.99f)
+                shown = dialog->GetComponent<ErrorNetwork>()->TitleText->GetText();
+        });
+        EXPECT_EQ(shown, "通信エラー") << "the dialog showed over the battle";
+        EXPECT_TRUE(InOrder(Road("scene", "name", from), Quoted({"Title", "Home", "Battle", "Title", "Home"})));
+        EXPECT_EQ(Road("battle", "outcome", from).size(), what == "the quest end fails" ? 1u : 0u);
+        EXPECT_FALSE(Log().Contains("ErrorNetwork is nothing"));
+    }
+    ExpectNoSecretsAnywhere();
+    // Every file the client made on the device is the player's own (the server's state and the script are not
+    // the client's).
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::recursive_directory_iterator(AppDataDir())) {
+        const auto name = entry.path().lexically_relative(AppDataDir()).string();
+        if (!entry.is_regular_file() || name.starts_with("server") || name == script.filename()) continue;
+        EXPECT_EQ(entry.status().permissions(), fs::perms(0600)) << name;
+    }
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string 
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
     Load();
     rpc_.SetHandler([this](const plat::testing::RpcTestServer::Request& request) {
+        if (auto status = faults_.StatusFor(request.body)) return *std::move(status);
         return plat::testing::RpcTestServer::Answer::Bytes(Answer(request.body));
     });
 }
@@ -102,6 +103,7 @@ std::string DemoServer::Answer(const std::string& body) {
         const auto req = DecodeBody<std::shared_ptr<ProtocolReq>>(bytes);
         std::lock_guard lock(mutex_);
         res = req ? Handle(*req) : Reply(kError);
+        if (req) faults_.Spoil(*req, res);
     } catch (const std::exception& e) {
         fmt::print(stderr, "test-server: an unreadable request: {}\n", e.what());
         res = Reply(kError);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DemoDaily.h"
+#include "DemoFaults.h"
 #include "DemoStates.h"
 #include "DemoTutorial.h"
 #include "net/ProtocolReq.h"
@@ -102,6 +103,9 @@ class DemoServer {
     void SetClock(std::function<plat::DateTime()> clock);
     plat::DateTime Now() const;
 
+    // Answers of a failing server, for tests only.
+    DemoFaults& Faults() { return faults_; }
+
     // One request body in, one response body out.
     std::string Answer(const std::string& body);
 
@@ -142,6 +146,7 @@ class DemoServer {
     std::function<plat::DateTime()> clock_;
     std::vector<Account> accounts_;
     bool playTutorials_ = false;
+    DemoFaults faults_;
     plat::testing::RpcTestServer rpc_;  // last: it stops before the accounts go
 };
 

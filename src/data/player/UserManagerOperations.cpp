@@ -242,9 +242,12 @@ int32_t UserManager::CurrentPartyMaxLevel() {
 float UserManager::PassiveTreeRate(int32_t nodeID) {
     auto node =
         FirstOf(SkillTree, [&](const SkillTreeData& n) { return n.Category == kBonusCategory && n.ID == nodeID; });
+    // A node the snapshot left out is one the player has not learned: the quest popups still open.
     if (!node) {
-        throw PlayerStateError(
-            fmt::format("UserManager: passive-tree node {} of category {} is not held", nodeID, kBonusCategory));
+        plat::log::Warning(
+            fmt::format("UserManager: passive-tree node {} of category {} is not held; it reads as not learned", nodeID,
+                        kBonusCategory));
+        return 0;
     }
     if (node->Level <= 0) return 0;
     auto treeRow = ClientSkillTreeData::Instance()->Find(kBonusCategory, nodeID, node->Level);
