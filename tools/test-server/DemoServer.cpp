@@ -76,7 +76,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Tok
                                                 ItemsEarned, Daily, LastGrantSN, Charged, LoginDay, LoginDays, Mails,
                                                 Gacha, Inn, Missions, Passive, FavoriteUnit, LibraryUnit, LibraryEnemy,
                                                 LibraryWeapon, QuestClears, PlayerExp, AchievementsRewarded,
-                                                TokenDigest)
+                                                TokenDigest, Start)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
@@ -303,7 +303,8 @@ bool DemoServer::Sortie(Account& account, const StartRes& held, std::int32_t sta
 }
 
 StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {
-    auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
+    auto snapshot =
+        NewPlayer::Snapshot(account.UserSN, account.Name, first, last, static_cast<AccountStart>(account.Start));
     DemoPresents::Grant(snapshot, account.UserSN, account.PresentsReceived);
     DemoTutorial::Apply(snapshot, account.Tutorial, account.UserSN);
     DemoGacha::Apply(snapshot, account);
