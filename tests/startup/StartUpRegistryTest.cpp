@@ -150,7 +150,7 @@ TEST_F(StartUpRegistry, HoldsTheMusicAndBackgroundOfEveryShippedStage) {
 
 // The story labels the code and the shipped stages start. Their content comes with the sample content's
 // scenario labels; until that has landed this check stays off on its own.
-TEST_F(StartUpRegistry, DISABLED_HoldsEveryScenarioLabelTheCodeAndTheShippedStagesStart) {
+TEST_F(StartUpRegistry, HoldsEveryScenarioLabelTheCodeAndTheShippedStagesStart) {
     std::set<std::string> labels = NamesInCode(std::regex(R"re(StartScenario\("([^"]+)"\))re"));
     EXPECT_TRUE(labels.contains("Prologue1"));
     for (const char* table : {"MainQuestData", "DailyQuestData"}) {

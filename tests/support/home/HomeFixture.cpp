@@ -45,7 +45,6 @@ using J = nlohmann::ordered_json;
 void HomeFixture::SetUp() {
     GameServerFixture::SetUp();
     SignInPlayer(kUserSN, kToken);
-    plat::NovelEngine::RegisterScenario("Prologue1", {});
     // The content and the home scene's camera are the start-up's and the scene's own. The start-up objects brought the
     // one sound manager and scenario player; a second would remove itself.
     sound = SoundManager::Instance();

@@ -50,7 +50,6 @@ class HomeScene : public GameServerFixture {
     void SetUp() override {
         GameServerFixture::SetUp();
         SignInPlayer(kUserSN, kToken);
-        plat::NovelEngine::RegisterScenario("Prologue1", {});
         // The content, the camera of the home scene, the asset loader, the sound manager and the scenario player are
         // the start-up objects' own.
         sound = plat::FindObjectOfType<SoundManager>();
