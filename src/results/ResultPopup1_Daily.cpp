@@ -13,6 +13,7 @@
 #include "data/player/PlayerData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
+#include "net/OrFailed.h"
 #include "net/QuestService.h"
 #include "net/Sortie.h"
 #include "platform/core/Transform.h"
@@ -155,7 +156,7 @@ plat::Task<> ResultPopup1_Daily::Init(std::shared_ptr<DailyQuestEndRes> res, int
 }
 
 plat::Task<bool> ResultPopup1_Daily::StartAgain(std::int32_t stageID) {
-    auto call = Service::DailyQuestStart(stageID);
+    auto call = Service::OrFailed(Service::DailyQuestStart(stageID));
     const auto res = co_await call;
     co_return res&& Sortie::Begin(stageID, *res);
 }
