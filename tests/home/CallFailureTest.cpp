@@ -2,21 +2,32 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/master/ClientDailyMissionData.h"
+#include "data/master/ClientGachaSettingData.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserManager.h"
+#include "gacha/GachaDraw.h"
 #include "home/AchieveDetail.h"
 #include "home/AchievementManager.h"
+#include "home/HomeBookContent.h"
 #include "home/PresentDetail.h"
 #include "home/PresentManager.h"
+#include "home/ProfileFavoriteChangeUnitPopUp.h"
+#include "home/ProfileFavoriteUnitIcon.h"
+#include "home/RankingManager.h"
+#include "net/GachaRecords.h"
 #include "net/HomeRecords.h"
+#include "net/PartyUnitRecords.h"
 #include "net/QuestRecords.h"
 #include "platform/async/ExternalOp.h"
 #include "platform/async/MainThread.h"
 #include "platform/log/Log.h"
 #include "platform/rpc/StatusCode.h"
+#include "platform/ui/EventSystem.h"
 #include "tests/home/HomeScreen.h"
 
 namespace {
@@ -40,11 +51,12 @@ const std::vector<Spoil> kSpoils = {
 // One place of the client that awaits a server call, reached the way the player reaches it.
 struct Site {
     std::string Name;
-    std::function<void()> Prepare;                    // brings the screen up
-    std::function<GameTestServer::Script&()> Script;  // the call's script, started afresh
-    std::function<void()> Answer;                     // a good answer to the call
-    std::function<void()> Act;                        // what the player does; the call goes out
-    std::function<bool()> Done;                       // the screen shows what the call was for
+    std::function<void()> Prepare;                       // brings the screen up
+    std::function<GameTestServer::Script&()> Script;     // the call's script, started afresh
+    std::function<void()> Answer;                        // a good answer to the call
+    std::function<void()> Act;                           // what the player does; the call goes out
+    std::function<bool()> Done;                          // the screen shows what the call was for
+    std::function<bool()> Usable = [] { return true; };  // after a failure: the screen takes the next try
 };
 
 class CallFailures : public HomeScreen {
@@ -54,6 +66,9 @@ class CallFailures : public HomeScreen {
         LoadRows<ClientDailyMissionData>(
             {J{{"MissionID", 2}, {"Name", "ガチャを引く"}, {"Desc", "毎日"}, {"Count", 5}, {"RewardItemID", 0}}});
         UserManager::DailyMission = {std::make_shared<DailyMissionData>(DailyMissionData{2, 7, 2})};
+        HomeBookContent::Register();
+        UserManager::Player->ProfileUnit = 201;
+        if (!plat::EventSystem::Current()) plat::EventSystem::CreateDefault();
     }
 
     // Every call in flight answered and handled, its follow-ups included.
@@ -114,6 +129,35 @@ class CallFailures : public HomeScreen {
         return manager->DailyContent->GetChild(0)->GetGameObject()->GetComponent<AchieveDetail>();
     }
     std::string Page() const { return ui->Controller->ActiveNodeName(); }
+
+    plat::Ref<ProfileFavoriteChangeUnitPopUp> Favourite() const {
+        return plat::FindObjectOfType<ProfileFavoriteChangeUnitPopUp>();
+    }
+    // Taps the cell of unit 12 (unit id 202), then OK.
+    void ChooseFavourite() {
+        auto popup = Favourite();
+        ASSERT_TRUE(popup);
+        for (int i = 0; i < popup->Content->ChildCount(); ++i) {
+            auto cell = popup->Content->GetChild(i)->GetGameObject()->GetComponent<ProfileFavoriteUnitIcon>();
+            if (cell && cell->_Unit && cell->_Unit->UnitSN == 12) {
+                ASSERT_TRUE(cell->_Button->Click());
+            }
+        }
+        Click(popup->OK);
+    }
+
+    // The stone draw of gacha 1, started as its popup's play button starts it; what it came to.
+    void Draw() {
+        ClientGachaSettingData::Data gacha;
+        gacha.GachaID = 1;
+        gacha.Name = "ガチャ1";
+        gacha.OneCost = 150;
+        gacha.TenCost = 1500;
+        auto run = GachaDraw::Run(GachaPayment::Stone, gacha, 1);
+        Settle();
+        drawn = run.IsCompleted() && !run.IsFaulted() ? std::optional<bool>(run.Result()) : std::nullopt;
+    }
+    std::optional<bool> drawn;
 };
 
 TEST_F(CallFailures, EveryFailedCallEndsOnItsScreensFailurePathAndTheScreenWorksAfter) {
@@ -139,6 +183,33 @@ TEST_F(CallFailures, EveryFailedCallEndsOnItsScreensFailurePathAndTheScreenWorks
          [&] { server.On<DailyMissionRewardReq>().Reply(0, DailyMissionRewardRes{}); },
          [&] { Click(MissionRow()->ReceiptButton); },
          [&] { return MissionRow()->ButtonText->GetText() == "受領済み"; }},
+        {"the favourite unit (FavoriteUnitChange)",
+         [&] {
+             Tap(home->ProfileFavoriteInit());
+             ASSERT_TRUE(Favourite());
+         },
+         [&]() -> GameTestServer::Script& { return server.On<FavoriteUnitChangeReq>(); },
+         [&] { server.On<FavoriteUnitChangeReq>().Reply(0, FavoriteUnitChangeRes{}); }, [&] { ChooseFavourite(); },
+         [&] { return UserManager::Player->ProfileUnit == 202; }, [&] { return static_cast<bool>(Favourite()); }},
+        {"the ranking (RankingGet)",
+         [&] {
+             ASSERT_TRUE(RankingManager::Instance());
+             server.On<RankingGetReq>().Reply(0, RankingGetRes{});
+             Tap(RankingManager::Instance()->Init());
+         },
+         [&]() -> GameTestServer::Script& { return server.On<RankingGetReq>(); },
+         [&] {
+             RankingGetRes res;
+             res.Ranking.push_back(std::make_shared<RankingData>());
+             res.Ranking.back()->Rank = 1;
+             server.On<RankingGetReq>().Reply(0, res);
+         },
+         [&] { Tap(RankingManager::Instance()->Change(2)); },
+         [&] { return RankingManager::Instance()->_Content->ChildCount() > 0; },
+         [&] { return !connecting->IsShown(); }},
+        // A good draw plays its presentation, which the draw's own tests follow; here the popup stays.
+        {"a stone draw (GachaPlay)", [] {}, [&]() -> GameTestServer::Script& { return server.On<GachaPlayReq>(); },
+         nullptr, [&] { Draw(); }, [&] { return drawn == true; }, [&] { return drawn == false; }},
         {"the event list's refresh (DailyQuestGet)", [&] { Tap(ui->MainMenu()); },
          [&]() -> GameTestServer::Script& { return server.On<DailyQuestGetReq>(); },
          [&] { server.On<DailyQuestGetReq>().Reply(0, DailyQuestGetRes{}); }, [&] { Tap(ui->EventList()); },
@@ -157,7 +228,9 @@ TEST_F(CallFailures, EveryFailedCallEndsOnItsScreensFailurePathAndTheScreenWorks
             EXPECT_FALSE(site.Done()) << "a failed call is taken for a success";
             EXPECT_FALSE(home->Panel->Enabled()) << "the blocking panel stays up";
             EXPECT_FALSE(loading->GetGameObject()->ActiveSelf()) << "the loading overlay stays up";
+            EXPECT_TRUE(site.Usable()) << "the screen takes no next try";
         }
+        if (!site.Answer) continue;
         // The screen takes the next try.
         site.Answer();
         site.Act();
