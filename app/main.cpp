@@ -1,12 +1,17 @@
 // vandrelis-client: starts at the logo, walks the title's road against the configured game server
 // (taps and the typed name from the input script) and prints the road and a summary of the player state.
-// `vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] [--identity-endpoint URL]
+// `vandrelis-client [--help] [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] [--identity-endpoint URL]
 // [--input FILE] [--content URL] [--assets DIR] [--pages URL] [--news URL] [--trace-json FILE]`. --name replaces
 // the name the script types; --pages is the base address of the legal pages, --news the host of the home
 // screen's notices; --trace-json writes the road trace as JSON lines too. With an input script the run goes
-// on at home until the script's quit entry, then prints the player summary.
+// on at home until the script's quit entry, then prints the player summary; a script that ends without its quit
+// ends the run too. --max-seconds and --max-real-seconds end a run that lasts longer on the game's clock (virtual
+// with --fast) or the wall clock. Exit codes: 0 the road reached home and the script (if any) was played to its
+// quit with no step dropped, 1 the road stopped before home, 3 the script was not played, 4 a limit or a
+// missing answer ended the run, 2 bad arguments or an unreadable script, 5 a failure nothing handled.
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +26,8 @@
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/time/FrameLoop.h"
+#include "platform/time/SystemClock.h"
+#include "platform/time/Time.h"
 #include "startup/MainRoad.h"
 #include "startup/NoticeFirstViewPopup.h"
 #include "startup/RoadTrace.h"
@@ -40,7 +47,21 @@ struct Options {
     std::string Pages;
     std::string News;
     std::string TraceJson;
+    bool Help = false;
+    double MaxSeconds = 0;  // 0: no limit
+    double MaxRealSeconds = 0;
 };
+
+// A positive number of seconds.
+bool ParseSeconds(std::string_view text, double& seconds) {
+    try {
+        std::size_t used = 0;
+        seconds = std::stod(std::string(text), &used);
+        return used == text.size() && seconds > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 std::optional<ServerSettings> ParseServer(std::string_view text) {
     const auto colon = text.rfind(':');
@@ -59,7 +80,9 @@ std::optional<Options> Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--fast") {
+        if (arg == "--help") {
+            o.Help = true;
+        } else if (arg == "--fast") {
             o.Fast = true;
         } else if (arg == "--server" && hasValue) {
             const auto server = ParseServer(argv[++i]);
@@ -83,6 +106,10 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.News = argv[++i];
         } else if (arg == "--trace-json" && hasValue) {
             o.TraceJson = argv[++i];
+        } else if (arg == "--max-seconds" && hasValue) {
+            if (!ParseSeconds(argv[++i], o.MaxSeconds)) return std::nullopt;
+        } else if (arg == "--max-real-seconds" && hasValue) {
+            if (!ParseSeconds(argv[++i], o.MaxRealSeconds)) return std::nullopt;
         } else {
             return std::nullopt;
         }
@@ -106,20 +133,27 @@ bool RunFast() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A failure that nothing below handled ends the run with a log line and exit code 5, never an abort.
+int main(int argc, char** argv) try {
     const auto options = Parse(argc, argv);
-    if (!options) {
+    if (!options || options->Help) {
+        // Asked for, the usage is the answer; after a wrong option it is the error.
         std::fputs(
-            "usage: vandrelis-client [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] "
+            "usage: vandrelis-client [--help] [--server HOST:PORT] [--fast] [--app-data DIR] [--name NAME] "
             "[--identity-endpoint URL] [--input FILE] [--content URL] [--assets DIR] [--pages URL] "
-            "[--news URL] [--trace-json FILE]\n",
-            stderr);
-        return 2;
+            "[--news URL] [--trace-json FILE] [--max-seconds S] [--max-real-seconds S]\n",
+            options ? stdout : stderr);
+        return options ? 0 : 2;
     }
     std::optional<plat::InputScript> script;
     if (!options->Input.empty()) {
-        script = plat::InputScript::LoadFile(options->Input);
-        if (!script) return 2;
+        std::string why;
+        script = plat::InputScript::LoadFile(options->Input, &why);
+        if (!script) {
+            std::fprintf(stderr, "vandrelis-client: the input script %s is refused: %s\n", options->Input.c_str(),
+                         why.c_str());
+            return 2;
+        }
         if (options->Name) script->ReplaceTypedText(*options->Name);
     }
     if (!options->Pages.empty()) {
@@ -148,22 +182,53 @@ int main(int argc, char** argv) {
     };
     ServerSettings::Set(options->Server);
     plat::Engine::Start(config);
+    // A script ends the run at its quit entry, or once its last entry has gone without one.
     if (script) {
         plat::Input::SetScript(std::move(*script));
         plat::FrameLoop::Register(plat::Phase::Input, [] {
-            if (plat::Input::ScriptQuitDue() && !plat::Application::QuitRequested()) plat::Application::Quit();
+            const auto* s = plat::Input::Script();
+            if (s && (s->QuitDue() || s->Finished()) && !plat::Application::QuitRequested()) plat::Application::Quit();
+        });
+    }
+    bool overLimit = false;
+    if (options->MaxSeconds > 0 || options->MaxRealSeconds > 0) {
+        const auto startMicros = plat::SystemClock::SteadyMicros();
+        plat::FrameLoop::Register(plat::Phase::Input, [&overLimit, &options, startMicros] {
+            const double game = static_cast<double>(plat::Time::RealMicros()) / 1e6;
+            const double real = static_cast<double>(plat::SystemClock::SteadyMicros() - startMicros) / 1e6;
+            const bool over = (options->MaxSeconds > 0 && game > options->MaxSeconds) ||
+                              (options->MaxRealSeconds > 0 && real > options->MaxRealSeconds);
+            if (!over || plat::Application::QuitRequested()) return;
+            overLimit = true;
+            std::fprintf(stdout, "Run limit: ended after %.0f s on the game's clock, %.0f s of real time\n", game,
+                         real);
+            plat::Application::Quit();
         });
     }
 
+    bool answered = true;
     if (options->Fast) {
-        RunFast();
+        answered = RunFast();
     } else {
         plat::Engine::RunRealtime();
     }
+    const auto* played = plat::Input::Script();
+    const bool scriptPlayed = !played || played->Played();
+    if (played) std::fprintf(stdout, "%s\n", played->Outcome().c_str());
     MainRoad::PrintSummary();
     const bool reached = MainRoad::Reached();
     if (!reached) std::fputs("Not signed in: the road stopped before the home scene.\n", stdout);
     std::fflush(stdout);
     plat::Engine::Stop();
-    return reached ? 0 : 1;
+    if (!reached) return 1;
+    if (overLimit || !answered) return 4;
+    return scriptPlayed ? 0 : 3;
+} catch (const std::exception& e) {
+    plat::log::Error(std::string("vandrelis-client: stopped by an unhandled failure: ") + e.what());
+    std::fflush(stdout);
+    return 5;
+} catch (...) {
+    plat::log::Error("vandrelis-client: stopped by an unhandled failure");
+    std::fflush(stdout);
+    return 5;
 }

@@ -12,6 +12,7 @@
 #include "battle/TrainerBall.h"
 #include "battle/UnitBall.h"
 #include "battle/UnitManager.h"
+#include "foundation/MainCamera.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/Content.h"
@@ -129,6 +130,7 @@ std::map<std::string, std::function<void()>>& SceneParts() {
 
 void BuildBattleScene(plat::Scene) {
     plat::EventSystem::CreateDefault();
+    MainCamera::CreateTagged();
     auto director = GameObject::Create("BattleManager");
     auto battle = director->AddComponent<BattleManager>();
     director->AddComponent<MissionManager>();

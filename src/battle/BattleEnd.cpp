@@ -23,7 +23,6 @@
 #include "net/Sortie.h"
 #include "platform/async/Delay.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
@@ -203,9 +202,7 @@ bool BattleManager::ShowEndFailure() {
     plat::log::Error("The battle's end request gave no answer; no result is shown");
     auto loading = Loading::Instance();
     if (loading && loading->IsAuth()) return true;
-    if (auto dialog = ErrorNetwork::Instance())
-        dialog->Show("通信エラー", "通信に失敗しました。\nタイトルに戻ります。", {},
-                     [] { plat::SceneManager::LoadScene("Title"); });
+    if (auto dialog = ErrorNetwork::Instance()) dialog->ShowBackToTitle("通信に失敗しました。\nタイトルに戻ります。");
     return true;
 }
 

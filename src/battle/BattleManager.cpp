@@ -83,8 +83,11 @@ void BattleManager::OnDestroy() {
             if (backGround_) loader->Release(backGround_);
         }
     }
-    if (music_)
-        if (auto sound = SoundManager::Instance()) sound->ReleaseClip(SoundManager::Table::BGM, 3, music_);
+    // The music was loaded by path: its slot is emptied, and nothing goes back to the addressed assets.
+    if (music_) {
+        auto sound = SoundManager::Instance();
+        if (sound && sound->BGM.size() > 3 && sound->BGM[3] == music_) sound->BGM[3] = nullptr;
+    }
     plat::Tweens::KillAll(false);
     plat::Tweens::ClearCache();
     Dispose();

@@ -13,6 +13,7 @@
 #include "foundation/SoundManager.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/async/Delay.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
@@ -131,7 +132,7 @@ plat::Task<> BattleManager::ShuttleEnemuBuffText(int abilityID) {
 
     if (auto table = ClientAbilityData::Instance()) {
         if (auto ability = table->Find(abilityID); ability && EnemyBuffText) {
-            const int value = static_cast<int>(ability->Value);
+            const std::string value = plat::format::G(ability->Value);
             switch (ability->Category) {
                 case 1:
                     EnemyBuffText->SetText(fmt::format("攻撃力:{}%Up", value));

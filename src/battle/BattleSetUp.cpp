@@ -22,9 +22,9 @@
 #include "platform/async/WhenAll.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -99,7 +99,7 @@ plat::Task<> BattleManager::InitializeSteps() {
     if (UserManager::MissionEnemyData.empty()) throw plat::InvalidOperationError("The sortie has no enemies");
 
     BossCountDownTimer = static_cast<float>(questData->BattleTime);
-    if (TimerText) TimerText->SetText(fmt::format("{}", BossCountDownTimer));
+    if (TimerText) TimerText->SetText(plat::format::G(BossCountDownTimer));
 
     initStep_ = "the sides";
     co_await BuildSides();
@@ -178,8 +178,7 @@ void BattleManager::FailInitialize(const std::string& cause) {
     plat::log::Error(fmt::format("Battle set-up failed at {}: {}", initStep_, cause));
     if (auto loading = Loading::Instance()) loading->Off();
     if (auto dialog = ErrorNetwork::Instance())
-        dialog->Show("通信エラー", "バトルの準備に失敗しました。\nタイトルに戻ります。", {},
-                     [] { plat::SceneManager::LoadScene("Title"); });
+        dialog->ShowBackToTitle("バトルの準備に失敗しました。\nタイトルに戻ります。");
 }
 
 plat::Task<> BattleManager::BattleStart() {

@@ -35,9 +35,10 @@ plat::Task<> BattleUnitUI::Change(plat::Ref<UnitController> unit) {
 
     auto* loader = AssetLoader::Instance().Get();
     if (!loader) throw plat::InvalidOperationError("No asset loader");
-    // The earlier instance stays where it is. The effect sits on the panel itself: a clone parented under
-    // the element image was left pointing at a freed transform.
-    Eff = co_await loader->LoadInstantiate<plat::ParticleSystem>("Battle_IconClashWave", GetTransform());
+    // The earlier instance stays where it is.
+    const plat::Ref<plat::Transform> under =
+        AttackAttributeSprite ? AttackAttributeSprite->GetTransform() : GetTransform();
+    Eff = co_await loader->LoadInstantiate<plat::ParticleSystem>("Battle_IconClashWave", under);
 }
 
 void BattleUnitUI::ResetObj() {

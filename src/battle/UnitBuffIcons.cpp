@@ -1,6 +1,5 @@
 #include <fmt/format.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "battle/UnitManager.h"
 #include "data/master/ClientAbilityData.h"
 #include "foundation/AtlasManager.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -26,10 +26,9 @@ void Show(UnitBuffIcon& slot, bool on) {
     if (slot.Text) slot.Text->SetEnabled(on);
 }
 
-// The pattern "#": a whole number rounded half away from zero, and nothing for 0.
+// The pattern "#", as the countdown shows its time: nothing for a time that rounds to 0.
 std::string WholeOrEmpty(float seconds) {
-    const double rounded = std::round(static_cast<double>(seconds));
-    return rounded == 0.0 ? std::string() : fmt::format("{}", static_cast<long long>(rounded));
+    return plat::format::Custom(seconds, "#");
 }
 
 }  // namespace
@@ -142,7 +141,7 @@ void UnitController::ActiveBuffTextSet() {
 }
 
 std::string UnitController::BuffCategoryName(const BuffData& buff) {
-    const std::string v = fmt::format("{}", buff.Value);
+    const std::string v = plat::format::G(buff.Value);
     switch (buff.Category) {
         case 1:
             return "攻撃力 : " + v + "% UP";

@@ -8,6 +8,7 @@
 #include "battle/UnitController.h"
 #include "battle/UnitManager.h"
 #include "platform/base/Mathf.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -37,7 +38,7 @@ void UnitController::Stress1Sec(int value) {
     Stress1SecTime = 0.0f;
     const float share = static_cast<float>(value) / 100.0f * static_cast<float>(Hp);
     plat::log::Info(fmt::format("StressValue : {}", value));
-    plat::log::Info(fmt::format("StressValueHp : {}", share));
+    plat::log::Info("StressValueHp : " + plat::format::G(share));
     DotDamage(plat::Mathf::FloorToInt(share), plat::Ref<plat::Transform>());
 }
 

@@ -207,9 +207,8 @@ void UnitController::Change() {
         if (SkillSlider) SkillSlider->SetValue(0.0f);
         if (auto panel = Panel(); panel && panel->SkillSlider) panel->SkillSlider->SetValue(0.0f);
         if (UnitSkill) UnitSkill->Play().Forget();
-    } else {
-        return;
     }
+    // A locked unit neither switches nor fires, but answers as the other two cases do.
     PlaySE(8);
     if (Sound) Sound->VoiceAppear();
 }

@@ -18,6 +18,7 @@ struct LinkSettings {
     // The stone shop's legal notices.
     std::string SpecificCommerceUrl = "https://vandrelis.example.com/specific-commerce.html";
     std::string ActOnSettlementUrl = "https://vandrelis.example.com/act-on-settlement.html";
+    std::string FundSettlementUrl = "https://vandrelis.example.com/fund-settlement.html";
     // Where the contact popup's mail goes.
     std::string SupportMail = "support@vandrelis.example.com";
 

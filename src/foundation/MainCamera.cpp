@@ -49,3 +49,9 @@ void MainCamera::CreateBackgroundCamera() {
     _backgroundCamera = camera;
     object->SetHideFlags(plat::HideFlags::NotEditable);
 }
+
+plat::Ref<plat::Camera> MainCamera::CreateTagged() {
+    auto object = plat::GameObject::Create("Main Camera");
+    object->SetTag("MainCamera");
+    return object->AddComponent<plat::Camera>();
+}

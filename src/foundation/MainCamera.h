@@ -22,6 +22,10 @@ class MainCamera : public plat::Component {
     // The one background camera of the process, which draws nothing but its colour behind the bars.
     void CreateBackgroundCamera();
 
+    // A scene's own camera, "Main Camera" tagged "MainCamera": what the tap effects and the skill openings
+    // look up. Every scene with taps or a canvas on the camera makes one.
+    static plat::Ref<plat::Camera> CreateTagged();
+
   protected:
     void Start() override;
     void Update() override;

@@ -5,7 +5,9 @@
 
 #include "foundation/LinkSettings.h"
 #include "foundation/PopupFrame.h"
+#include "gacha/FundSettlementPopup.h"
 #include "gacha/GachaPageContent.h"
+#include "gacha/GachaScrollController.h"
 #include "gacha/IAPController.h"
 #include "gacha/ShopPages.h"
 #include "gacha/StoneAgeCheckPopup.h"
@@ -13,6 +15,7 @@
 #include "gacha/StoneManager.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
@@ -126,6 +129,7 @@ void RegisterPage(plat::assets::Content& content, Url url) {
 void GachaContent::Register() {
     ShellContent::RegisterPage(std::string(UIManager::kStoneBuy), &BuildShop);
     GachaPageContent::Register();
+    GachaScrollController::Register();
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(Row());
     content.RegisterTemplate(AgeCheck());
@@ -137,4 +141,9 @@ void GachaContent::Register() {
     RegisterPage<GachaProbabilityPopup>(content, [] { return std::string(); });
     RegisterPage<SpecificCommercePopup>(content, [] { return LinkSettings::Current().SpecificCommerceUrl; });
     RegisterPage<ActOnSettlementPopup>(content, [] { return LinkSettings::Current().ActOnSettlementUrl; });
+    content.RegisterTemplate(FundSettlementPopup::Prefab([] { return LinkSettings::Current().FundSettlementUrl; }));
+    // Loaded on top of the home scene by UIManager::Gacha1. The gacha itself is a page of the home scene,
+    // so the scene brings only its root.
+    plat::SceneManager::Register(std::string(UIManager::kGachaScene),
+                                 [](plat::Scene) { GameObject::Create(std::string(UIManager::kGachaScene)); });
 }

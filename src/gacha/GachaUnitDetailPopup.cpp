@@ -10,6 +10,7 @@
 #include "data/master/ConstData.h"
 #include "party/PartyWidgets.h"
 #include "party/UnitStatus.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 
 plat::Task<> GachaUnitDetailPopup::Init(const ClientUnitData::Data& unit) {
@@ -26,7 +27,7 @@ plat::Task<> GachaUnitDetailPopup::Init(const ClientUnitData::Data& unit) {
         SetText(HpText, std::to_string(status->Hp));
         SetText(RecoverText, fmt::format("{0}%/5秒", static_cast<int>(std::floor(status->Recover * 100))));
         SetText(AttackText, std::to_string(status->Attack));
-        SetText(SpeedText, UnitStatus::General(status->Speed));
+        SetText(SpeedText, plat::format::G(status->Speed));
     } else {
         plat::log::Error(fmt::format("GachaUnitDetailPopup: no base status {} for unit {}", u.BaseStatusID, u.UnitID));
     }

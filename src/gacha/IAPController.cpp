@@ -78,8 +78,8 @@ void IAPController::OnInitialized(plat::store::IStoreController& controller,
     m_extensions = &extensions;
 }
 
+// The controller handed over earlier stays: a credit in flight across a failed re-initialise still confirms.
 void IAPController::OnInitializeFailed(plat::store::InitializationFailureReason error) {
-    m_controller = nullptr;
     plat::log::Info(fmt::format("OnInitializeFailed {}", plat::store::ToString(error)));
 }
 

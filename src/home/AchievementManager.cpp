@@ -8,20 +8,22 @@
 #include "foundation/AssetLoader.h"
 #include "home/AchieveDetail.h"
 #include "platform/async/WhenAll.h"
+#include "platform/reactive/Reactive.h"
 
 void AchievementManager::OnEnable() {
     if (!built_) Init().Forget();
 }
 
-void AchievementManager::Update() {
+void AchievementManager::ToggleInit() {
     const plat::Ref<plat::Toggle> toggles[] = {DailyToggle, AchieveToggle, EventToggle};
     const plat::Ref<plat::GameObject> pages[] = {DailyObj, AchieveObj, EventObj};
     for (int i = 0; i < 3; ++i) {
         if (!toggles[i] || !pages[i]) continue;
-        const int on = toggles[i]->IsOn() ? 1 : 0;
-        if (on == shown_[i]) continue;
-        shown_[i] = on;
-        pages[i]->SetActive(on == 1);
+        plat::ObserveEveryValueChanged(toggles[i], [](plat::Toggle& toggle) { return toggle.IsOn(); })
+            .Subscribe([page = pages[i]](bool on) {
+                if (page) page->SetActive(on);
+            })
+            .AddTo(this);
     }
 }
 
@@ -35,6 +37,7 @@ plat::Task<> AchievementManager::Init() {
     // A second build would add a second set of rows.
     if (built_) co_return;
     built_ = true;
+    ToggleInit();
     auto self = plat::Ref<AchievementManager>(this);
     auto loader = AssetLoader::Instance();
     if (!loader) co_return;

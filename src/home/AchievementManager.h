@@ -20,6 +20,8 @@ class AchievementManager : public SingletonManager<AchievementManager> {
     std::shared_ptr<plat::Template> childObj;
 
     plat::Task<> Init();
+    // Each page follows its tab's toggle, from its first value, once a frame while the manager lives.
+    void ToggleInit();
     plat::Task<> DailyMissionInit();
     plat::Task<> AchievementInit();
     plat::Task<> EventMissionInit();
@@ -27,10 +29,8 @@ class AchievementManager : public SingletonManager<AchievementManager> {
 
   protected:
     void OnEnable() override;
-    void Update() override;
     void OnDestroy() override;
 
   private:
     bool built_ = false;
-    int shown_[3] = {-1, -1, -1};  // the tab states last applied
 };

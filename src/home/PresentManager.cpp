@@ -67,7 +67,7 @@ plat::Task<> PresentManager::Init(std::optional<RecordList<PresentBoxData>> list
         std::function<void()> recount;
         if (!received)
             recount = [self] {
-                if (self) self->SetupPresentNumber();
+                if (self) self->UpdateContentNumber();
             };
         rows.push_back(row->Init(entry, std::move(recount)));
     }
@@ -75,6 +75,12 @@ plat::Task<> PresentManager::Init(std::optional<RecordList<PresentBoxData>> list
     auto all = plat::WhenAll(std::move(rows));
     co_await all;
 }
+
+void PresentManager::UpdateContentNumber() {
+    SetupPresentNumber();
+}
+
+void PresentManager::SetupHistoryNumber() {}
 
 void PresentManager::SetupPresentNumber() {
     const int n = std::min(PresentContent ? PresentContent->ChildCount() : 0, kMaxShown);

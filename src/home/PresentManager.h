@@ -36,6 +36,10 @@ class PresentManager : public plat::Component, public IPresentBox {
     plat::Task<> AllReceiveTask();
     void Close();
     void SetupPresentNumber();
+    // The unreceived rows' callback after their own receipt: the count again.
+    void UpdateContentNumber();
+    // The history shows no count.
+    void SetupHistoryNumber();
 
     static plat::Template Prefab();
 

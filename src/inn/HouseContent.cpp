@@ -10,6 +10,7 @@
 #include "data/master/ConstData.h"
 #include "foundation/PopupFrame.h"
 #include "foundation/SimplePopup.h"
+#include "inn/HouseDetail.h"
 #include "inn/HouseEffectPopup.h"
 #include "inn/HouseExpResultPopup.h"
 #include "inn/HouseFukidashi.h"
@@ -18,6 +19,7 @@
 #include "inn/HouseUnitIcon.h"
 #include "inn/LoginBonusOlbrin.h"
 #include "inn/OlbrinBuffApplyPopup.h"
+#include "inn/OlbrinBuffConfirmPopup.h"
 #include "inn/OlbrinBuffSelectPopup.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/assets/Content.h"
@@ -25,6 +27,8 @@
 #include "platform/core/Template.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/ToggleGroup.h"
 #include "shell/HomeManager.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
@@ -112,14 +116,16 @@ void Bubble(const Ref<GameObject>& page, HouseManager& house) {
     auto object = Child(page, "Fukidashi");
     auto bubble = object->AddComponent<HouseFukidashi>();
     object->AddComponent<plat::Button>();
+    // In child order: the title first, the running buff third and the default part fourth, the buff's
+    // name second within it and the battles left third, as the page's scripts find them.
     bubble->TitleText = Text(object, "Title");
-    bubble->DefaultObj = Child(object, "Default");
-    bubble->BuffOnObj = Child(object, "BuffOn", false);
     bubble->NoText = Text(object, "No");
+    bubble->BuffOnObj = Child(object, "BuffOn", false);
+    bubble->DefaultObj = Child(object, "Default");
     bubble->RemainText = Text(bubble->DefaultObj, "Remain");
     bubble->TicketCountText = Text(bubble->DefaultObj, "TicketCount");
-    bubble->BuffNameText = Text(bubble->BuffOnObj, "BuffName");
     bubble->BattleText = Text(bubble->BuffOnObj, "Battle");
+    bubble->BuffNameText = Text(bubble->BuffOnObj, "BuffName");
     bubble->TimeText = Text(bubble->BuffOnObj, "Time");
     house.fukidashi = bubble;
     house.FukidashiObject = object;
@@ -181,6 +187,8 @@ void BuildPage(const HomePage& page) {
     Host(page.Page, house);
     Bubble(page.Page, house);
     Picker(page.Page, manager);
+    house.TGroup = Widget<plat::ToggleGroup>(page.Page, "RoomToggles");
+    house.CardBoardMaskSprite = plat::Sprite::Create("MyHouse_CardBoardMask", 256, 256);
 }
 
 // A building per look of the sample levels; the unit of resident slot 1 stands at its first child's first
@@ -316,10 +324,60 @@ void BuffTemplates(plat::assets::Content& content) {
                                             }});
 }
 
+// The second selection road's popups, as resources: an overlay first and the panel that opens second.
+void SecondRoad(plat::assets::Content& content) {
+    using C = Ref<GameObject>;
+    content.RegisterResource(std::string(HouseManager::kSecondSelect),
+                             Plain<OlbrinBuffSelectPopup>("OlbrinBuffSelectPopup", [](OlbrinBuffSelectPopup& p, C root,
+                                                                                      Ref<OlbrinBuffSelectPopup> self) {
+                                 auto panel = Child(root, "Panel");
+                                 panel->GetTransform()->SetLocalScale({0, 0, 0});
+                                 auto group = panel->AddComponent<plat::ToggleGroup>();
+                                 group->SetAllowSwitchOff(true);
+                                 Ref<plat::Toggle>* toggles[] = {&p.Toggle1, &p.Toggle2, &p.Toggle3, &p.Toggle4};
+                                 for (int no = 1; no <= 4; ++no) {
+                                     *toggles[no - 1] = Widget<plat::Toggle>(panel, fmt::format("Toggle{}", no));
+                                     (*toggles[no - 1])->SetGroup(group);
+                                 }
+                                 Bound(panel, "Ok", self, [](OlbrinBuffSelectPopup& s) { return s.Ok(); });
+                                 Bound(panel, "Cancel", self, [](OlbrinBuffSelectPopup& s) { s.Cancel(); });
+                             }));
+    content.RegisterResource(
+        std::string(HouseManager::kSecondConfirm),
+        Plain<OlbrinBuffConfirmPopup>(
+            "OlbrinBuffPopup_Confirm", [](OlbrinBuffConfirmPopup&, C root, Ref<OlbrinBuffConfirmPopup> self) {
+                auto panel = Child(root, "Panel");
+                Widget<plat::Image>(panel, "Frame");
+                Text(panel, "BuffName");
+                Text(panel, "Message")->SetText("オルブリンの加護を受けますか？");
+                Bound(panel, "Fix", self, [](OlbrinBuffConfirmPopup& c) { return c.FixButton(); });
+                Bound(panel, "Cancel", self, [](OlbrinBuffConfirmPopup& c) { c.Cancel(); });
+                Text(panel, "Normal")->SetText("通常");
+                Text(panel, "Premium")->SetText("プレミアム");
+                Bound(panel, "PremiumButton", self, [](OlbrinBuffConfirmPopup& c) { c.PremiumButton(); });
+            }));
+    content.RegisterResource(std::string(HouseManager::kSecondPremium),
+                             plat::Template{"OlbrinBuffPremiumPopup", [](Ref<GameObject> root) {
+                                                Widget<plat::Image>(root, "Overlay")->SetBlocksScreen(true);
+                                                auto panel = Child(root, "Panel");
+                                                panel->GetTransform()->SetLocalScale({0, 0, 0});
+                                                Text(panel, "Message")->SetText("プレミアム加護");
+                                                Ref<GameObject> self = root;
+                                                Widget<plat::Button>(panel, "Close")->Clicked().AddListener([self] {
+                                                    if (self) plat::Destroy(self);
+                                                });
+                                            }});
+}
+
 void Atlases(plat::assets::Content& content) {
     std::vector<std::string> house = {"MyHouse_Icon_Resident", "MyHouse_Icon_Rent"};
     for (int n = 1; n <= 5; ++n) house.push_back(fmt::format("House_BG_{}", n));
+    // The earlier room widget: each sample room's picture and its two marks.
+    for (int n = 1; n <= 3; ++n) house.push_back(fmt::format("HouseToggle_{}", n));
+    house.emplace_back(HouseDetail::kNoticeSprite);
+    house.emplace_back(HouseDetail::kSelectSprite);
     content.AddAtlasSprites(std::string(HouseManager::kHouseAtlas), house);
+    content.AddAtlasSprites(std::string(HouseDetail::kUnitAtlas), {std::string(HouseDetail::kUnitSprite)});
     std::vector<std::string> common = {std::string(HouseTrainingSlot::kLocked), std::string(HouseTrainingSlot::kEmpty)};
     for (int element = 1; element <= 4; ++element) common.emplace_back(ConstData::AttributeIcon(element));
     content.AddAtlasSprites(std::string(ConstData::CommonIconAtlas), common);
@@ -331,8 +389,10 @@ void HouseContent::Register() {
     ShellContent::RegisterPage(std::string(UIManager::kHouse), &BuildPage);
     auto& content = plat::assets::Content::Instance();
     content.RegisterTemplate(HouseUnitIcon::Prefab());
+    content.RegisterTemplate(HouseDetail::Prefab());
     for (int n = 1; n <= 5; ++n) content.RegisterTemplate(Building(fmt::format("House_Lv{}", n)));
     ResultTemplates(content);
     BuffTemplates(content);
+    SecondRoad(content);
     Atlases(content);
 }

@@ -22,10 +22,8 @@ void HouseFukidashi::Init() {
         GetGameObject()->SetActive(true);
         PassiveSteps::Show(DefaultObj, false);
         PassiveSteps::Show(BuffOnObj, true);
-        const auto table = ClientHouseBuffData::Instance();
-        const auto row = table ? table->Find(buff->BuffID) : nullptr;
         PassiveSteps::Write(TitleText, "発動中");
-        if (row) PassiveSteps::Write(BuffNameText, fmt::format(fmt::runtime(row->Text), row->Value));
+        if (const auto text = BuffText(buff->BuffID); !text.empty()) PassiveSteps::Write(BuffNameText, text);
         PassiveSteps::Write(TimeText, fmt::format("残り {0}回", buff->RemainCount));
         return;
     }
@@ -41,6 +39,12 @@ void HouseFukidashi::Init() {
     PassiveSteps::Write(TicketCountText, fmt::format("x {0}", tickets));
     PassiveSteps::Write(TitleText, "");
     PassiveSteps::Write(BuffNameText, "");
+}
+
+std::string HouseFukidashi::BuffText(int buffID) {
+    const auto table = ClientHouseBuffData::Instance();
+    const auto row = table ? table->Find(buffID) : nullptr;
+    return row ? fmt::format(fmt::runtime(row->Text), row->Value) : std::string();
 }
 
 plat::Task<> HouseFukidashi::WindowOpen() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/async/Task.h"
@@ -19,6 +20,8 @@ class HouseFukidashi : public plat::Component {
 
     // Hidden with nothing to offer; shown again by a later redraw that finds something.
     void Init();
+    // The running buff's row text with its value; empty without a row.
+    static std::string BuffText(int buffID);
     // The host's tap: the buff selection, unless a buff runs.
     plat::Task<> WindowOpen();
 };

@@ -23,7 +23,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/ToggleGroup.h"
 #include "shell/PageNeighbours.h"
 
 class HouseFukidashi;
@@ -85,10 +87,18 @@ class HouseManager : public SingletonManager<HouseManager>, public IHouseManager
     InsertionOrderedMap<std::int64_t, plat::Ref<plat::GameObject>> unitDic;
     InsertionOrderedMap<std::int64_t, plat::Ref<HouseUnitIcon>> unitHouseDic;
 
+    // The earlier room widgets' group and mask.
+    plat::Ref<plat::ToggleGroup> TGroup;
+    std::shared_ptr<plat::Sprite> CardBoardMaskSprite;
+
     // Host buff.
     plat::Ref<plat::Animation> _simpleAnimation;
     int OlbrinBuffSelectBuffID = 0;
     std::vector<plat::Ref<plat::GameObject>> HousePopupGoList;
+    // The second selection road: nothing sets BuffUseType, so its purchase sends pay type 0.
+    bool _buffTrigger = false;
+    int _buffTypeNo = 0;
+    int BuffUseType = 0;
 
     // Throws HouseStartError (logged) when the server gave no settlement, no inn or refused the buff state.
     plat::Task<> Init() override;
@@ -99,6 +109,18 @@ class HouseManager : public SingletonManager<HouseManager>, public IHouseManager
     plat::Task<> HouseEffectPopup();
     plat::Task<> RentPopup();
     void Goddess();
+
+    // The second selection road, which nothing opens: its selection, confirmation and premium popups as
+    // resources under the page, and the bubble's texts written a second way.
+    static constexpr std::string_view kSecondSelect = "test/OlbrinBuffSelectPopup";
+    static constexpr std::string_view kSecondConfirm = "test/OlbrinBuffPopup_Confirm";
+    static constexpr std::string_view kSecondPremium = "OlbrinBuffPremiumPopup";
+    plat::Task<> OlbrinBuffSelectPopup();
+    plat::Task<> OlbrinBuffConfirmPopup(int selectBuffType);
+    plat::Task<> OlbrinBuffPremiumPopup(int selectBuffType);
+    void BuffTrigger(bool isActive) { _buffTrigger = isActive; }
+    void BuffTypeNo(int no) { _buffTypeNo = no; }
+    void Goddess_SpeechBox();
 
     plat::Task<> PopupUnitList(int type, int no);
     plat::Task<> PopupInit();

@@ -46,6 +46,18 @@ plat::Task<> OlbrinBuffSelectPopup::EffectSelect(int no) {
     if (check && house) house->HousePopupGoList.push_back(check);
 }
 
+plat::Task<> OlbrinBuffSelectPopup::Ok() {
+    const plat::Ref<plat::Toggle> toggles[] = {Toggle1, Toggle2, Toggle3, Toggle4};
+    for (int no = 1; no <= 4; ++no) {
+        if (!toggles[no - 1] || !toggles[no - 1]->IsOn()) continue;
+        if (auto house = HouseManager::Instance()) {
+            auto confirm = house->OlbrinBuffConfirmPopup(no);
+            co_await confirm;
+        }
+        co_return;
+    }
+}
+
 void OlbrinBuffSelectPopup::Cancel() {
     if (auto house = HouseManager::Instance()) house->HousePopupGoList.clear();
     plat::Destroy(GetGameObject());

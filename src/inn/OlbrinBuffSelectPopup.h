@@ -15,6 +15,8 @@ class OlbrinBuffSelectPopup : public plat::Component {
 
     // 1 equipment drops, 2 money, 3 experience, 4 gacha tickets.
     plat::Task<> EffectSelect(int no);
+    // The second road: the confirmation of the first kind whose toggle is on; none on, nothing.
+    plat::Task<> Ok();
     void Cancel();
 };
 

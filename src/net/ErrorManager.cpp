@@ -11,7 +11,10 @@ void ErrorManager::Start() {
         plat::log::Error("ErrorManager: no dialog template at " + std::string(ErrorNetwork::kResourcePath));
         return;
     }
-    errNetwork_ = plat::Instantiate(*prefab)->GetComponent<ErrorNetwork>();
+    auto dialog = plat::Instantiate(*prefab);
+    // Kept at once: a scene load before the dialog's own start would take it with the scene.
+    plat::KeepAcrossSceneLoads(dialog);
+    errNetwork_ = dialog->GetComponent<ErrorNetwork>();
 }
 
 plat::Task<> ErrorManager::NetworkError(std::int16_t result) {

@@ -5,6 +5,7 @@
 #include "net/GameService.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Application.h"
 #include "platform/tween/Tweens.h"
@@ -71,6 +72,14 @@ void ErrorNetwork::Show(std::string title, std::string detail, std::function<voi
     DetailText->SetText(std::move(detail));
     opening_.Kill();
     opening_ = plat::Tweens::Scale(GetTransform(), 1.0f, kOpenSeconds);
+}
+
+void ErrorNetwork::ShowBackToTitle(std::string detail) {
+    // The dialog lives across scene loads, so it closes before the title comes: the title must be tappable.
+    Show("通信エラー", std::move(detail), {}, [this] {
+        Hide();
+        plat::SceneManager::LoadScene("Title");
+    });
 }
 
 // At once: a still running opening must not bring the dialog back.

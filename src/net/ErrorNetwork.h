@@ -30,6 +30,9 @@ class ErrorNetwork : public SingletonManager<ErrorNetwork> {
     // Each opening replaces the button actions of the one before. Without a retry action the retry button
     // does nothing; without an end action the end button hides the dialog at once.
     void Show(std::string title, std::string detail, std::function<void()> retry = {}, std::function<void()> end = {});
+    // A failure after which the screen cannot go on: "通信エラー" with the detail, no retry, and an end button
+    // that hides the dialog and loads "Title", from where the game starts over.
+    void ShowBackToTitle(std::string detail);
 
     // "Error_Communication": this component on a canvas drawn above the screens, at scale 0, with its
     // "TitleText", "DetailText", "RetryButton" and "EndButton".

@@ -1,5 +1,7 @@
 #include "net/GameService.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 
 #include "net/GameTime.h"
@@ -7,6 +9,7 @@
 #include "net/ServerSettings.h"
 #include "net/Service.h"
 #include "platform/base/Error.h"
+#include "platform/device/DateTime.h"
 #include "platform/log/Log.h"
 #include "platform/reactive/Reactive.h"
 #include "platform/rpc/ConnectivityState.h"
@@ -57,6 +60,12 @@ void GameService::OnDestroy() {
 void GameService::OnApplicationPause(bool paused) {
     plat::log::Info(paused ? "アプリケーションポーズ状態" : "アプリケーションポーズ復帰状態");
     if (channel) plat::log::Info(std::string(plat::rpc::ToString(channel->State())));
+}
+
+void GameService::OnChannelStateChanged(ConnectivityState lastState, ConnectivityState currentState) {
+    ++m_Counter;
+    plat::log::Info(fmt::format("({0}) {1} {2} --> {3}", m_Counter, plat::DateTime::Now().ToString("HH:mm:ss"),
+                                plat::rpc::ToString(lastState), plat::rpc::ToString(currentState)));
 }
 
 plat::Task<> GameService::Monitor(std::shared_ptr<plat::rpc::Channel> channel) {

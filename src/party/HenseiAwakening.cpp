@@ -18,6 +18,7 @@
 #include "party/UnitStatus.h"
 #include "platform/base/Error.h"
 #include "platform/base/Mathf.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -40,7 +41,7 @@ Side Figures(int type, const ClientUnitBreakThroughStatusData_1::Data* r, int at
         s.attack = Scaled(a + (type == 1 ? sp : 0) + 1, attack);
         s.hp = Scaled(h + (type == 3 ? sp : 0) + 1, hp);
     }
-    if (type == 2) s.effect = UnitStatus::Fixed(r ? speed / (sp + 1) : speed, 2);
+    if (type == 2) s.effect = plat::format::Fixed(r ? speed / (sp + 1) : speed, 2);
     if (type == 4) s.effect = fmt::format("{0}", plat::Mathf::FloorToInt(recover * (sp + 1) * 100));
     return s;
 }

@@ -30,6 +30,7 @@
 #include "platform/async/Delay.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/TypeName.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 #include "platform/nav/PopupManager.h"
 #include "platform/nav/UIPopup.h"
@@ -241,9 +242,9 @@ void HenseiManager::HideSelectPartyForWeaponList() {
 
 void HenseiManager::PlayerRankBonus() {
     const auto& row = ClientPlayerExpData::Instance()->Find(UserManager::Player->Level);
-    plat::log::Info(fmt::format("AttackRate : {}, HpRate : {}", row.AttackRate, row.HpRate));
-    if (RankValue1) RankValue1->SetText(UnitStatus::General(row.AttackRate * 100) + "%");
-    if (RankValue2) RankValue2->SetText(UnitStatus::General(row.HpRate * 100) + "%");
+    plat::log::Info(plat::format::Format("AttackRate : {0}, HpRate : {1}", row.AttackRate, row.HpRate));
+    if (RankValue1) RankValue1->SetText(plat::format::G(row.AttackRate * 100) + "%");
+    if (RankValue2) RankValue2->SetText(plat::format::G(row.HpRate * 100) + "%");
 }
 
 plat::Task<> HenseiManager::PlayeRankHelpPopup() {

@@ -159,6 +159,8 @@ class HenseiManager : public SingletonManager<HenseiManager>, public IHenseiMana
     // The two orders of each list, toggled and saved on the device.
     void HenseiUnitSort(const plat::Ref<plat::Image>& img);
     void HenseiWeapontSort(const plat::Ref<plat::Image>& img);
+    // Puts the children of the manager's own object in name order; both arguments are ignored.
+    void WeaponSorting(int type, bool isAsc);
 
     // The icon orders: each cell moved to the last sibling place in a stable order.
     void SortUnits(bool byLevel);

@@ -171,7 +171,8 @@ plat::Task<> HenseiManager::WeaponCatalog() {
     } else {
         WeaponCatalogHide(true);
     }
-    const bool descending = UserManager::HenseiWeaponCatalogSort == 2;
+    // Any saved mode but 1 builds as mode 2.
+    const bool descending = UserManager::HenseiWeaponCatalogSort != 1;
     SortCatalogWeapons(descending);
     Badge(CatalogWeaponSortImage, descending ? kSortRarityDown : kSortRarityUp);
 }

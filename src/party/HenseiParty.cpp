@@ -13,6 +13,7 @@
 #include "party/PartyWidgets.h"
 #include "party/UnitStatus.h"
 #include "platform/base/Mathf.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 #include "shell/UIManager.h"
 
@@ -62,7 +63,7 @@ bool Effect(HenseiParty::UnitSlot& slot, int category, float value) {
                   fmt::format("(+{}%)", plat::Mathf::FloorToInt(v * static_cast<float>(slot.RecoverRate))), kChanged);
             return true;
         case kAttackSpeedUp:
-            Write(slot.StatusSpeed2Text, fmt::format("({}秒)", UnitStatus::Fixed(slot.Speed - slot.Speed / (v + 1), 1)),
+            Write(slot.StatusSpeed2Text, plat::format::Format("({0:N1}秒)", slot.Speed - slot.Speed / (v + 1)),
                   kChanged);
             return true;
         default:
@@ -197,6 +198,30 @@ void HenseiParty::AddStatus(int no, const ClientWeaponData::Data* weaponDetail) 
     if (const auto second = abilities->Find(weaponDetail->AbilityID + 1)) Effect(slot, second->Category, second->Value);
 }
 
+plat::Task<> HenseiParty::Change(std::int64_t unitSN, int targetNo, int) {
+    plat::log::Info("HenseiParty Change!");
+    const auto unit = UserManager::GetUnit(unitSN);
+    const auto row = ClientUnitData::Instance()->Find(unit->UnitID);
+    if (!row) {
+        plat::log::Error(fmt::format("HenseiParty: unit {} is not in the unit table", unit->UnitID));
+        co_return;
+    }
+    if (targetNo < 0 || targetNo >= kSlots) co_return;
+    auto& slot = Units[targetNo];
+    co_await SetSprite(slot.FrameImage, ConstData::CommonIconAtlas, ConstData::UnitRarerityFrame(row->Rarerity));
+    co_await SetSprite(slot.Image, ConstData::UnitIconAtlas, row->Thumbnail);
+    co_await SetSprite(slot.AttributeFrameImage, ConstData::CommonIconAtlas,
+                       ConstData::AttributeRarerityFrame(row->Rarerity));
+    co_await SetSprite(slot.AttributeImage, ConstData::CommonIconAtlas, ConstData::AttributeRarerityIcon(row->Element));
+    SetText(slot.NameText, row->Name);
+    SetText(slot.StatusStrangthText, std::to_string(targetNo + 1));
+    SetText(slot.LevelText, std::to_string(unit->Level));
+    const auto party = UserManager::CurrentParty();
+    std::int64_t* members[] = {&party->Unit1, &party->Unit2, &party->Unit3};
+    *members[targetNo] = unitSN;
+    slot.ID = row->UnitID;
+}
+
 void HenseiParty::TappedHandle(plat::Ref<plat::TapGesture> sender, const plat::GestureArgs&) {
     const std::string name = sender ? sender->GetGameObject()->Name() : std::string();
     auto ui = UIManager::Instance();
@@ -227,6 +252,7 @@ plat::Ref<HenseiParty> HenseiParty::Build(const plat::Ref<plat::GameObject>& obj
         slot.AttributeImage = Widget<plat::Image>(slot.Object, u + "AttributeImage");
         slot.TypeImage = Widget<plat::Image>(slot.Object, u + "TypeImage");
         slot.NameText = Widget<plat::Text>(slot.Object, u + "NameText");
+        slot.LevelText = Widget<plat::Text>(slot.Object, u + "LevelText");
         slot.StatusStrangthText = Widget<plat::Text>(slot.Object, u + "StatusStrangthText");
         slot.StatusLevelText = Widget<plat::Text>(slot.Object, u + "StatusLevelText");
         slot.StatusHpText = Widget<plat::Text>(slot.Object, u + "StatusHpText");

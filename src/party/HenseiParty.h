@@ -26,7 +26,7 @@ class HenseiParty : public plat::Component {
     struct UnitSlot {
         plat::Ref<plat::GameObject> Object;  // "Unit<k>", carries the tap gesture
         plat::Ref<plat::Image> FrameImage, Image, AttributeFrameImage, AttributeImage, TypeImage;
-        plat::Ref<plat::Text> NameText, StatusStrangthText, StatusLevelText, StatusHpText, StatusHp2Text,
+        plat::Ref<plat::Text> NameText, LevelText, StatusStrangthText, StatusLevelText, StatusHpText, StatusHp2Text,
             StatusHealText, StatusHeal2Text, StatusPowerText, StatusPower2Text, StatusSpeedText, StatusSpeed2Text;
         plat::Ref<plat::Toggle> Toggle;
         std::int64_t SN = 0;
@@ -55,6 +55,9 @@ class HenseiParty : public plat::Component {
     // The four change texts of unit slot no (1 to 3) from the weapon's ability; no row: all neutral.
     void AddStatus(int no, const ClientWeaponData::Data* weaponDetail);
     void TappedHandle(plat::Ref<plat::TapGesture> sender, const plat::GestureArgs& args);
+    // Puts one unit into slot targetNo (0 to 2) of the view and of the player's current party: its pictures,
+    // name, slot number and level, without its figures. Another slot number changes nothing.
+    plat::Task<> Change(std::int64_t unitSN, int targetNo, int currentPartyNo);
 
     // Tap targets of a fresh view: gestures on the six slot objects.
     static plat::Ref<HenseiParty> Build(const plat::Ref<plat::GameObject>& object);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "data/master/ConstData.h"
 #include "data/player/ItemData.h"
@@ -56,14 +57,23 @@ void ItemManager::OnDestroy() {
     Dispose();
 }
 
+// The scene can go while the rows fill (home straight into the prologue battle): the filling stops there.
 plat::Task<> ItemManager::Init() {
     if (prefab) co_return;
-    auto load = AssetLoader::Instance()->Load<plat::Template>(std::string(ItemListData::kTemplate));
-    prefab = co_await load;
+    const plat::Ref<ItemManager> self(this);
+    auto loader = AssetLoader::Instance();
+    auto load = loader->Load<plat::Template>(std::string(ItemListData::kTemplate));
+    auto loaded = co_await load;
+    if (!self) {
+        if (loader) loader->Release(loaded);
+        co_return;
+    }
+    prefab = std::move(loaded);
     const auto items = UserManager::Items;
     for (const auto& item : items) {
         auto add = AddRow(item);
         co_await add;
+        if (!self) co_return;
     }
 }
 

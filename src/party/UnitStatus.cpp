@@ -1,12 +1,11 @@
 #include "party/UnitStatus.h"
 
-#include <fmt/format.h>
-
 #include "data/master/ClientUnitBaseStatusData.h"
 #include "data/master/ClientUnitBreakThroughStatusData.h"
 #include "data/master/ClientUnitBreakThroughStatusData_1.h"
 #include "data/master/ClientUnitLevelStatusData.h"
 #include "platform/base/Mathf.h"
+#include "platform/format/Format.h"
 
 namespace {
 
@@ -133,10 +132,6 @@ UnitFigures UnitStatus::Detail(const UnitData& unit, const ClientUnitData::Data&
     return f;
 }
 
-std::string UnitStatus::General(float value) {
-    return fmt::format("{}", value);
-}
-
-std::string UnitStatus::Fixed(float value, int decimals) {
-    return fmt::format("{:.{}f}", value, decimals);
+std::string UnitStatus::Speed(const UnitFigures& figures) {
+    return figures.twoDecimals ? plat::format::Number(figures.speed, 2) : plat::format::G(figures.speed);
 }

@@ -29,11 +29,6 @@ class UnitStatus {
     // holds the totals, the type coming from the unit's break-through row.
     static UnitFigures Catalog(const UnitData& unit, const ClientUnitData::Data& row);
 
-    // Single-precision general format: 5, 2.5, 10.
-    static std::string General(float value);
-    // Fixed decimals, as the "N1" and "N2" formats.
-    static std::string Fixed(float value, int decimals);
-    static std::string Speed(const UnitFigures& figures) {
-        return figures.twoDecimals ? Fixed(figures.speed, 2) : General(figures.speed);
-    }
+    // The interval as "N2" for the speed type, else in the general format.
+    static std::string Speed(const UnitFigures& figures);
 };

@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/master/ClientDailyCategoryData.h"
-#include "data/master/MasterDate.h"
 #include "foundation/AssetLoader.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
@@ -21,13 +21,21 @@ namespace {
 
 using Row = ClientDailyCategoryData::Data;
 
+// A bound in any form the general date-time reader takes; none when it cannot read it (logged, naming the row).
+std::optional<plat::DateTime> Bound(const Row& row, const std::string& text, const char* field) {
+    plat::DateTime value;
+    if (plat::DateTime::TryParse(text, value)) return value;
+    plat::log::Error(fmt::format("EventManager: category {} (\"{}\") has an unreadable {} \"{}\"; it is not shown",
+                                 row.CategoryID, row.Name, field, text));
+    return std::nullopt;
+}
+
 // The device's own clock decides, read anew for each bound: changing the phone's date changes the page.
 bool InWindow(const Row& row) {
-    const auto table = ClientDailyCategoryData::AssetName();
-    const auto start = MasterDate::Require(row.StartDate, table, "CategoryID", row.CategoryID, "StartDate");
-    if (!(start <= plat::DateTime::Now())) return false;
-    const auto end = MasterDate::Require(row.EndDate, table, "CategoryID", row.CategoryID, "EndDate");
-    return plat::DateTime::Now() <= end;
+    const auto start = Bound(row, row.StartDate, "StartDate");
+    if (!start || !(*start <= plat::DateTime::Now())) return false;
+    const auto end = Bound(row, row.EndDate, "EndDate");
+    return end && plat::DateTime::Now() <= *end;
 }
 
 }  // namespace

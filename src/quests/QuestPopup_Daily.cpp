@@ -28,7 +28,7 @@ plat::Task<> QuestPopup_Daily::Init() {
 }
 
 void QuestPopup_Daily::Preview(QuestReward& out) const {
-    out = QuestReward::Daily(_m_daily, _daily.get());
+    QuestReward::Fill(out, _m_daily, _daily.get());
 }
 
 plat::Task<std::shared_ptr<SortieStartFields>> QuestPopup_Daily::Start(int) {

@@ -155,6 +155,12 @@ void QuestReward::Fill(QuestReward& out, const ClientMainQuestData::Data& quest,
 
 QuestReward QuestReward::Daily(const ClientDailyQuestData::Data& quest, const DailyQuestData* progress) {
     QuestReward out;
+    Fill(out, quest, progress);
+    return out;
+}
+
+void QuestReward::Fill(QuestReward& out, const ClientDailyQuestData::Data& quest, const DailyQuestData* progress) {
+    out = QuestReward();
     out.RecommendationLevel = plat::format::Format("{0}", quest.Level);
     out.AllyLevel = plat::format::Format("{0}", UserManager::CurrentPartyMaxLevel());
     out.Bonus = "ボーナス 0%";
@@ -169,5 +175,4 @@ QuestReward QuestReward::Daily(const ClientDailyQuestData::Data& quest, const Da
     if (const auto drops = ClientStageDropItemData::Instance()->FindList(quest.QuestID))
         for (const auto* row : *drops)
             if (!row->IsWeapon) out.Icons.push_back({row->ItemID, row->Rate, -1, -1, false});
-    return out;
 }

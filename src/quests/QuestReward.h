@@ -40,6 +40,7 @@ class QuestReward {
     // An event quest shows the table's values only: no level gap, buff, counter or scale. Its fixed reward
     // stays listed after the clear in category "Aw". Throws Error without the record or the category row.
     static QuestReward Daily(const ClientDailyQuestData::Data& quest, const DailyQuestData* progress);
-    // The same, filling out as it goes: on a fault, what came before it stays in out.
+    // The same, filling out as they go: on a fault, what came before it stays in out.
     static void Fill(QuestReward& out, const ClientMainQuestData::Data& quest, const MainQuestData* progress);
+    static void Fill(QuestReward& out, const ClientDailyQuestData::Data& quest, const DailyQuestData* progress);
 };

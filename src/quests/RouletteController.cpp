@@ -49,9 +49,9 @@ plat::Ref<plat::Transform> ChildOf(const plat::Ref<plat::Transform>& parent, int
 }  // namespace
 
 plat::Task<> RouletteController::SetRoulette(std::vector<ClientStageDropItemData::Data> list, int dropItemID,
-                                             int dropItemCount, IRouletteOwner* resultPopup, bool daily) {
+                                             int dropItemCount, IRouletteOwner* owner, bool daily) {
     plat::Ref<RouletteController> self(this);
-    owner = resultPopup;
+    (daily ? resultPopup_Daily : resultPopup) = owner;
     RouletteList = std::move(list);
     DropItemID = dropItemID;
     DropItemCount = dropItemCount;
@@ -146,7 +146,7 @@ plat::Task<> RouletteController::Settle() {
 
 void RouletteController::ShowResult() {
     if (IsCoin(DropItemID)) {
-        if (owner) owner->AddMoneyUp();
+        if (auto* owner = Owner()) owner->AddMoneyUp();
         Finish();
         return;
     }
@@ -155,9 +155,9 @@ void RouletteController::ShowResult() {
 
 // The overlay goes and the owner's drop wait ends together.
 void RouletteController::Finish() {
-    auto* resultPopup = owner;
+    auto* owner = Owner();
     if (auto parent = GetTransform()->Parent()) plat::Destroy(parent->GetGameObject());
-    if (resultPopup) resultPopup->SetDropEff();
+    if (owner) owner->SetDropEff();
 }
 
 plat::Task<> RouletteController::RouletteResultPopup(int dropItemID, int dropItemCount) {

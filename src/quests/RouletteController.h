@@ -44,7 +44,9 @@ class RouletteController : public plat::Component, public IStageRoulette {
     std::vector<ClientStageDropItemData::Data> RouletteList;
     int DropItemID = 0;
     int DropItemCount = 0;
-    IRouletteOwner* owner = nullptr;
+    // The owning result screen: the main one, or the daily one on the daily entry.
+    IRouletteOwner* resultPopup = nullptr;
+    IRouletteOwner* resultPopup_Daily = nullptr;
     bool isDaily = false;
 
     // Middle of sector i and the wheel's resting angle for the awarded sector (index -1 when none).
@@ -71,4 +73,5 @@ class RouletteController : public plat::Component, public IStageRoulette {
     plat::Task<> Settle();
     plat::Task<> StopButtonLater();
     void Finish();
+    IRouletteOwner* Owner() const { return isDaily ? resultPopup_Daily : resultPopup; }
 };

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "data/master/ClientItemData.h"
@@ -16,6 +16,7 @@
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "data/player/WeaponData.h"
+#include "foundation/AtlasManager.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
@@ -25,86 +26,8 @@
 namespace {
 
 constexpr int kWeapon = 21;
-constexpr int kMoneyItem = 210001;
-
-bool IsMoneyItem(int itemID) {
-    return itemID >= kMoneyItem && itemID <= kMoneyItem + 2;
-}
-
-bool HeldWeaponFlag(const MainQuestData& held, int no) {
-    const bool flags[] = {held.IsWeapon1, held.IsWeapon2, held.IsWeapon3};
-    return no >= 1 && no <= 3 && flags[no - 1];
-}
-
-int HeldDrop(const MainQuestData& held, int no) {
-    const int counts[] = {held.Drop1, held.Drop2, held.Drop3, held.Drop4, held.Drop5,
-                          held.Drop6, held.Drop7, held.Drop8, held.Drop9, held.Drop10};
-    return no >= 1 && no <= 10 ? counts[no - 1] : -1;
-}
-
-// Runs one presentation step; a fault is logged and stops the showing, never the storing.
-template <class Step>
-plat::Task<bool> Presented(bool showing, const char* what, Step step) {
-    if (!showing) co_return false;
-    try {
-        co_await step();
-    } catch (const std::exception& e) {
-        plat::log::Error(fmt::format("The result presentation failed at {}: {}", what, e.what()));
-        co_return false;
-    }
-    co_return true;
-}
 
 }  // namespace
-
-std::vector<ClientStageDropItemData::Data> ResultPopup1::DropCycle(int stageID, const MainQuestData& held, int addMoney,
-                                                                   int dropItemID) {
-    std::vector<ClientStageDropItemData::Data> list;
-    bool weapon = false;
-    if (const auto rows = ClientStageDropItemData::Instance()->FindList(stageID)) {
-        for (const auto* row : *rows) {
-            if (row->No >= 1 && row->No <= 10 && row->DropLimit >= 1 && HeldDrop(held, row->No) == row->DropLimit)
-                continue;
-            if (!row->IsWeapon) {
-                list.push_back(*row);
-            } else if (!weapon && row->WeaponNo >= 1 && row->WeaponNo <= 3 && !HeldWeaponFlag(held, row->WeaponNo)) {
-                list.push_back(*row);
-                weapon = true;
-            }
-        }
-    }
-    ClientStageDropItemData::Data extra;
-    extra.Count = 1;
-    extra.ItemID = addMoney < 1 ? kMoneyItem : dropItemID;
-    list.push_back(extra);
-    return list;
-}
-
-void ResultPopup1::WriteUnits(const RecordList<UnitData>& units) {
-    for (const auto& unit : units) {
-        if (!unit) continue;
-        for (auto& held : UserManager::Units)
-            if (held && held->UnitSN == unit->UnitSN) held = unit;
-    }
-}
-
-MasterRef<ClientItemData::Data> ResultPopup1::StoreItemDrop(const QuestResultFields& res) {
-    const auto data = ClientItemData::Instance()->Find(res.DropItemID);
-    if (!data) {
-        plat::log::Error(fmt::format("The dropped item {} has no item row; nothing is stored", res.DropItemID));
-        return {};
-    }
-    switch (data->ObjectType) {
-        case 1:
-        case 3:
-        case 11:
-            UserManager::ItemUp(std::make_shared<ItemData>(
-                ItemData{res.DropItemSN, res.DropItemID, res.DropItemCount, data->ObjectType}));
-            return {};
-        default:
-            return data;
-    }
-}
 
 void ResultPopup1::WriteDrop(const MainQuestEndRes& res, int stageID) {
     const auto data = StoreItemDrop(res);
@@ -132,28 +55,8 @@ void ResultPopup1::WriteProgress(const MainQuestEndRes& res, bool firstClear,
                                  const std::shared_ptr<MainQuestData>& held) {
     if (res.IsWorldOpen && res.WorldData) UserManager::MainWorld.push_back(res.WorldData);
     if (res.IsQuestOpen && res.QuestData) UserManager::MainQuest.push_back(res.QuestData);
-    if (firstClear) {
-        if (res.FirstItemSN >= 1 && res.FirstItemID >= 1 && res.FirstItemCount >= 1) {
-            const auto item = ClientItemData::Instance()->Find(res.FirstItemID);
-            UserManager::ItemUp(std::make_shared<ItemData>(
-                ItemData{res.FirstItemSN, res.FirstItemID, res.FirstItemCount, item ? item->ObjectType : 0}));
-        }
-        if (held) held->IsClear = true;
-    }
-    if (res.IsRareItem && res.RareItemList && !res.RareItemList->empty() && res.RareItemList->front())
-        UserManager::ItemUp(res.RareItemList->front());
-    if (UserManager::Player) UserManager::Player->Coin += res.MoneyCount + res.AddMoney;
+    WriteRewards(res, firstClear, held ? &held->IsClear : nullptr);
     if (res.CurrentQuestData) UserManager::MainQuestUp(res.CurrentQuestData);
-}
-
-void ResultPopup1::WriteRank(const SortieResultFields& res) {
-    if (!UserManager::Player) return;
-    if (res.IsPlayerLevelUp) {
-        UserManager::Player->Level = res.PlayerLevel;
-        UserManager::Player->Exp = res.PlayerExp;
-    } else if (res.PlayerExp >= 1) {
-        UserManager::Player->Exp = res.PlayerExp;
-    }
 }
 
 std::int32_t ResultPopup1::AddMoney() const {
@@ -171,49 +74,55 @@ plat::Task<> ResultPopup1::Init(std::shared_ptr<MainQuestEndRes> res, int stageI
     plat::Ref<ResultPopup1> self(this);
     plat::Time::SetTimeScale(1.0f);
     Res = res;
-    const auto held = UserManager::MainQuestFind(stageID);
-    const bool firstClear = held && !held->IsClear;
-    // A presentation that fails still stores every reward, in order; only the showing stops.
-    const auto present = [this, stageID, firstClear] { return Present(stageID, firstClear); };
-    bool showing = co_await Presented(true, "the rewards", present);
+    held_ = UserManager::MainQuestFind(stageID);
+    Plan plan;
+    plan.stageID = stageID;
+    plan.firstClear = held_ && !held_->IsClear;
+    if (held_) plan.held = *held_;
+    if (stageID == 1 && plan.firstClear) {
+        if (Rematch) Rematch->GetGameObject()->SetActive(false);
+        if (Ok) Ok->GetTransform()->SetLocalPosition({0.0f, -478.0f, 0.0f});
+    }
+    auto steps = RunSteps(res, plan);
+    co_await steps;
     if (!self) co_return;
-    WriteUnits(res->Units);
-    plat::log::Info(fmt::format("ItemDrop : {}", ResultSteps::Word(res->IsItemDrop)));
-    if (res->IsItemDrop) {
-        if (!held) {
-            plat::log::Error(fmt::format("Stage {} has no progress record; the drop is stored unshown", stageID));
-            showing = false;
-        }
-        const auto cycle = [this, stageID, &held] { return PresentDropCycle(stageID, *held); };
-        showing = co_await Presented(showing, "the drop", cycle);
-        if (!self) co_return;
-        WriteDrop(*res, stageID);
-        const auto got = [this] { return PresentDropGot(); };
-        showing = co_await Presented(showing, "the dropped item", got);
-        if (!self) co_return;
-        if (IsMoneyItem(res->DropItemID)) AddMoneyUp();
-    }
-    // Nothing else ends the drop wait without a drop.
-    IsDropEff = true;
-    if (res->IsRareItem) {
-        const auto rare = [this] { return PresentRareBox(); };
-        showing = co_await Presented(showing, "the rare item", rare);
-        if (!self) co_return;
-    }
-    WriteProgress(*res, firstClear, held);
-    co_await WaitDrop();
-    if (!self) co_return;
-    if (res->IsPlayerLevelUp && UserManager::Player) {
-        const auto rank = [this, level = res->PlayerLevel] { return OpenRankUp(UserManager::Player->Level, level); };
-        co_await Presented(true, "the rank-up", rank);
-        if (!self) co_return;
-    }
-    WriteRank(*res);
     UserManager::HouseBuff = res->RemainHouseData;
     plat::log::Info(fmt::format("Rewards written: coins {} + {} (now {}), exp {} each, drop {} x{}", res->MoneyCount,
                                 res->AddMoney, UserManager::Player ? UserManager::Player->Coin : 0, res->StageExp,
                                 res->IsItemDrop ? res->DropItemID : 0, res->IsItemDrop ? res->DropItemCount : 0));
     ArmButtons();
+}
+
+DailyResultRules::Boxes ResultPopup1::Boxes(const Plan& plan) const {
+    const bool first = plan.firstClear, rare = Res && Res->IsRareItem;
+    return {{first, rare ? -200.0f : -150.0f},
+            {true, first ? (rare ? 0.0f : 150.0f) : (rare ? -150.0f : 0.0f)},
+            {rare, first ? 200.0f : 150.0f}};
+}
+
+// A dropped weapon's rows once its picture shows, and its stars on the box; any other drop hides the stars.
+plat::Task<> ResultPopup1::ShowDropDetails(const ClientItemData::Data& data, bool onBox) {
+    if (data.ObjectType != kWeapon) {
+        if (!onBox) ResultSteps::SetActive(Star_Ga, false);
+        co_return;
+    }
+    if (onBox) {
+        co_await ShowStars(weaponData->Star);
+        co_return;
+    }
+    weaponData = ClientWeaponData::Instance()->Find(data.ItemID);
+    if (!weaponData) throw std::runtime_error(fmt::format("the dropped weapon {} has no weapon row", data.ItemID));
+    abilityData = ClientAbilityData::Instance()->Find(weaponData->AbilityID);
+}
+
+plat::Task<> ResultPopup1::ShowStars(int star) {
+    if (star == 0) {
+        ResultSteps::SetActive(Star_Ga, false);
+        co_return;
+    }
+    ResultSteps::SetActive(Star_Ga, true);
+    if (star >= 1 && star <= 3)
+        co_await AtlasManager::SetSprite(Star_Sp, "CommonIconAtlas", fmt::format("rare_star0{}", star));
 }
 
 plat::Template ResultPopup1::Prefab() {

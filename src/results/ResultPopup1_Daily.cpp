@@ -8,8 +8,10 @@
 #include "data/master/ClientDailyCategoryData.h"
 #include "data/master/ClientDailyQuestData.h"
 #include "data/master/ClientItemData.h"
+#include "data/master/ClientMainQuestData.h"
 #include "data/player/DailyCategoryData.h"
 #include "data/player/ItemData.h"
+#include "data/player/MainQuestData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
@@ -20,19 +22,27 @@
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "results/DailyResultRules.h"
-#include "results/ResultPopup1.h"
-#include "shell/PlayerRankUp.h"
 
 namespace {
 
-constexpr int kMoneyItem = 210001;
-
-const char* Word(bool flag) {
-    return flag ? "True" : "False";
-}
-
-bool IsCoin(int itemID) {
-    return itemID >= kMoneyItem && itemID <= kMoneyItem + 2;
+// The progress fields the drop cycle reads, in the main record's shape.
+MainQuestData DropState(const DailyQuestData& held) {
+    MainQuestData state;
+    state.IsClear = held.IsClear;
+    state.IsWeapon1 = held.IsWeapon1;
+    state.IsWeapon2 = held.IsWeapon2;
+    state.IsWeapon3 = held.IsWeapon3;
+    state.Drop1 = held.Drop1;
+    state.Drop2 = held.Drop2;
+    state.Drop3 = held.Drop3;
+    state.Drop4 = held.Drop4;
+    state.Drop5 = held.Drop5;
+    state.Drop6 = held.Drop6;
+    state.Drop7 = held.Drop7;
+    state.Drop8 = held.Drop8;
+    state.Drop9 = held.Drop9;
+    state.Drop10 = held.Drop10;
+    return state;
 }
 
 int PlaysLeft(int categoryID) {
@@ -62,31 +72,21 @@ ResultPopup1_Daily::Category ResultPopup1_Daily::CategoryOf(int questID) {
 }
 
 void ResultPopup1_Daily::WriteUnits(const DailyQuestEndRes& res) {
-    ResultPopup1::WriteUnits(res.Units);
+    QuestResultScreen::WriteUnits(res.Units);
 }
 
 void ResultPopup1_Daily::WriteDrop(const DailyQuestEndRes& res) {
     // Coins come with the coin total; a weapon is only shown.
-    ResultPopup1::StoreItemDrop(res);
+    StoreItemDrop(res);
 }
 
 void ResultPopup1_Daily::WriteProgress(const DailyQuestEndRes& res, bool firstClear,
                                        const std::shared_ptr<DailyQuestData>& held) {
-    if (firstClear) {
-        if (res.FirstItemSN >= 1 && res.FirstItemID >= 1 && res.FirstItemCount >= 1) {
-            const auto item = ClientItemData::Instance()->Find(res.FirstItemID);
-            UserManager::ItemUp(std::make_shared<ItemData>(
-                ItemData{res.FirstItemSN, res.FirstItemID, res.FirstItemCount, item ? item->ObjectType : 0}));
-        }
-        if (held) held->IsClear = true;
-    }
-    if (res.IsRareItem && res.RareItemList && !res.RareItemList->empty() && res.RareItemList->front())
-        UserManager::ItemUp(res.RareItemList->front());
-    if (UserManager::Player) UserManager::Player->Coin += res.MoneyCount + res.AddMoney;
+    WriteRewards(res, firstClear, held ? &held->IsClear : nullptr);
 }
 
 void ResultPopup1_Daily::WriteRank(const DailyQuestEndRes& res) {
-    ResultPopup1::WriteRank(res);
+    QuestResultScreen::WriteRank(res);
 }
 
 plat::Task<> ResultPopup1_Daily::Init(std::shared_ptr<DailyQuestEndRes> res, int stageID) {
@@ -97,55 +97,18 @@ plat::Task<> ResultPopup1_Daily::Init(std::shared_ptr<DailyQuestEndRes> res, int
     plat::Ref<ResultPopup1_Daily> self(this);
     plat::Time::SetTimeScale(1.0f);
     Res = res;
-    const auto held = UserManager::DailyQuestFind(stageID);
-    if (!held) plat::log::Warning(fmt::format("The event quest {} has no progress record; no first clear", stageID));
-    const bool firstClear = held && !held->IsClear;
+    held_ = UserManager::DailyQuestFind(stageID);
+    if (!held_) plat::log::Warning(fmt::format("The event quest {} has no progress record; no first clear", stageID));
+    Plan plan;
+    plan.stageID = stageID;
+    plan.firstClear = held_ && !held_->IsClear;
+    // Without a record the drop cycle reads an empty one.
+    plan.held = DropState(held_ ? *held_ : DailyQuestData{});
     const auto category = CategoryOf(stageID);
-    const bool fixedReward = DailyResultRules::FixedReward(category.code, !firstClear);
-    // A presentation that fails still stores every reward, in order; only the showing stops.
-    bool showing = true;
-    try {
-        co_await Present(stageID, fixedReward);
-    } catch (const std::exception& e) {
-        plat::log::Error(fmt::format("The event result presentation failed: {}", e.what()));
-        showing = false;
-    }
+    fixedReward_ = DailyResultRules::FixedReward(category.code, !plan.firstClear);
+    auto steps = RunSteps(res, plan);
+    co_await steps;
     if (!self) co_return;
-    WriteUnits(*res);
-    plat::log::Info(fmt::format("ItemDrop : {}", Word(res->IsItemDrop)));
-    if (res->IsItemDrop) {
-        if (showing) {
-            try {
-                co_await PresentDrop(stageID, held ? *held : DailyQuestData{});
-            } catch (const std::exception& e) {
-                plat::log::Error(fmt::format("The event drop presentation failed: {}", e.what()));
-                showing = false;
-            }
-            if (!self) co_return;
-        }
-        WriteDrop(*res);
-        if (IsCoin(res->DropItemID)) AddMoneyUp();
-    }
-    // Without a drop nothing else would end the drop wait.
-    IsDropEff = true;
-    if (res->IsRareItem && showing) {
-        try {
-            co_await PresentRare();
-        } catch (const std::exception& e) {
-            plat::log::Error(fmt::format("The rare item presentation failed: {}", e.what()));
-            showing = false;
-        }
-        if (!self) co_return;
-    }
-    WriteProgress(*res, firstClear, held);
-    co_await WaitDrop();
-    if (!self) co_return;
-    if (res->IsPlayerLevelUp && showing && UserManager::Player) {
-        auto popup = plat::Instantiate(PlayerRankUp::Prefab(), GetTransform());
-        if (auto rank = popup->GetComponent<PlayerRankUp>())
-            rank->Init(UserManager::Player->Level, res->PlayerLevel).Forget();
-    }
-    WriteRank(*res);
     ArmButtons();
     const bool rematch = DailyResultRules::UsePlay(category.id);
     if (Rematch) Rematch->SetInteractable(rematch);
@@ -153,6 +116,16 @@ plat::Task<> ResultPopup1_Daily::Init(std::shared_ptr<DailyQuestEndRes> res, int
                                 res->MoneyCount, res->AddMoney, UserManager::Player ? UserManager::Player->Coin : 0,
                                 res->StageExp, res->IsItemDrop ? res->DropItemID : 0,
                                 res->IsItemDrop ? res->DropItemCount : 0, PlaysLeft(category.id)));
+}
+
+DailyResultRules::Boxes ResultPopup1_Daily::Boxes(const Plan& plan) const {
+    const auto& stage = ClientMainQuestData::Instance()->Find(plan.stageID);
+    return DailyResultRules::Layout(fixedReward_, Res && Res->IsRareItem, stage.ItemID);
+}
+
+bool ResultPopup1_Daily::OpensFirstClearBox(const Plan& plan) const {
+    const auto& stage = ClientMainQuestData::Instance()->Find(plan.stageID);
+    return DailyResultRules::OpensFirstClearBox(fixedReward_, stage.ItemID, stage.Count);
 }
 
 plat::Task<bool> ResultPopup1_Daily::StartAgain(std::int32_t stageID) {

@@ -1,36 +1,20 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "battle/BattlePopups.h"
-#include "data/master/ClientStageDropItemData.h"
 #include "data/player/DailyQuestData.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
-#include "platform/ui/Slider.h"
-#include "results/ResultScreen.h"
+#include "results/QuestResultScreen.h"
 
-// The screen after a won event quest ("ResultPopup_Daily"): the main result's presentation without weapon
-// storage, world or quest openings and the host buff; the first-clear box also for category "Aw"; at the end
-// it uses one play of the quest's category and offers Rematch only while plays remain.
-class ResultPopup1_Daily : public DailyResultPopupBase, public ResultScreen {
+// The screen after a won event quest ("ResultPopup_Daily"): the quest result's steps with the event rules (the
+// first-clear box also for category "Aw", a dropped weapon shown but not kept, the pictures at the template's
+// size, no openings, held record or host buff stored); at the end it uses one play of the quest's category
+// and offers Rematch only while plays remain.
+class ResultPopup1_Daily : public DailyResultPopupBase, public QuestResultScreen {
   public:
-    struct Slot {
-        plat::Ref<plat::Image> Frame, Image, AttributeFrame, Attribute;
-        plat::Ref<plat::Text> Level, Exp;
-        plat::Ref<plat::Slider> Slider;
-    };
-    std::array<Slot, 3> Slots;
-    plat::Ref<plat::Image> OverlayImage, TresureBoxImage, ItemImage, ItemGetImage;
-    plat::Ref<plat::Text> RareExpText, RareMoneyText;
-    plat::Ref<plat::GameObject> FirstDropBox, DropBox, RareDropBox;
-    plat::Ref<plat::GameObject> RareExpMark, RareExpFrame, RareMoneyMark, RareMoneyFrame;
     std::shared_ptr<DailyQuestEndRes> Res;
-    // The rows the item presentation cycled through, last run.
-    std::vector<ClientStageDropItemData::Data> drops;
 
     plat::Task<> Init(std::shared_ptr<DailyQuestEndRes> res, int stageID) override;
 
@@ -50,6 +34,12 @@ class ResultPopup1_Daily : public DailyResultPopupBase, public ResultScreen {
     bool CountsNoMoney() const override { return false; }
     bool HidesOnOk() const override { return false; }
     plat::Task<bool> StartAgain(std::int32_t stageID) override;
+    DailyResultRules::Boxes Boxes(const Plan& plan) const override;
+    bool OpensFirstClearBox(const Plan& plan) const override;
+    bool ShowsNativeSize() const override { return false; }
+    bool LogsFirstDrop() const override { return false; }
+    void StoreDrop(int) override { WriteDrop(*Res); }
+    void StoreProgress(bool firstClear) override { WriteProgress(*Res, firstClear, held_); }
 
   private:
     // The quest's category as the screen reads it once. A missing quest row leaves it unknown (no play is
@@ -61,10 +51,6 @@ class ResultPopup1_Daily : public DailyResultPopupBase, public ResultScreen {
     };
     static Category CategoryOf(int questID);
 
-    plat::Task<> Present(int stageID, bool fixedReward);
-    plat::Task<> PresentSlots();
-    plat::Task<> PresentFirstClear(int stageID);
-    plat::Task<> PresentDrop(int stageID, const DailyQuestData& held);
-    plat::Task<> PresentRare();
-    std::shared_ptr<plat::Sprite> openBox_;
+    std::shared_ptr<DailyQuestData> held_;
+    bool fixedReward_ = false;
 };

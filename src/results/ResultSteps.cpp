@@ -1,10 +1,14 @@
 #include "results/ResultSteps.h"
 
+#include <string>
 #include <utility>
 
+#include "foundation/AssetLoader.h"
 #include "foundation/SoundManager.h"
+#include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Tweens.h"
+#include "shell/PlayerRankUp.h"
 
 plat::Tween ResultSteps::CountText(plat::Ref<plat::Text> text, int from, int to, float seconds) {
     auto value = std::make_shared<int>(from);
@@ -49,4 +53,19 @@ void ResultSteps::PlaySE(int index) {
 
 void ResultSteps::PlayVoice(int index) {
     if (auto sound = SoundManager::Instance()) sound->PlaySystemVoice(index);
+}
+
+plat::Task<> ResultSteps::OpenRankUp(plat::Ref<plat::Transform> under, int current, int after) {
+    auto loader = AssetLoader::Instance();
+    if (!loader) co_return;
+    auto load = loader->Load<plat::Template>(std::string(PlayerRankUp::kTemplate));
+    const auto prefab = co_await load;
+    if (!under) co_return;
+    auto instance = plat::Instantiate(*prefab, under);
+    loader->Release(prefab);
+    if (auto popup = instance->GetComponent<PlayerRankUp>()) {
+        popup->Init(current, after).Forget();
+    } else {
+        plat::log::Error("The rank-up template carries no rank-up popup");
+    }
 }

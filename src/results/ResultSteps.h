@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/log/Log.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -37,6 +39,21 @@ struct ResultSteps {
     static void PlaySE(int index);
     static void PlayVoice(int index);
     static const char* Word(bool flag) { return flag ? "True" : "False"; }
+
+    // Runs one presentation step; a fault is logged and stops the showing, never the storing.
+    template <class Step>
+    static plat::Task<bool> Presented(bool showing, const char* what, Step step) {
+        if (!showing) co_return false;
+        try {
+            co_await step();
+        } catch (const std::exception& e) {
+            plat::log::Error(fmt::format("The result presentation failed at {}: {}", what, e.what()));
+            co_return false;
+        }
+        co_return true;
+    }
+    // The rank-up popup, loaded through the asset loader under the screen and started without waiting.
+    static plat::Task<> OpenRankUp(plat::Ref<plat::Transform> under, int current, int after);
 
     // A new child object of the parent.
     static plat::Ref<plat::GameObject> Child(const plat::Ref<plat::GameObject>& parent, std::string name) {

@@ -106,7 +106,9 @@ class HomeManager : public SingletonManager<HomeManager> {
   private:
     plat::Task<> StartSequence();
     plat::Task<> Prologue();
-    plat::Task<> PrologueBattle();
+    // From an opening of home its first step (overlay, music 1 and 2 stopped) runs; after the story it starts
+    // at the quest start.
+    plat::Task<> PrologueBattle(bool fromOpening);
     plat::Task<> TutorialsAndRefresh();
     plat::Task<> LoginBonus();
     plat::Task<> LoadUnderCanvas(std::string_view asset, bool withPanel);

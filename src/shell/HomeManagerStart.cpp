@@ -89,11 +89,12 @@ plat::Task<> HomeManager::StartSequence() {
     });
     if (!IsSet("Prologue1")) {
         co_await Prologue();
-        co_await PrologueBattle();
+        // Straight on from the story: the overlay and the music stops of a fresh opening are not repeated.
+        co_await PrologueBattle(false);
         co_return;
     }
     if (!IsSet("Prologue02")) {
-        co_await PrologueBattle();
+        co_await PrologueBattle(true);
         co_return;
     }
 
@@ -158,10 +159,12 @@ plat::Task<> HomeManager::Prologue() {
 
 // Stage 1 in the battle scene; no client sets "Prologue02", so every opening comes here until the server
 // does.
-plat::Task<> HomeManager::PrologueBattle() {
-    OverlayOn();
-    HomeSteps::StopMusic(1);
-    HomeSteps::StopMusic(2);
+plat::Task<> HomeManager::PrologueBattle(bool fromOpening) {
+    if (fromOpening) {
+        OverlayOn();
+        HomeSteps::StopMusic(1);
+        HomeSteps::StopMusic(2);
+    }
     auto call = Service::OrFailed(Service::MainQuestStart(kPrologueStage));
     const auto res = co_await call;
     if (!res || !Sortie::Begin(kPrologueStage, *res)) co_return;

@@ -8,6 +8,7 @@
 #include "foundation/SoundManager.h"
 #include "platform/async/Delay.h"
 #include "platform/core/GameObject.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 #include "shell/HomeManager.h"
 #include "shell/UIManager.h"
@@ -68,7 +69,7 @@ std::string HomeReport::Describe() {
         "Stones     {}\n"
         "Badges     inn {}, passive {}, event {}\n",
         ui->Controller->ActiveNodeName(), Music(), TextOf(home->Name), TextOf(home->Rank), TextOf(home->RankExp),
-        slider ? slider->Value() : 0.0f, slider ? slider->MinValue() : 0.0f, slider ? slider->MaxValue() : 0.0f,
-        TextOf(home->Coin), TextOf(home->Stone), Badge(home->BadgeHouse), Badge(home->BadgePassive),
-        Badge(home->BadgeEvent));
+        plat::format::G(slider ? slider->Value() : 0.0f), plat::format::G(slider ? slider->MinValue() : 0.0f),
+        plat::format::G(slider ? slider->MaxValue() : 0.0f), TextOf(home->Coin), TextOf(home->Stone),
+        Badge(home->BadgeHouse), Badge(home->BadgePassive), Badge(home->BadgeEvent));
 }

@@ -7,12 +7,13 @@
 #include "data/master/ClientPlayerExpData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/format/Format.h"
 
 namespace {
 
 // General format, at most seven significant digits: 1.05 x 100 shows as 105.
 std::string Percent(float value) {
-    return fmt::format("{:.7g}%", value);
+    return plat::format::G(value) + "%";
 }
 
 void Write(const plat::Ref<plat::Text>& text, const std::string& value) {

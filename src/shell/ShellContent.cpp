@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/MainCamera.h"
 #include "platform/assets/Content.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/nav/PageGraph.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -122,9 +122,7 @@ void MenuButtons(const Ref<GameObject>& page, const Ref<UIManager>& ui) {
 void BuildHome(plat::Scene) {
     // The scene's own input dispatch and camera: the title's end with it.
     plat::EventSystem::CreateDefault();
-    auto cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->AddComponent<plat::Camera>();
+    MainCamera::CreateTagged();
     auto root = GameObject::Create(std::string(HomeManager::kCanvas));
     auto canvas = Child(root, HomeManager::kVelmoraPage);
     auto pagesObject = Child(canvas, "Pages");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <type_traits>
 
 #include "data/player/HouseData_1.h"
 #include "data/player/MainQuestData.h"
@@ -39,9 +40,11 @@ std::string TutorialsPassed() {
 // Each party by the ids of its units (serials stay out of the output); 0 for an empty slot.
 std::string PartyLines() {
     std::string lines;
+    // A unit that is not held (a snapshot without its units) shows as an empty slot.
     const auto id = [](int64_t sn) {
-        const auto unit = sn ? UserManager::GetUnit(sn) : nullptr;
-        return unit ? unit->UnitID : 0;
+        const auto held =
+            std::ranges::find_if(UserManager::Units, [sn](const auto& u) { return u && u->UnitSN == sn; });
+        return sn && held != UserManager::Units.end() ? (*held)->UnitID : 0;
     };
     for (const auto& party : UserManager::Parties) {
         if (!party) continue;
@@ -54,7 +57,14 @@ std::string PartyLines() {
 }  // namespace
 
 std::string PlayerSummary() {
-    const auto& player = *UserManager::Player;
+    // A record the server left out reads as an empty one: the summary is printed after every run.
+    const auto orEmpty = [](const auto& record) {
+        using Record = std::remove_cvref_t<decltype(*record)>;
+        return record ? *record : Record{};
+    };
+    const auto player = orEmpty(UserManager::Player);
+    const auto house = orEmpty(UserManager::House);
+    const auto passives = orEmpty(UserManager::SkillTreeProperty);
     std::string units;
     for (const auto& unit : UserManager::Units) {
         if (!unit) continue;
@@ -84,9 +94,8 @@ std::string PlayerSummary() {
         player.Name.empty() ? "(no name)" : player.Name, player.Level, player.Exp, player.Coin, UserManager::RealCash,
         UserManager::BonusCash, UserManager::TotalCash(), UserManager::Units.size(), units.empty() ? "-" : units,
         UserManager::Weapons.size(), UserManager::Items.size(), UserManager::Parties.size(),
-        UserManager::PartySelectSlot + 1, openStages, clearStages, UserManager::MainWorld.size(),
-        UserManager::House->Level, UserManager::Houses.size(), UserManager::Training.size(),
-        UserManager::SkillTreeProperty->Rank, UserManager::SkillTreeProperty->Point,
+        UserManager::PartySelectSlot + 1, openStages, clearStages, UserManager::MainWorld.size(), house.Level,
+        UserManager::Houses.size(), UserManager::Training.size(), passives.Rank, passives.Point,
         Registered(UserManager::LibraryUnit), UserManager::LibraryUnit.size(), Registered(UserManager::LibraryEnemy),
         UserManager::LibraryEnemy.size(), Registered(UserManager::LibraryWeapon), UserManager::LibraryWeapon.size(),
         doneFlags, TutorialsPassed(),

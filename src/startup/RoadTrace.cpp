@@ -18,11 +18,14 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/storage/FileHandle.h"
+#include "platform/novel/NovelEngine.h"
 #include "startup/NoticeFirstObject.h"
 #include "startup/NoticeFirstViewPopup.h"
 #include "startup/PlayerNameChangePopup.h"
 #include "startup/Title.h"
 #include "startup/WebViewManager.h"
+#include "tutorial/PictureTutorial.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ std::string OutcomeName(BattleResult result) {
 void RoadTrace::Begin(const std::filesystem::path& jsonLines) {
     jsonFile.reset();
     if (!jsonLines.empty()) {
+        plat::storage::FileHandle::CreateOwnerOnly(jsonLines);
         jsonFile = std::make_unique<std::ofstream>(jsonLines, std::ios::app);
         if (!*jsonFile) {
             plat::log::Error("RoadTrace: cannot write " + jsonLines.string());
@@ -103,6 +107,12 @@ void RoadTrace::LateUpdate() {
     for (const auto& placed : seen_)
         if (!placed.object) Line("closed", "closed " + placed.name, {{"name", placed.name}});
     std::erase_if(seen_, [](const Placed& p) { return !p.object; });
+    const auto novel = plat::FindObjectOfType<plat::NovelEngine>();
+    const std::string page = novel ? novel->PageText() : std::string();
+    if (page != story_ && !page.empty())
+        Line("story", "story " + novel->CurrentLabel() + ": " + page,
+             {{"label", novel->CurrentLabel()}, {"text", page}});
+    story_ = page;
     if (auto title = plat::FindObjectOfType<Title>()) {
         if (title->_TapToStart && title->_TapToStart->GetText() != status_) {
             status_ = title->_TapToStart->GetText();
@@ -127,7 +137,9 @@ void RoadTrace::PlacedUnder(const plat::Ref<plat::GameObject>& parent, const std
         if (!name.ends_with(kClone)) continue;
         const std::string shortName = name.substr(0, name.size() - kClone.size());
         // The battle canvas also holds the battle's own widgets: only its popups count.
-        if (depth == 0 && parentName == "BreltBattleCanvas" && shortName.find("Popup") == std::string::npos) continue;
+        if (depth == 0 && parentName == "BreltBattleCanvas" && shortName.find("Popup") == std::string::npos &&
+            !shortName.starts_with("Tutorial_"))
+            continue;
         if (std::none_of(seen_.begin(), seen_.end(), [&](const Placed& p) { return p.object == object; })) {
             seen_.push_back({object, shortName, 0, {}});
             Line("placed", "placed " + shortName + " under " + parentName,
@@ -162,6 +174,11 @@ void RoadTrace::Watch(Placed& placed) {
                              icon ? icon->Name() : "-"),
                  {{"date", row->Date->GetText()}, {"title", row->Title->GetText()}});
         }
+    }
+    if (auto pages = placed.object->GetComponent<PictureTutorial>(); pages && pages->BattleNo != placed.pages) {
+        placed.pages = pages->BattleNo;
+        Line("press", fmt::format("press {} of {}", placed.pages, placed.name),
+             {{"name", placed.name}, {"press", static_cast<long long>(placed.pages)}});
     }
     if (auto name = placed.object->GetComponent<PlayerNameChangePopup>(); name && name->T1) {
         const std::string& text = name->T1->GetText();

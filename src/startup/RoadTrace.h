@@ -45,6 +45,7 @@ class RoadTrace : public plat::Component {
         int pageStatus = 0;
         std::string typed;
         int rows = 0;
+        int pages = 0;  // presses a picture-page tutorial has handled
     };
 
     void PlacedUnder(const plat::Ref<plat::GameObject>& parent, const std::string& parentName, int depth);
@@ -55,4 +56,5 @@ class RoadTrace : public plat::Component {
     std::vector<Placed> seen_;
     std::string status_;
     std::string progress_;
+    std::string story_;  // the story page shown
 };

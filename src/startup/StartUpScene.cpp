@@ -12,6 +12,8 @@
 #include "home/HomeContent.h"
 #include "inn/HouseContent.h"
 #include "inn/PassiveContent.h"
+#include "net/ErrorManager.h"
+#include "net/ErrorNetwork.h"
 #include "party/PartyContent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -37,15 +39,34 @@ namespace {
 // All content the client ships. A folder with content of its own adds its Register here, below the
 // folders it builds on.
 constexpr void (*kContent[])() = {
-    &FoundationContent::Register, &ScenarioContent::Register,    &UIManager::RegisterVersionPopUps,
-    &AuthErrorPopup::Register,    &VersionAlertPopup::Register,  &VersionErrorPopup::Register,
-    &NewDataPopup::Register,      &TitleContent::Register,       &ShellContent::Register,
-    &BattleContent::Register,     &BattleEnemyContent::Register, &BossRoutinesContent::Register,
-    &SkillContent::Register,      &PassiveContent::Register,     &PartyContent::Register,
-    &LegalPages::Register,        &TitleKiyakuPopUp::Register,   &PlayerNameChangePopup::Register,
-    &ContactPopup::Register,      &GachaContent::Register,       &HomeContent::Register,
-    &HomeBookContent::Register,   &AccountContent::Register,     &NoticeFirstViewPopup::Register,
-    &HouseContent::Register,      &QuestsContent::Register,      &TutorialContent::Register,
+    &FoundationContent::Register,
+    &ScenarioContent::Register,
+    &ErrorNetwork::RegisterResource,
+    &UIManager::RegisterVersionPopUps,
+    &AuthErrorPopup::Register,
+    &VersionAlertPopup::Register,
+    &VersionErrorPopup::Register,
+    &NewDataPopup::Register,
+    &TitleContent::Register,
+    &ShellContent::Register,
+    &BattleContent::Register,
+    &BattleEnemyContent::Register,
+    &BossRoutinesContent::Register,
+    &SkillContent::Register,
+    &PassiveContent::Register,
+    &PartyContent::Register,
+    &LegalPages::Register,
+    &TitleKiyakuPopUp::Register,
+    &PlayerNameChangePopup::Register,
+    &ContactPopup::Register,
+    &GachaContent::Register,
+    &HomeContent::Register,
+    &HomeBookContent::Register,
+    &AccountContent::Register,
+    &NoticeFirstViewPopup::Register,
+    &HouseContent::Register,
+    &QuestsContent::Register,
+    &TutorialContent::Register,
     &ResultsContent::Register,
 };
 
@@ -73,6 +94,8 @@ StartUpScene::Objects StartUpScene::Build() {
     auto root = Kept(plat::Instantiate(GameService::Prefab()));
     objects.Service = root->GetComponent<GameService>();
     objects.Clock = root->GetComponent<GameTime>();
+    // The communication-error dialog: its manager makes it from its resource when it starts.
+    objects.Errors = KeptManager<ErrorManager>("ErrorManager");
     objects.Overlay = Kept(plat::Instantiate(Connecting::Prefab()))->GetComponent<Connecting>();
     objects.TapEffects = Kept(plat::Instantiate(TapEffectManager::Prefab()))->GetComponent<TapEffectManager>();
     objects.LoadingOverlay = Kept(plat::Instantiate(Loading::Prefab()))->GetComponent<Loading>();

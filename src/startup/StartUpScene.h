@@ -7,6 +7,7 @@
 #include "foundation/SoundManager.h"
 #include "foundation/TapEffectManager.h"
 #include "net/Connecting.h"
+#include "net/ErrorManager.h"
 #include "net/GameService.h"
 #include "net/GameTime.h"
 #include "platform/core/Ref.h"
@@ -20,6 +21,7 @@ class StartUpScene {
         plat::Ref<GameService> Service;  // with GameTime on the same object
         plat::Ref<GameTime> Clock;
         plat::Ref<::Connecting> Overlay;  // the connecting overlay
+        plat::Ref<ErrorManager> Errors;   // holds the communication-error dialog once it has started
         plat::Ref<::Loading> LoadingOverlay;
         plat::Ref<TapEffectManager> TapEffects;
         plat::Ref<AssetLoader> Loader;

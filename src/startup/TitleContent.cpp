@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/MainCamera.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
@@ -55,6 +56,7 @@ void Bind(const Ref<plat::Button>& button, const Ref<Title>& title, F action) {
 
 void BuildTitle(plat::Scene) {
     plat::EventSystem::CreateDefault();
+    MainCamera::CreateTagged();
     auto canvas = MakeCanvas("Canvas");
     auto titleCanvas = MakeCanvas("TitleCanvas");
     auto root = GameObject::Create("Title");

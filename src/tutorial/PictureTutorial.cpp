@@ -39,7 +39,6 @@ plat::Task<> PictureTutorial::BattleBtn() {
         co_return;
     }
     const int k = ++BattleNo;
-    if (k == n && BtnText) BtnText->SetText(std::string(kClose));
     try {
         auto get = AtlasManager::Get(std::string(Atlas()), sprites[k - 1]);
         auto sprite = co_await get;
@@ -47,6 +46,8 @@ plat::Task<> PictureTutorial::BattleBtn() {
     } catch (const std::exception&) {
         // The loader has logged the address; the count stands, so the next press goes on.
     }
+    // The caption changes with the last picture, not before it shows.
+    if (self && k == n && BtnText) BtnText->SetText(std::string(kClose));
 }
 
 plat::Task<> TutorialBattle::End() {

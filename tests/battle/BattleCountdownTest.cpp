@@ -197,6 +197,25 @@ TEST_F(BattleRoulette, BuffsEveryLivingMonsterWithTheDrawnRowAtBothSpins) {
     }
 }
 
+TEST_F(BattleRoulette, TheBuffTextShowsTheRowsValueAsItStands) {
+    LoadRows<ClientAbilityData>({{{"AbilityID", 3001}, {"Category", 1}, {"Value", 12.5}},
+                                 {{"AbilityID", 3002}, {"Category", 10}, {"Value", 12.5}},
+                                 {{"AbilityID", 3003}, {"Category", 11}, {"Value", 7.25}},
+                                 {{"AbilityID", 3004}, {"Category", 13}, {"Value", 10}}});
+    Bare(3, 180.0f);
+    battle->StateChange(BattleState::Play);
+    struct Case {
+        int ability;
+        const char* line;
+    };
+    for (const auto& c : {Case{3001, "攻撃力:12.5%Up"}, Case{3002, "HP回復:12.5%"},
+                          Case{3003, "ダメージカット:7.25%Up"}, Case{3004, "攻撃速度:10%Up"}}) {
+        battle->ShuttleEnemuBuffText(c.ability).Forget();
+        EXPECT_TRUE(RunUntil([&] { return battle->EnemyBuffText->GetText() == c.line; }, 5'000)) << c.line;
+        ASSERT_TRUE(RunUntil([&] { return battle->EnemyBuffText->GetText().empty(); }, 5'000)) << c.line;
+    }
+}
+
 TEST_F(BattleRoulette, PlaysGachaMusicAtDoubleSpeedAndItsEffectAtNormalSpeed) {
     for (float scale : {2.0f, 1.0f}) {
         Playing();

@@ -6,6 +6,7 @@
 #include "foundation/SoundManager.h"
 #include "platform/assets/Content.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "tests/battle/BattleFixture.h"
 
@@ -64,6 +65,20 @@ TEST_F(BattleSetUp, BuildsTheBattleInItsOrderAndEndsInInitialize) {
     EXPECT_EQ(battle->MenuButton->GetComponent<Image>()->GetColor().a, 1.0f);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_EQ(battle->SpeedImage->GetSprite()->Name(), "Battle_Header_Speed1");
+}
+
+// The music is a resource loaded by path: leaving the battle empties its slot and hands nothing back to
+// the addressed assets, which never lent it.
+TEST_F(BattleSetUp, LeavingTheBattleEmptiesTheMusicSlotWithoutAFalseRelease) {
+    LoadBattle();
+    Await(battle->Initialize());
+    ASSERT_TRUE(sound->BGM[3]);
+
+    Await(plat::SceneManager::LoadScene("Title").AsTask());
+    Frame();
+
+    EXPECT_FALSE(sound->BGM[3]) << "the slot no longer holds the battle's music";
+    EXPECT_FALSE(Log().Contains("release of an asset that holds no reference ignored"));
 }
 
 TEST_F(BattleSetUp, PreloadsTheNumberPoolsOneTextAFrame) {

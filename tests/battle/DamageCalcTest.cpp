@@ -71,6 +71,43 @@ TEST_F(DamageCalcTest, AUnitHitIsSinglePrecisionAndNeverBelowZero) {
     EXPECT_EQ(DamageCalc::Unit2Trainer(), 0);
 }
 
+// Each row lands next to a whole number, on the side that only single precision reaches.
+TEST_F(DamageCalcTest, EveryStepOfAUnitHitIsSinglePrecision) {
+    const struct {
+        const char* name;
+        float rank, abilityUp, critBuff, cut;
+        int enemy, attack;
+        bool critical;
+        int damage;
+    } cases[] = {
+        // 0.05 + 1 + 0.15 is 1.1999999 in single precision: 150 x 1.1999999 stays below 180.
+        {"rank and ability sum", 0.05f, 15, 0, 0, 2, 100, false, 179},
+        // 1 + 0.15 is 1.1499999762; x 180 rounds up to 207 in single, 206.99999 in double.
+        {"attack product", 0.0f, 15, 0, 0, 2, 120, false, 207},
+        // 0.01 + 1 + 0 + 0.25 is 1.2599999905; x 100 rounds up to 126 in single.
+        {"critical factor", 0.0f, 0, 1, 0, 3, 100, true, 126},
+        // 54 / 100 is 0.54000002 in single: 100 - 54.000004 falls below 46.
+        {"damage cut", 0.0f, 0, 0, 54, 3, 100, false, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRankAttackRate(c.rank);
+        auto unit = MakeActiveUnit(1, c.attack);
+        if (c.abilityUp > 0) unit->Abilities.push_back(AbilityRow(C::AttackUp, c.abilityUp));
+        if (c.critical) unit->Abilities.push_back(AbilityRow(C::CriticalProbabilityUp, 0, 2));
+        if (c.critBuff > 0) GiveBuff(*unit, C::CriticalDamageUpProbUp_1, c.critBuff);
+        unit->IsCriticalHit = c.critical;
+        auto trainer = MakeActiveTrainer(c.enemy);
+        auto boss = MakeActiveBoss(c.enemy);
+        if (c.cut > 0) {
+            GiveBuff(*trainer, C::DamageCutTime, c.cut);
+            GiveBuff(*boss, C::DamageCutTime, c.cut);
+        }
+        EXPECT_EQ(DamageCalc::Unit2Trainer(), c.damage);
+        EXPECT_EQ(DamageCalc::Unit2Boss(), c.damage);
+    }
+}
+
 TEST_F(DamageCalcTest, AHugeAttackSaturatesAtTheIntLimit) {
     MakeActiveUnit(4, 2000000000);
     MakeActiveTrainer(1);

@@ -24,6 +24,18 @@ TEST_F(PartyCombat, AUnitOfSpeedThreeAttacksOnTheThirtyFirstTickOfItsCycle) {
     EXPECT_FALSE(active->IsCriticalHit);
 }
 
+TEST_F(PartyCombat, ATimerThatLandsExactlyOnItsIntervalStrikesOnThatTick) {
+    Fighting();
+    ASSERT_TRUE(UntilAttack());
+    // A speed-up of 150 makes the factor 2.5: each tick adds exactly 0.25, the 12th reaches 3.0 itself.
+    active->Buffs.Add(Permanent(13, 150.0f));
+    const size_t hits = lumo->hitsTaken.size();
+    Ticks(11);
+    EXPECT_EQ(lumo->hitsTaken.size(), hits);
+    Ticks(1);
+    EXPECT_EQ(lumo->hitsTaken.size(), hits + 1) << "the tick that brings the timer to its interval strikes";
+}
+
 TEST_F(PartyCombat, AFullSpeedDownStopsTheTimerAndTheUnitNeverAttacks) {
     Fighting();
     ASSERT_TRUE(UntilAttack());

@@ -171,6 +171,17 @@ TEST_F(PartyDamage, ABenchUnitKilledByDamageOverTimeFallsWithoutADeathCheck) {
     EXPECT_TRUE(UntilAttack()) << "the battle goes on";
 }
 
+// 5 / 100 x 777 is 38.850002 in single precision: the log quotes it in the general format.
+TEST_F(PartyDamage, TheStressLogQuotesTheShareInTheGeneralFormat) {
+    Fighting();
+    active->Hp = 777;
+    active->Buffs.Add(Permanent(1006, 5.0f));
+    Ticks(10);
+    EXPECT_EQ(Log().Count("StressValue : 5"), 1);
+    EXPECT_EQ(Log().Count("StressValueHp : 38.85"), 1);
+    EXPECT_EQ(active->Hp, 739);
+}
+
 TEST_F(PartyDamage, StressTakesItsShareOfCurrentHpEveryTenthTickAndLeavesABenchedUnit) {
     Fighting();
     active->Buffs.Add(Permanent(1006, 10.0f));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BuffManager.h"
 #include "battle/CharacterAnimSound.h"
 #include "battle/UnitBall.h"
 #include "platform/assets/Content.h"
@@ -92,6 +93,46 @@ TEST_F(PartyIcons, ATimeThatRoundsToNothingShowsAnEmptyTextAndOtherUnitsLeaveThe
     BuffData other;
     other.Category = 14;
     EXPECT_EQ(UnitController::BuffCategoryName(other), "");
+}
+
+// A skill's buff takes its rate times the combo count, in single precision: 0.03 x 5 is 0.14999999 and
+// 0.05 x 9 is 0.45000002; the general format's seven digits show 0.15 and 0.45.
+TEST_F(PartyIcons, ASkillsBuffNameShowsItsValueInTheGeneralFormat) {
+    auto row = [](int id) {
+        return nlohmann::ordered_json{{"AbilityID", id},   {"Category", 1}, {"Icon", "Buff_AttackUp"},
+                                      {"ActivateType", 1}, {"KeepType", 1}, {"KeepValue", 15}};
+    };
+    Ability({row(501), row(502), row(503)});
+    Fighting();
+    BuffManager::Add(*active, 501, 0.03f * 5.0f);
+    BuffManager::Add(*active, 502, 0.05f * 9.0f);
+    BuffManager::Add(*active, 503, 2.5f * 5.0f);
+    Frame(2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"攻撃力 : 0.15% UP", "攻撃力 : 0.45% UP", "攻撃力 : 12.5% UP"}));
+}
+
+// Ability 501 lasts 15 s; each tick takes 0.1 from its time in single precision. The icon's "#" cuts to
+// seven digits first, as the countdown does: 14.4999981 after five ticks is 14.50000, so 15.
+TEST_F(PartyIcons, TheIconsTimeAfterTicksRoundsAsTheCountdownDoes) {
+    Ability({{{"AbilityID", 501},
+              {"Category", 1},
+              {"Icon", "Buff_AttackUp"},
+              {"ActivateType", 1},
+              {"KeepType", 1},
+              {"KeepValue", 15}}});
+    Fighting();
+    BuffManager::Add(*active, 501, 0.15f);
+    const struct {
+        int ticks;
+        const char* shown;
+    } cases[] = {{0, "15"}, {5, "15"}, {5, "14"}, {4, "14"}, {1, "13"}};  // after 0, 5, 10, 14 and 15 ticks
+    for (const auto& c : cases) {
+        // The icon is redrawn after each tick once its sprite has loaded: two frames, counted in the 100 ms.
+        if (c.ticks > 0) AdvanceGameMs(100 * c.ticks - 20);
+        Frame(2);
+        ASSERT_TRUE(active->BuffIcons[0]->IsRunning);
+        EXPECT_EQ(active->BuffIcons[0]->Text->GetText(), c.shown) << active->BuffIcons[0]->Data->Time;
+    }
 }
 
 TEST_F(PartyIcons, ReplaceUpdatesTheMatchingSlotAndDelMovesTheOthersToTheFront) {

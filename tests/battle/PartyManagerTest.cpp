@@ -204,6 +204,10 @@ TEST_F(PartyManager, ActiveChangeSwitchesInItsStepsAndShowsThePinchFromThirtyPer
         EXPECT_EQ(units->PinchEff->IsPlaying(), hp == 30);
         EXPECT_EQ(MissionManager::Instance()->mission->UnitChangeCount, 1);
         EXPECT_EQ(units->battleUnitUI->NameText->GetText(), "Kel");
+        const auto& panel = *units->battleUnitUI;
+        ASSERT_TRUE(panel.Eff && panel.AttackAttributeSprite);
+        EXPECT_EQ(panel.Eff->GetTransform()->Parent(), panel.AttackAttributeSprite->GetTransform())
+            << "the clash wave sits on the attack element image";
         EXPECT_EQ(incoming->StateImage->GetSprite()->Name(), "Battle_UnitIcon_Select");
         EXPECT_EQ(outgoing->StateImage->GetSprite()->Name(), "Battle_UnitIcon_OK");
         EXPECT_FALSE(outgoing->StateImage->Enabled());

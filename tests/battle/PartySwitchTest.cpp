@@ -131,6 +131,23 @@ TEST_F(PartySwitch, ASwitchedOutUnitIsLockedForAFrameAndTwoSecondsWithTheFillRun
     EXPECT_EQ(first->WaitingImage->FillAmount(), 0.0f);
 }
 
+TEST_F(PartySwitch, AUnitSwitchedBackInStartsItsAttackCycleAfresh) {
+    Released();
+    auto first = Slot(1);
+    ASSERT_TRUE(UntilAttack());
+    Ticks(15);  // half-way through its next cycle of 3.0
+    ASSERT_TRUE(TapIcon(2));
+    ASSERT_TRUE(RunUntil([&] { return units->ActiveUnit == Slot(2) && battle->CheckState(BattleState::Play); }));
+    ASSERT_TRUE(RunUntil([&] { return !first->IsChangeWait; }));
+    ASSERT_TRUE(TapIcon(1));
+    ASSERT_TRUE(RunUntil([&] { return units->ActiveUnit == first && battle->CheckState(BattleState::Play); }));
+    const size_t hits = lumo->hitsTaken.size();
+    Ticks(29);
+    EXPECT_EQ(lumo->hitsTaken.size(), hits) << "a fresh cycle needs 31 ticks, not the 16 left of the old one";
+    EXPECT_TRUE(UntilAttack());
+    EXPECT_EQ(lumo->hitsTaken.size(), hits + 1);
+}
+
 TEST_F(PartySwitch, TwoRequestsQueuedInOneFrameAreServedInOrderAndTheLaterUnitEndsActive) {
     Released();
     Slot(2)->Change();
@@ -139,6 +156,26 @@ TEST_F(PartySwitch, TwoRequestsQueuedInOneFrameAreServedInOrderAndTheLaterUnitEn
     EXPECT_EQ(SentOut("Kel"), 1);
     EXPECT_EQ(SentOut("Quim"), 1);
     EXPECT_LT(BattleLog().find("いけっ！ Kel！"), BattleLog().find("いけっ！ Quim！"));
+}
+
+TEST_F(PartySwitch, AChangeRequestPlaysTheSwitchSoundAndVoiceAlsoForALockedUnit) {
+    Released();
+    struct Case {
+        const char* name;
+        bool locked;
+    };
+    for (const auto& c : {Case{"a free unit", false}, Case{"a locked unit", true}}) {
+        auto unit = c.locked ? Slot(3) : Slot(2);
+        unit->IsChangeWait = c.locked;
+        const int se = Plays("SE_008"), voice = Plays("VoAppear");
+        unit->Change();
+        EXPECT_EQ(Plays("SE_008"), se + 1) << c.name;
+        EXPECT_EQ(Plays("VoAppear"), voice + 1) << c.name;
+        EXPECT_TRUE(unit->IsChangeWait) << c.name;
+        AdvanceGameMs(3000);
+    }
+    EXPECT_EQ(SentOut("Kel"), 1) << "the free unit came in";
+    EXPECT_EQ(SentOut("Quim"), 0) << "the locked one did not";
 }
 
 TEST_F(PartySwitch, TheFirstEntranceWaitsForTheBallAndTheModelBeforeItCounts) {

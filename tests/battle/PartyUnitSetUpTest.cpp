@@ -116,6 +116,27 @@ TEST_F(PartyUnitSetUp, BuildsTheStatsAndAbilitiesOfTheFirstSlotCaseByCase) {
          0.1f,
          {11, 14},
          {30, 15}},
+        // The extra ability is held to the Arg2 rule by its own Arg2, as every weapon ability is.
+        {"an extra ability of another PersonType stays out while the main one suits",
+         [] {
+             Weapons({AbilityRow(11, 1, 20, 14, 0), AbilityRow(14, 2, 10, 0, 3)});
+         },
+         100,
+         1000,
+         3.0f,
+         0.1f,
+         {11},
+         {20}},
+        {"an extra ability for every unit joins while the main one does not suit",
+         [] {
+             Weapons({AbilityRow(11, 1, 20, 14, 3), AbilityRow(14, 2, 10, 0, 0)});
+         },
+         100,
+         1000,
+         3.0f,
+         0.1f,
+         {14},
+         {10}},
         {"HP through the max-HP total and the rank's rate",
          [] {
              Weapons({AbilityRow(11, 4, 10)});

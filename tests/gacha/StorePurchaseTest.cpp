@@ -134,10 +134,28 @@ TEST_F(StorePurchase, ACancelOrAFailedInitialiseIsOnlyLogged) {
     Run(Controller()->Init(true));
     Settle();
     EXPECT_TRUE(Log().Contains(plat::log::Level::Info, "OnInitializeFailed AppNotKnown"));
-    // After the failure a purchase is refused by the controller itself.
+    // After the failure the held controller asks the store, which refuses the purchase.
     Buy();
-    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "the store is not initialised"));
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Info, "購入失敗 or キャンセル PurchasingUnavailable"));
     EXPECT_TRUE(Ledger().Purchases().empty());
+}
+
+TEST_F(StorePurchase, ACreditInFlightIsConfirmedAcrossAFailedReinitialise) {
+    OpenShop();
+    ASSERT_TRUE(BuyButton(0)->Click());
+    ASSERT_TRUE(RunUntil([&] { return Ledger().Pending().size() == 1; }));
+    server.Hold();
+    FreeRunExternal();
+    ASSERT_TRUE(RunUntil([&] { return Charges() == 1; }));
+    const auto purchase = Ledger().Purchases()[0];
+    // The store answers a re-initialise with a failure while the charge is out.
+    Controller()->OnInitializeFailed(plat::store::InitializationFailureReason::PurchasingUnavailable);
+    server.Release();
+    FreeRunExternal(false);
+    ASSERT_TRUE(RunUntil([&] { return Ledger().Pending().empty(); }));
+    EXPECT_EQ(UserManager::RealCash, 130);
+    EXPECT_EQ(UserManager::BonusCash, 40);
+    EXPECT_EQ(Ledger().ConfirmOrder(), std::vector<std::string>{purchase.transactionId});
 }
 
 TEST_F(StorePurchase, InitWithoutOverwriteRunsOnceAndWithOverwriteAgain) {

@@ -135,6 +135,27 @@ TEST_F(Missions, AFailedClaimLeavesTheRowClaimable) {
     EXPECT_EQ(UserManager::DailyMission[1]->State, 2);
 }
 
+// The pages take their toggles' first values as the screen builds, then follow each change within a frame.
+TEST_F(Missions, EachTabPageFollowsItsToggleFromTheFirstValue) {
+    auto manager = Show();
+    ASSERT_TRUE(manager);
+    const auto shown = [&] {
+        return std::vector<bool>{manager->DailyObj->ActiveSelf(), manager->AchieveObj->ActiveSelf(),
+                                 manager->EventObj->ActiveSelf()};
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{manager->DailyToggle->IsOn(), manager->AchieveToggle->IsOn(),
+                                          manager->EventToggle->IsOn()}));
+    manager->EventToggle->SetIsOn(true);
+    manager->DailyToggle->SetIsOn(false);
+    manager->AchieveToggle->SetIsOn(false);
+    Frame();
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    manager->DailyToggle->SetIsOn(true);
+    manager->EventToggle->SetIsOn(false);
+    Frame();
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+}
+
 TEST_F(Missions, TheScreenBuildsOnceHoweverOftenThePageShows) {
     auto manager = Show();
     ASSERT_TRUE(manager);

@@ -108,6 +108,23 @@ TEST_F(PresentBox, TheCountShowsUpToThreeDigitsCappedAtAHundred) {
     }
 }
 
+// Only unreceived rows carry the recount; the history keeps no count of its own.
+TEST_F(PresentBox, AnUnreceivedRowsCallbackRecountsAndTheHistoryCountsNothing) {
+    auto box = Open(RecordList<PresentBoxData>{Entry(1, 999, 1, 99), Entry(2, 999, 1, 99), Entry(3, 999, 1, 99, true)});
+    ASSERT_TRUE(box);
+    EXPECT_EQ(Count(*box), "2");
+    EXPECT_FALSE(Row(box->HistoryContent, 0)->OnGetItem);
+    const auto row = Row(box->PresentContent, 0);
+    ASSERT_TRUE(row->OnGetItem);
+    row->GetTransform()->SetParent(box->HistoryContent, false);
+    box->SetupHistoryNumber();
+    EXPECT_EQ(Count(*box), "2");
+    row->OnGetItem();
+    EXPECT_EQ(Count(*box), "1");
+    box->UpdateContentNumber();
+    EXPECT_EQ(Count(*box), "1");
+}
+
 TEST_F(PresentBox, TimeLeftCountsThirtyDaysFromTheSendDateInDaysFromADayOnElseInHours) {
     const DateTimeOffset now(DateTime(2026, 5, 10, 12, 0, 0), 9 * 60);
     struct Case {

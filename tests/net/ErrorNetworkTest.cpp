@@ -6,6 +6,7 @@
 #include "net/ErrorManager.h"
 #include "net/ErrorNetwork.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Application.h"
@@ -99,6 +100,22 @@ TEST_F(ErrorDialog, EachOpeningReplacesTheButtonActionsOfTheOneBefore) {
     EXPECT_TRUE(Click(dialog->EndButton));
     EXPECT_FALSE(plat::Application::QuitRequested());
     EXPECT_EQ(Scale(), 0.0f);
+}
+
+// The dialog outlives the battle it opened over: the way back to the title closes it, so the title can be tapped.
+TEST_F(ErrorDialog, BackToTheTitleClosesTheDialogAndLoadsTheTitle) {
+    plat::SceneManager::Register("Title", [](plat::Scene) { plat::GameObject::Create("TitleRoot"); });
+    dialog->ShowBackToTitle("通信に失敗しました。\nタイトルに戻ります。");
+    AdvanceGameMs(300);
+    EXPECT_EQ(Scale(), 1.0f);
+    EXPECT_EQ(Title(), "通信エラー");
+    EXPECT_TRUE(Click(dialog->RetryButton));
+    EXPECT_EQ(Scale(), 1.0f) << "no retry";
+
+    EXPECT_TRUE(Click(dialog->EndButton));
+    EXPECT_EQ(Scale(), 0.0f);
+    EXPECT_TRUE(RunUntil([] { return plat::SceneManager::GetActiveScene().Name() == "Title"; }, 5));
+    EXPECT_TRUE(dialog) << "kept across the load";
 }
 
 class ErrorManagerScene : public plat::testing::EngineFixture {};

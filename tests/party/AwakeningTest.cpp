@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/master/ClientUnitBaseStatusData.h"
 #include "data/player/ItemData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/UnitData.h"
@@ -85,6 +86,36 @@ TEST_F(Awakening, ThePopupComparesTheTwoCountsAndTheLastTicketLeavesTheItemsAndT
     auto again = Open();
     EXPECT_EQ(again->UnitAwakening->CurrentCountText->GetText(), "0");
     EXPECT_FALSE(again->OkButton->Interactable());
+}
+
+// Unit 12's interval as the speed line shows it, two decimals after the seven-digit cut: 3.125 gives 3.13,
+// then 3.125 / 1.2 = 2.6041665 gives 2.60; 2.675 (2.67499995) gives 2.68, then 2.2291665 gives 2.23.
+TEST_F(Awakening, TheSpeedLineRoundsItsTwoDecimalsHalfAwayFromZero) {
+    using J = nlohmann::ordered_json;
+    const struct {
+        float speed;
+        const char *current, *next;
+    } cases[] = {{3.125f, "3.13", "2.60"}, {2.675f, "2.68", "2.23"}, {1.5f, "1.50", "1.25"}};
+    int opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        LoadRows<ClientUnitBaseStatusData>({
+            J{{"UnitBaseStatusID", 1}, {"Attack", 100}, {"Hp", 1000}, {"Speed", 2.0}, {"Recover", 0.3}},
+            J{{"UnitBaseStatusID", 2}, {"Attack", 80}, {"Hp", 900}, {"Speed", c.speed}, {"Recover", 0.2}},
+            J{{"UnitBaseStatusID", 3}, {"Attack", 60}, {"Hp", 1200}, {"Speed", 2.5}, {"Recover", 0.1}},
+            J{{"UnitBaseStatusID", 4}, {"Attack", 90}, {"Hp", 800}, {"Speed", 1.8}, {"Recover", 0.4}},
+        });
+        Show(0);
+        hensei->UnitCatalogAwakening();
+        ASSERT_TRUE(RunUntil([&] { return LoggedCount("Reinforce Init") > opened; }));
+        ++opened;
+        auto popup = plat::FindObjectOfType<HenseiAwakening>();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->CurrentEffectNo->GetText(), c.current);
+        EXPECT_EQ(popup->NextEffectNo->GetText(), c.next);
+        popup->Close();
+        ASSERT_TRUE(RunUntil([] { return !plat::FindObjectOfType<HenseiAwakening>(); }));
+    }
 }
 
 TEST_F(Awakening, TheTenthPlaysTheSecondVoiceWaitsOnTheClockAndTheRankUpComesBeforeTheHeader) {

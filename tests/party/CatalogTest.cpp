@@ -185,6 +185,21 @@ TEST_F(WeaponCatalog, ModeOneIsAscendingAndTheButtonSavesModeTwoDescending) {
     EXPECT_EQ(Catalog(), (SNs{23, 24, 21, 22}));
 }
 
+// A saved mode the button never writes (an old or edited device value).
+class WeaponCatalogSavedOddly : public WeaponCatalog {
+  protected:
+    void BeforeOpen() override { UserManager::SaveCatalogWeaponSort(3); }
+};
+
+TEST_F(WeaponCatalogSavedOddly, AnyModeButOneBuildsAsModeTwoWithItsPicture) {
+    EXPECT_EQ(party::SpriteName(hensei->CatalogWeaponSortImage), "Sort_Rarity_On_2");
+    EXPECT_EQ(Catalog(), (SNs{23, 24, 21, 22}));
+    hensei->CatalogWeaponSort(hensei->CatalogWeaponSortImage);
+    EXPECT_EQ(UserManager::HenseiWeaponCatalogSort, 1);
+    EXPECT_EQ(party::SpriteName(hensei->CatalogWeaponSortImage), "Sort_Rarity_On_1");
+    EXPECT_EQ(Catalog(), (SNs{22, 21, 24, 23}));
+}
+
 TEST_F(WeaponCatalog, IconsShowStarsAndTheFamilyMarkAndTheDetailShowsTheReinforceValue) {
     EXPECT_FALSE(Icon(23)->Star_Ga->ActiveSelf());
     EXPECT_EQ(party::SpriteName(Icon(22)->Star_Sp), "rare_star02");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/master/ClientPlayerExpData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
@@ -139,6 +140,26 @@ TEST_F(PartySwitch, PlayerRankBonusWritesTheRatesAsPercentInGeneralFormat) {
         hensei->PlayerRankBonus();
         EXPECT_EQ(hensei->RankValue1->GetText(), c.attack) << c.rank;
         EXPECT_EQ(hensei->RankValue2->GetText(), c.hp) << c.rank;
+    }
+}
+
+// Rates as the shipped ranks hold them: 0.15 x 100 is 15.000001 in single precision, 1.05 x 100 is
+// 104.99999; the general format's seven digits give 15 and 105.
+TEST_F(PartySwitch, ThePartyPageShowsTheRankBonusInTheGeneralFormat) {
+    using J = nlohmann::ordered_json;
+    LoadRows<ClientPlayerExpData>({
+        J{{"Level", 1}, {"Exp", 0}, {"NextExp", 100}, {"AttackRate", 0.15}, {"HpRate", 1.05}},
+        J{{"Level", 2}, {"Exp", 100}, {"NextExp", 300}, {"AttackRate", 0.025}, {"HpRate", 0.1}},
+        J{{"Level", 3}, {"Exp", 300}, {"NextExp", 600}, {"AttackRate", 0.333}, {"HpRate", 0.0}},
+    });
+    for (const auto& c : {BonusCase{1, "15%", "105%"}, BonusCase{2, "2.5%", "10%"}, BonusCase{3, "33.3%", "0%"}}) {
+        UserManager::Player->Level = c.rank;
+        Await(ui->Party(UIManager::QuestType::None));
+        EXPECT_EQ(hensei->RankValue1->GetText(), c.attack) << c.rank;
+        EXPECT_EQ(hensei->RankValue2->GetText(), c.hp) << c.rank;
+        hensei->RankValue1->SetText("");
+        Await(ui->Hensei());
+        EXPECT_EQ(hensei->RankValue1->GetText(), c.attack) << c.rank << " on the organization page";
     }
 }
 

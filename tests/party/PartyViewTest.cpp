@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/master/ClientAbilityData.h"
+#include "data/master/ClientUnitBaseStatusData.h"
 #include "data/master/ClientUnitBreakThroughStatusData_1.h"
 #include "data/master/ClientUnitData.h"
 #include "data/player/PartyData.h"
@@ -96,6 +97,38 @@ TEST_F(PartyView, StatusFiguresFollowLevelGrowthAndTheAwakeningRowOfTheUnitsCoun
     }
 }
 
+// Unit 12 (202, the speed type, awakening 0) in slot 2 shows its plain interval as "N2": the float is cut
+// to seven digits, then rounded half away from zero (3.125 gives 3.13; 2.675 is 2.67499995 in single
+// precision, 2.675000 at seven digits, so 2.68). Unit 11 (201, the attack type) shows the general format.
+TEST_F(PartyView, TheIntervalsOnTheViewAndTheDetailPanelRoundAsTheirFormatsDo) {
+    const struct {
+        float speed;
+        std::string twoDecimals, general;
+    } cases[] = {
+        {3.125f, "3.13", "3.125"}, {2.675f, "2.68", "2.675"}, {1.5f, "1.50", "1.5"}, {0.005f, "0.01", "0.005"}};
+    Await(ui->PartyUnit(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        LoadRows<ClientUnitBaseStatusData>({
+            J{{"UnitBaseStatusID", 1}, {"Attack", 100}, {"Hp", 1000}, {"Speed", c.speed}, {"Recover", 0.3}},
+            J{{"UnitBaseStatusID", 2}, {"Attack", 80}, {"Hp", 900}, {"Speed", c.speed}, {"Recover", 0.2}},
+            J{{"UnitBaseStatusID", 3}, {"Attack", 60}, {"Hp", 1200}, {"Speed", 2.5}, {"Recover", 0.1}},
+            J{{"UnitBaseStatusID", 4}, {"Attack", 90}, {"Hp", 800}, {"Speed", 1.8}, {"Recover", 0.4}},
+        });
+        Await(View(0)->Init(UserManager::Parties[0]));
+        EXPECT_EQ(View(0)->Units[0].StatusSpeedText->GetText(), c.general);
+        EXPECT_EQ(View(0)->Units[1].StatusSpeedText->GetText(), c.twoDecimals);
+        // The unit page's slot taps show each slot's unit in the detail panel.
+        auto& list = hensei->HenseiUnitList;
+        ASSERT_TRUE(Tap(list->Slots[1].Tap));
+        Frame(5);
+        EXPECT_EQ(list->SpeedText->GetText(), c.twoDecimals);
+        ASSERT_TRUE(Tap(list->Slots[0].Tap));
+        Frame(5);
+        EXPECT_EQ(list->SpeedText->GetText(), c.general);
+    }
+}
+
 TEST_F(PartyView, TheViewShowsItsUnitsWeaponsAndAnEmptySlot) {
     const auto& view = *View(0);
     EXPECT_EQ(view.Units[0].NameText->GetText(), "リオ");
@@ -141,6 +174,28 @@ TEST_F(PartyView, TheAbilityPreviewShowsTheWeaponsChangeInGreenAndTheRestNeutral
          1000,
          30,
          2.0f,
+         "(+0)",
+         "(+0)",
+         "(+0)",
+         "(0.4秒)",
+         3},
+        {"an interval change of 0.25 s rounds half away from zero",
+         {J{{"AbilityID", 601}, {"Category", 13}, {"Value", 25.0}}},
+         162,
+         1000,
+         30,
+         1.25f,
+         "(+0)",
+         "(+0)",
+         "(+0)",
+         "(0.3秒)",
+         3},
+        {"an interval change of 0.35 s",
+         {J{{"AbilityID", 601}, {"Category", 13}, {"Value", 100.0}}},
+         162,
+         1000,
+         30,
+         0.7f,
          "(+0)",
          "(+0)",
          "(+0)",

@@ -100,6 +100,18 @@ TEST_F(Picks, TheDetailTakesTheAwakeningRatesTimesTheAwakeningCount) {
     EXPECT_EQ(units()->SpeedText->GetText(), "1.36");
 }
 
+TEST_F(Picks, AnAttackBreakThroughAddsItsSpecializationRateToTheAttackRate) {
+    // Unit 11: base attack 100, hp 1000, heal 0.3; growth 0.05 and 0.02 a level; its attack row: 0.02 and
+    // 0.03 a step. Level 2: floor(1.05 x 100) = 104 in single precision (1.05 is 1.0499999), hp 1020;
+    // two steps: floor((0.05 x 2 + 1) x 104) = 114.
+    UserManager::GetUnit(11)->Level = 2;
+    UserManager::GetUnit(11)->Awakening = 2;
+    Await(units()->UnitDetail(11));
+    EXPECT_EQ(units()->AttackText->GetText(), "114");
+    EXPECT_EQ(units()->HpText->GetText(), "1020");
+    EXPECT_EQ(units()->HealText->GetText(), "30%/5秒");
+}
+
 TEST_F(Picks, TheSlotFilterListsTheOtherHeldUnitsOfTheSlotElement) {
     OpenUnitPage(2);
     EXPECT_EQ(ShownUnits(), (SNs{14, 15}));

@@ -1,8 +1,10 @@
 #include <grpcpp/grpcpp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/player/MainQuestData.h"
@@ -21,16 +24,19 @@
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "foundation/LinkSettings.h"
+#include "net/ErrorNetwork.h"
 #include "net/GameService.h"
 #include "net/ProtocolID.h"
 #include "net/ServerSettings.h"
 #include "net/Service.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
 #include "platform/device/Application.h"
 #include "platform/device/DateTime.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/rpc/StatusCode.h"
 #include "platform/storage/SaveStore.h"
 #include "startup/MainRoad.h"
 #include "startup/NoticeFirstViewPopup.h"
@@ -41,6 +47,7 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RawSaveFile.h"
 #include "tools/test-server/ContentHost.h"
+#include "tools/test-server/DemoFaults.h"
 #include "tools/test-server/DemoServer.h"
 #include "tools/test-server/NewPlayer.h"
 
@@ -92,8 +99,8 @@ class PlayThrough : public plat::testing::EngineFixture {
     // A demo server process on the port (0: a free one), with the accounts it has saved, its clock that
     // many days ahead of the wall clock.
     void StartServer(int port, int daysAhead = 0) {
+        // New accounts as a real server makes them: the prologue and every tutorial to play.
         server_ = std::make_unique<DemoServer>(port, ServerState(), plat::Application::Version());
-        server_->PlayTutorials(true);
         if (daysAhead != 0) server_->SetClock([daysAhead] { return plat::DateTime::UtcNow().AddDays(daysAhead); });
         ServerSettings::Set({.Host = "127.0.0.1", .Port = server_->Port()});
     }
@@ -106,6 +113,8 @@ class PlayThrough : public plat::testing::EngineFixture {
         return service->channel->Native()->WaitForConnected(deadline);
     }
     int ServerPort() const { return server_->Port(); }
+    DemoFaults& ServerFaults() { return server_->Faults(); }
+    std::string ContentUrl() const { return content_.BaseUrl(); }
 
     // One run of the executable's road from the logo with the script, as far as its quit entry.
     void Play(const std::string& script, const std::function<void()>& everyFrame = {}) {
@@ -122,9 +131,13 @@ class PlayThrough : public plat::testing::EngineFixture {
             kDayFrames))
             << script << " did not reach its quit entry";
         EXPECT_TRUE(MainRoad::Reached()) << script;
+        EXPECT_TRUE(plat::Input::Script() && plat::Input::Script()->Played()) << plat::Input::Script()->Outcome();
         MainRoad::PrintSummary();
     }
+    // The prologue; on the next start (the server's "Prologue02" now with the snapshot) the tutorials; then the
+    // road to the first area quest and the event quest.
     void FirstDay() {
+        Play("assets/play/prologue.json");
         Play("assets/play/tutorial-walk.json");
         Play("tools/main-road.json");
     }
@@ -228,18 +241,52 @@ class PlayThrough : public plat::testing::EngineFixture {
 TEST_F(PlayThrough, ANewPlayersFirstDayWalksTheTutorialsAndTheFirstAreaQuestToItsResultAndBackHome) {
     FirstDay();
 
-    EXPECT_EQ(Road("scene", "name"), Quoted({"Logo", "Title", "Home", "Logo", "Title", "Home", "Scenario", "Battle",
-                                             "Home", "Battle", "Home"}));
-    EXPECT_TRUE(InOrder(Road("call", "name"),
-                        Quoted({"StartUp", "UserRegist1", "Auth1", "KiyakuUp", "PlayerNameChange", "ServerTimeGet",
-                                "Start", "BalanceGet", "TutorialGachaPlay", "TutorialGachaCommit", "PartyUp",
-                                "UnitAwakening", "PresentAllReceive", "Auth1", "Start", "MainQuestStart",
-                                "MainQuestEnd", "DailyQuestStart", "DailyQuestEnd"})));
+    // The prologue story, its battle on stage 1 with the first clear's story, home starting stage 1 again; the next
+    // start's tutorials; the next start's area quest (its area story first) and event quest.
+    EXPECT_EQ(Road("scene", "name"),
+              Quoted({"Logo", "Title", "Home", "Scenario", "Battle", "Scenario", "Home", "Battle", "Logo", "Title",
+                      "Home", "Logo", "Title", "Home", "Scenario", "Battle", "Home", "Battle", "Home"}));
+    EXPECT_TRUE(InOrder(Road("call", "name"), Quoted({"StartUp",
+                                                      "UserRegist1",
+                                                      "Auth1",
+                                                      "KiyakuUp",
+                                                      "PlayerNameChange",
+                                                      "ServerTimeGet",
+                                                      "Start",
+                                                      "BalanceGet",
+                                                      "PlayerPropertyUp",
+                                                      "PlayerPropertyUp",
+                                                      "MainQuestStart",
+                                                      "MainQuestEnd",
+                                                      "MainQuestStart",
+                                                      "Auth1",
+                                                      "Start",
+                                                      "TutorialGachaPlay",
+                                                      "TutorialGachaCommit",
+                                                      "PartyUp",
+                                                      "UnitAwakening",
+                                                      "PresentAllReceive",
+                                                      "Auth1",
+                                                      "Start",
+                                                      "MainQuestStart",
+                                                      "MainQuestEnd",
+                                                      "DailyQuestStart",
+                                                      "DailyQuestEnd"})));
     EXPECT_EQ(FailedCalls(), std::vector<std::string>{});
-    EXPECT_EQ(Road("battle", "outcome"), Quoted({"clear", "clear"}));
+    EXPECT_EQ(Road("battle", "outcome"), Quoted({"clear", "clear", "clear"}));
+    EXPECT_EQ(Road("sortie", "stage").front(), "1");
+    EXPECT_TRUE(InOrder(Road("story", "label"),
+                        Quoted({"Prologue1", "Prologue1", "Prologue1", "Stage1End", "Stage1End", "Area1Start"})));
+    // The stage-1 pages hold the prologue battle until their three pictures and their close.
+    std::vector<std::string> pages;
+    for (const auto& line : Trace())
+        if (line["kind"] == "press" && line["name"] == "Tutorial_Battle") pages.push_back(line["press"].dump());
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_TRUE(InOrder(Road("placed", "name"),
-                        Quoted({"PatchDownloads_PopUp", "ConsentConfirmation", "PlayerNameChange", "Tutorial_Gacha",
-                                "Tutorial_Hensei", "Tutorial_House", "Tutorial_Present"})));
+                        Quoted({"PatchDownloads_PopUp", "ConsentConfirmation", "PlayerNameChange", "Tutorial_Battle",
+                                "Tutorial_Gacha", "Tutorial_Hensei", "Tutorial_House", "Tutorial_Present"})));
+    ASSERT_TRUE(UserManager::PlayerProperty.contains("Prologue02")) << "the server's flag came with the sign-in";
+    EXPECT_EQ(UserManager::PlayerProperty.at("Prologue02")->Value, 200);
     const auto trace = Trace();
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back()["kind"], "summary");
@@ -365,6 +412,98 @@ TEST_F(PlayThrough, AReturningPlayerWhoFindsTheServerDownAtTheTitleTriesAgainFro
     EXPECT_TRUE(Log().Contains(plat::log::Level::Info, "再接続"));
     EXPECT_GE(UserManager::Units.size(), 4u);
     ExpectNoSecretsAnywhere();
+}
+
+// The battle's end call answered with a gRPC status, and a sortie that comes without units: the battle shows
+// the communication-error dialog, its button loads the title, and the scripted run goes on from there to home
+// and ends by itself.
+TEST_F(PlayThrough, AFailedQuestEndOrBattleSetUpShowsTheErrorDialogWhoseButtonLeadsToTheTitleAndTheRunEnds) {
+    Play("assets/play/prologue.json");
+    Play("assets/play/tutorial-walk.json");
+    const auto script = AppDataDir() / "failed-battle.json";
+    std::ofstream(script) << R"json([
+  {"kind": "click", "path": "TitleCanvas/GameStartButton", "wait": true},
+  {"kind": "click", "path": "Canvas/VelmoraPage/Footer/QuestButton", "wait": true, "afterMs": 500},
+  {"kind": "tap", "path": "Canvas/VelmoraPage/Pages/QuestList/WorldMap/Area1", "wait": true, "afterMs": 500},
+  {"kind": "click", "path": "AdvEngine", "wait": true, "skipWhen": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestList/Viewport/Content/MainQuestCell(Clone)",
+        "afterMs" : 1000
+},
+  {"kind": "click", "path": "AdvEngine", "wait": true, "skipWhen": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestList/Viewport/Content/MainQuestCell(Clone)", "afterMs": 1000},
+  {"kind": "click", "path": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestList/Viewport/Content/MainQuestCell(Clone)", "wait": true, "afterMs": 1000},
+  {"kind": "click", "path": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestSelectPopup_Trainer(Clone)/ContentRoot/Container/PlayButton", "wait": true, "afterMs": 1000},
+  {"kind": "click", "path": "Error_Communication(Clone)/EndButton", "wait": true, "afterMs": 30000, "note": "after the battle: the hidden dialog stands ready too"},
+  {"kind": "click", "path": "TitleCanvas/GameStartButton", "wait": true},
+  {"kind": "quit", "path": "Canvas/VelmoraPage/Footer/OtherButton", "wait": true, "afterMs": 2000}
+])json";
+    const std::vector<std::pair<std::string, std::function<void(DemoFaults&)>>> cases = {
+        {"the quest end fails", [](DemoFaults& f) { f.FailQuestEnd(plat::rpc::StatusCode::Unavailable); }},
+        {"the sortie has no units", [](DemoFaults& f) { f.SortieWithoutUnits(); }},
+    };
+    for (const auto& [what, spoil] : cases) {
+        SCOPED_TRACE(what);
+        // A server of its own per case, on the same accounts: each spoils one answer.
+        const auto port = ServerPort();
+        StopServer();
+        StartServer(port);
+        ASSERT_TRUE(WaitConnected());
+        spoil(ServerFaults());
+        const auto from = Trace().size();
+        std::string shown;
+        Play(script.string(), [&] {
+            const auto dialog = plat::GameObject::Find("Error_Communication(Clone)");
+            if (shown.empty() && dialog && dialog->GetTransform()->LocalScale().x > 0.99f)
+                shown = dialog->GetComponent<ErrorNetwork>()->TitleText->GetText();
+        });
+        EXPECT_EQ(shown, "通信エラー") << "the dialog showed over the battle";
+        EXPECT_TRUE(InOrder(Road("scene", "name", from), Quoted({"Title", "Home", "Battle", "Title", "Home"})));
+        EXPECT_EQ(Road("battle", "outcome", from).size(), what == "the quest end fails" ? 1u : 0u);
+        EXPECT_FALSE(Log().Contains("ErrorNetwork is nothing"));
+    }
+    ExpectNoSecretsAnywhere();
+    // Every file the client made on the device is the player's own (the server's state and the script are not
+    // the client's).
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::recursive_directory_iterator(AppDataDir())) {
+        const auto name = entry.path().lexically_relative(AppDataDir()).string();
+        if (!entry.is_regular_file() || name.starts_with("server") || name == script.filename()) continue;
+        EXPECT_EQ(entry.status().permissions(), fs::perms(0600)) << name;
+    }
+}
+
+// The executable with a script whose quit it cannot reach: the run ends once the step is dropped, says so with
+// the summary, and exits 3; a script it cannot read is refused with exit 2.
+TEST_F(PlayThrough, TheExecutableEndsARunWhoseScriptCannotReachItsQuitWithTheSummaryAndANonZeroExit) {
+    const auto dir = AppDataDir() / "exe";
+    std::filesystem::create_directories(dir);
+    std::ifstream prologue("assets/play/prologue.json");
+    auto steps = json::parse(prologue);
+    steps.erase(steps.end() - 1);  // all but its quit: the prologue battle won, home opened again
+    steps.push_back({{"kind", "click"}, {"path", "Nowhere/Button"}, {"wait", true}});
+    std::ofstream(dir / "stuck.json") << steps.dump();
+    std::ofstream(dir / "broken.json") << "[{\"kind\": \"nope\"}]";
+    const auto run = [&](const std::string& script) {
+        const std::string command = std::string(VANDRELIS_CLIENT) + " --fast --max-real-seconds 120 --app-data " +
+                                    (dir / "client").string() + " --server 127.0.0.1:" + std::to_string(ServerPort()) +
+                                    " --content " + ContentUrl() + " --pages " + ContentUrl() + " --news " +
+                                    ContentUrl() + " --input " + (dir / script).string() + " >" +
+                                    (dir / "out.txt").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(dir / "out.txt");
+        std::stringstream out;
+        out << in.rdbuf();
+        return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.str()};
+    };
+    const auto [stuck, stuckOut] = run("stuck.json");
+    EXPECT_EQ(stuck, 3) << stuckOut;
+    EXPECT_NE(stuckOut.find("Input script: ended without its quit; 1 step dropped, the first the click on "
+                            "\"Nowhere/Button\" (step 20)"),
+              std::string::npos)
+        << stuckOut;
+    EXPECT_NE(stuckOut.find("Player     ゲスト (rank 1"), std::string::npos) << "the summary";
+    EXPECT_EQ(stuckOut.find("Run limit"), std::string::npos) << "it ended by itself";
+    const auto [broken, brokenOut] = run("broken.json");
+    EXPECT_EQ(broken, 2);
+    EXPECT_NE(brokenOut.find("is refused: event 0: unknown kind \"nope\""), std::string::npos) << brokenOut;
 }
 
 }  // namespace

@@ -42,6 +42,24 @@ TEST_F(EventListTest, TheDeviceClockOpensEachWindowWithBothBoundsIncludedInOrder
     EXPECT_TRUE(Buttons().empty());
 }
 
+TEST_F(EventListTest, ACategoryWithUnreadableDatesIsLeftOutAndLoggedAndTheOthersShow) {
+    // The table's form, the dashed form and the round-trip form all hold now; 4 and 5 cannot be read.
+    Categories({Category(1, 1, "Aw", "2027/01/01 00:00:00", "2027/12/31 23:59:59"),
+                Category(2, 2, "Ev", "2027-01-01 00:00:00", "2027-12-31 23:59:59"),
+                Category(3, 3, "Ev", "2027-01-01T00:00:00", "2027-12-31T23:59:59"),
+                Category(4, 4, "Ev", "2027/13/01 00:00:00", "2027/12/31 23:59:59"),
+                Category(5, 5, "Ev", "2027/01/01 00:00:00", "soon")});
+    for (int id = 1; id <= 5; ++id) PlayerCategory(id, true, 3);
+    ShowEvents();
+    Await(Events()->Init());
+    Frame();
+    EXPECT_EQ(Shown(Buttons()), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "category 4"));
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "StartDate \"2027/13/01 00:00:00\""));
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "category 5"));
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "EndDate \"soon\""));
+}
+
 TEST_F(EventListTest, TheQuestPageOpensTheEventPageWithTheShippedCategoryTemplates) {
     auto shipped = Category(1, 1, "Aw", "2027/01/01 00:00:00", "2027/12/31 23:59:59");
     shipped["MenuPrefab"] = "DailyCategory_Aw";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/player/UnitData.h"
+#include "foundation/AssetLoader.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Sprite.h"
 #include "tests/quests/EventScreen.h"
@@ -87,6 +88,26 @@ TEST_F(QuestPopupDailyTest, TheFixedRewardStaysAfterTheClearOnlyInCategoryAw) {
         ASSERT_FALSE(preview.Icons.empty());
         EXPECT_EQ(preview.Icons.front().Rate == 10000, c.listed);
     }
+}
+
+TEST_F(QuestPopupDailyTest, APreviewFaultKeepsTheTextsWrittenBeforeIt) {
+    LevelRates(30, 30, 30, 30);
+    ShowList();
+    auto popup = Await(AssetLoader::Instance()->LoadInstantiate<QuestPopup_Daily>(
+        std::string(QuestPopup_Daily::kTemplate), QuestList()->GetTransform()));
+    ASSERT_TRUE(popup);
+    // Without its category row the preview stops at the fixed reward, after every text.
+    Categories({});
+    auto init = popup->Init(UserManager::DailyQuestFind(100001), ClientDailyQuestData::Instance()->Find(100001));
+    ASSERT_TRUE(RunUntil([&] { return init.IsCompleted(); }));
+    EXPECT_TRUE(init.IsFaulted());
+    EXPECT_EQ(popup->RecommendationLevelText->GetText(), "30");
+    EXPECT_EQ(popup->AllyLevelText->GetText(), "20");
+    EXPECT_EQ(popup->BonusText->GetText(), "ボーナス 0%");
+    EXPECT_EQ(popup->DropBonusText->GetText(), "+0%");
+    EXPECT_EQ(popup->ClearExpText->GetText(), "120");
+    EXPECT_EQ(popup->ClearMoneyText->GetText(), "340");
+    EXPECT_TRUE(Icons(popup).empty());
 }
 
 TEST_F(QuestPopupDailyTest, EveryRowOpensTheEventPopupAndABossQuestShowsOneEnemy) {

@@ -159,4 +159,38 @@ TEST_F(RouletteTest, ACoinAwardCountsUpAndAnEmptyWheelShowsTheAwardAtOnce) {
     EXPECT_FALSE(overlay);
 }
 
+TEST_F(RouletteTest, TheDailyEntryKeepsItsOwnerApartAndEndsThatScreensDropWait) {
+    for (const int award : {1, 210002}) {
+        SCOPED_TRACE(award);
+        owner = {};
+        Owner daily;
+        random->PushFloat(0.92f);
+        const auto roulette = Place();
+        roulette->SetRoulette(Candidates({1, 210002}), award, 3, &daily, true).Forget();
+        Frame();
+        EXPECT_TRUE(roulette->isDaily);
+        EXPECT_EQ(roulette->resultPopup_Daily, &daily);
+        EXPECT_EQ(roulette->resultPopup, nullptr);
+        if (award == 1) {
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    return roulette->GetTransform()->Find("RouletteResultPopup(Clone)/Panel/CloseButton") != nullptr;
+                },
+                5000));
+            Frame(60);
+            EXPECT_TRUE(
+                Click(roulette->GetTransform()->Find("RouletteResultPopup(Clone)/Panel/CloseButton")->GetGameObject()));
+        }
+        ASSERT_TRUE(RunUntil([&] { return daily.IsDropEff; }, 5000));
+        EXPECT_EQ(daily.moneyUps, award == 210002 ? 1 : 0);
+        EXPECT_FALSE(owner.IsDropEff);
+        EXPECT_FALSE(overlay);
+    }
+    // The main entry keeps its owner in the main screen's place.
+    const auto main = Place();
+    main->SetRoulette(Candidates({1}), 1, 1, &owner).Forget();
+    EXPECT_EQ(main->resultPopup, &owner);
+    EXPECT_EQ(main->resultPopup_Daily, nullptr);
+}
+
 }  // namespace

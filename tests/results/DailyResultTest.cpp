@@ -284,6 +284,22 @@ TEST_F(DailyResult, TheCoinsPunchTheCoinBoxOnTheCanvasAndACoinDropWithoutCoinsCo
     }
 }
 
+// The rare banners take the rates in the general format: 1.5 x 1.1 is 1.6500001 and 1.1 x 3 is 3.3000002
+// in single precision, 1.65 and 3.3 at seven digits.
+TEST_F(DailyResult, TheRareBannersShowTheirRatesInTheGeneralFormat) {
+    screen =
+        plat::Instantiate(ResultPopup1_Daily::Prefab(), canvas->GetTransform())->GetComponent<ResultPopup1_Daily>();
+    Frame();
+    auto res = Answer();
+    res->IsRareExpUp = true;
+    res->RareExpUpRate = 1.5f * 1.1f;
+    res->IsRareMoneyUp = true;
+    res->RareMoneyUpRate = 1.1f * 3.0f;
+    Await(screen->Init(res, kQuest));
+    EXPECT_EQ(screen->RareExpText->GetText(), "獲得経験値 1.65 倍");
+    EXPECT_EQ(screen->RareMoneyText->GetText(), "獲得Quellmark 3.3 倍");
+}
+
 TEST_F(DailyResult, AFaultInThePresentationStillWritesEveryRewardBack) {
     UserManager::Units.push_back(std::make_shared<UnitData>(UnitData{19, 99, 1, 0, 0, 0, 0}));
     auto res = Drop(300001);

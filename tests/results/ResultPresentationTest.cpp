@@ -124,6 +124,8 @@ TEST_F(ResultPresentation, TheRareExpBannerCountsEveryExpTextOnInOneSecondWithIt
     } cases[] = {
         {true, 1.5f, "獲得経験値 1.5 倍", {"SE_097", "SE_081", "SE_070", "SE_098"}},
         {true, 2.0f, "獲得経験値 2 倍", {"SE_097", "SE_081", "SE_070", "SE_098"}},
+        // 1.5 x 1.1 is 1.6500001 in single precision: seven digits give 1.65.
+        {true, 1.5f * 1.1f, "獲得経験値 1.65 倍", {"SE_097", "SE_081", "SE_070", "SE_098"}},
         {false, 1.5f, "", {"SE_081", "SE_070", "SE_098"}},
     };
     for (const auto& c : cases) {

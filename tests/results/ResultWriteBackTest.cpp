@@ -153,4 +153,21 @@ TEST_F(ResultWriteBack, TheDropCycleSkipsSpentRowsTakesOneWeaponAndEndsWithTheEx
     EXPECT_EQ(ids(ResultPopup1::DropCycle(8, held, 0, 0)), (std::vector<int>{210001}));
 }
 
+TEST_F(ResultWriteBack, EveryDropCounterFromOneToTenLimitsItsRow) {
+    // Counters 1 and 10 are the ends of the held record's ten; a row numbered 11 has none and stays.
+    LoadRows<ClientStageDropItemData>({{{"StageID", 3}, {"No", 1}, {"ItemID", 100001}, {"DropLimit", 1}},
+                                       {{"StageID", 3}, {"No", 10}, {"ItemID", 100010}, {"DropLimit", 1}},
+                                       {{"StageID", 3}, {"No", 11}, {"ItemID", 100011}, {"DropLimit", 1}}});
+    const auto ids = [](const std::vector<ClientStageDropItemData::Data>& rows) {
+        std::vector<int> out;
+        for (const auto& row : rows) out.push_back(row.ItemID);
+        return out;
+    };
+    MainQuestData held;
+    EXPECT_EQ(ids(ResultPopup1::DropCycle(3, held, 0, 0)), (std::vector<int>{100001, 100010, 100011, 210001}));
+    held.Drop1 = 1;
+    held.Drop10 = 1;
+    EXPECT_EQ(ids(ResultPopup1::DropCycle(3, held, 0, 0)), (std::vector<int>{100011, 210001}));
+}
+
 }  // namespace

@@ -168,9 +168,12 @@ TEST_F(HomeStart, ANewPlayerSeesThePrologueUnderTheRaisedPanelThenStageOneInTheB
     EXPECT_EQ(home, nullptr) << "the home scene is gone";
     const auto journal = Journal();
     ASSERT_GE(journal.size(), 2u);
-    EXPECT_EQ(journal[journal.size() - 2], "BattleManager.Initialize(1)");
-    EXPECT_EQ(journal.back(), "overlay off");
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "MainWorldManager.Init"), 0);
+    // Straight on from the story (its music paused and resumed, channels 0 to 3) to the quest start: the
+    // overlay is not raised again and music 1 and 2 are not stopped again.
+    const auto afterStory = std::find(journal.rbegin(), journal.rend(), "stop 3").base();
+    EXPECT_EQ(std::vector<std::string>(afterStory, journal.end()),
+              std::vector<std::string>{"BattleManager.Initialize(1)"});
 }
 
 TEST_F(HomeStart, WithoutTheSecondPrologueFlagEveryOpeningStartsStageOneAgainWithoutTheScenario) {
@@ -185,6 +188,8 @@ TEST_F(HomeStart, WithoutTheSecondPrologueFlagEveryOpeningStartsStageOneAgainWit
         EXPECT_EQ(server.RequestsOf<MainQuestStartReq>().size(), static_cast<size_t>(opening));
         const auto journal = Journal();
         EXPECT_NE(std::find(journal.begin(), journal.end(), "BattleManager.Initialize(1)"), journal.end());
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "stop 1"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "stop 2"), 1);
     }
     EXPECT_TRUE(server.RequestsOf<PlayerPropertyUpReq>().empty());
 }

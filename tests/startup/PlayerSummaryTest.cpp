@@ -58,4 +58,24 @@ TEST_F(PlayerSummaryTest, ShowsADashWhenNoTutorialIsPassedAndNothingWasDrawn) {
     EXPECT_NE(summary.find("Drawn      -\n"), std::string::npos) << summary;
 }
 
+// A snapshot that left out the units, the player, the inn and the passive rank: the summary after the run
+// still prints, each party's units as empty slots.
+TEST_F(PlayerSummaryTest, ReadsMissingRecordsAndUnheldPartyUnitsAsEmpty) {
+    auto party = std::make_shared<PartyData>();
+    party->SlotNo = 2;
+    party->Unit1 = 900003;
+    UserManager::Parties.push_back(party);
+    UserManager::Player = nullptr;
+    UserManager::House = nullptr;
+    UserManager::SkillTreeProperty = nullptr;
+
+    std::string summary;
+    ASSERT_NO_THROW(summary = PlayerSummary());
+    EXPECT_NE(summary.find("Player     (no name) (rank 0, exp 0)\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Units      0: -\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Party 2    0 0 0\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Inn        level 0, 0 rooms, 0 training slots\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Passives   rank 0, 0 points\n"), std::string::npos) << summary;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -109,6 +110,47 @@ TEST_F(TitleDeviceRecovery, ADeviceLeftWithPartOfAnAccountRegistersAgainInsteadO
         EXPECT_EQ(StartToHome(), kSigningIn);
     }
     EXPECT_TRUE(Log().Contains(Level::Error, "the key file is missing"));
+    Log().ExpectNoSecrets({kToken, kUserID, "730000000042"});
+}
+
+// A key file that holds no key used to fail every seal, so the token was never saved and each start
+// registered a new account. It is set aside and replaced: one registration, then sign-ins.
+TEST_F(TitleDeviceRecovery, AKeyFileThatHoldsNoKeyIsSetAsideAndTheDeviceRegistersOnceThenSignsIn) {
+    namespace fs = std::filesystem;
+    const auto keyFile = AppDataDir() / "save.key";
+    const auto aside = AppDataDir() / "save.key.broken";
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"of another size", [&] { std::ofstream(keyFile, std::ios::binary | std::ios::trunc) << "short"; }},
+        {"empty", [&] { std::ofstream(keyFile, std::ios::binary | std::ios::trunc); }},
+        {"a directory",
+         [&] {
+             fs::remove(keyFile);
+             fs::create_directory(keyFile);
+         }},
+        {"a link to the right key",
+         [&] {
+             fs::rename(keyFile, AppDataDir() / "right.key");
+             fs::create_symlink(AppDataDir() / "right.key", keyFile);
+         }},
+    };
+    ScriptServer(1, true);
+    EXPECT_EQ(StartToHome(), kRegistering);
+    for (const auto& [what, spoil] : cases) {
+        SCOPED_TRACE(what);
+        NewProcess();
+        fs::remove_all(aside);
+        spoil();
+        Log().Clear();
+
+        EXPECT_EQ(StartToHome(), kRegistering) << "the token sealed with the old key reads as absent";
+        EXPECT_TRUE(fs::symlink_status(aside).type() != fs::file_type::not_found) << "kept, renamed";
+        EXPECT_TRUE(Log().Contains(Level::Warning, "save key file " + keyFile.string()));
+        NewProcess();
+        EXPECT_EQ(StartToHome(), kSigningIn);
+        NewProcess();
+        EXPECT_EQ(StartToHome(), kSigningIn);
+    }
+    EXPECT_TRUE(Log().Contains(Level::Warning, "is a symbolic link, refused"));
     Log().ExpectNoSecrets({kToken, kUserID, "730000000042"});
 }
 

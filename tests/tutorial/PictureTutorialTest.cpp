@@ -5,6 +5,7 @@
 
 #include "foundation/AssetLoader.h"
 #include "party/PartyWidgets.h"
+#include "platform/assets/Content.h"
 #include "platform/ui/Button.h"
 #include "tests/tutorial/TutorialFixture.h"
 #include "tutorial/PictureTutorial.h"
@@ -64,6 +65,21 @@ TEST_F(PictureTutorials, EachPressShowsTheNextPictureAndThePressAfterTheLastWrit
         EXPECT_TRUE(UserManager::PropertyCheck(c.flag));
         EXPECT_EQ(Shown(c.clone), "gone");
     }
+}
+
+TEST_F(PictureTutorials, TheLastCaptionComesOnlyOnceTheLastPictureHasLoaded) {
+    OpenHome();
+    plat::assets::Content::Instance().SetLatency("TutorialERouletteAtlas", 20);
+    Place<PictureTutorial>("Scene/BreltPrefab/Tutorial_EnemyRoulette");
+    const std::string clone = "Tutorial_EnemyRoulette(Clone)";
+    auto button = Object("Canvas/VelmoraPage/" + clone + "/Button");
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(Click(button).Delivered());
+    Frame(2);
+    EXPECT_NE(Shown(clone), "Tutorial_ERoulette02") << "the picture is still loading";
+    EXPECT_NE(Caption(clone), "閉じる") << "the caption waits for its picture";
+    ASSERT_TRUE(RunUntil([&] { return Shown(clone) == "Tutorial_ERoulette02"; }));
+    EXPECT_EQ(Caption(clone), "閉じる");
 }
 
 TEST_F(PictureTutorials, AFlagWriteTheServerRefusedStillSetsTheFlagAndAFlagAtOneCountsAsUnset) {

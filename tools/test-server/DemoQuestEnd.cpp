@@ -21,6 +21,8 @@
 namespace {
 
 constexpr std::int32_t kCoinBag = 2;  // item type of the coin bags
+constexpr std::int32_t kPrologueStage = 1;
+constexpr std::int32_t kDone = 200;
 
 ProtocolRes EndAnswer(std::int16_t result, std::shared_ptr<IProtocol> record = nullptr) {
     ProtocolRes res;
@@ -73,6 +75,9 @@ ProtocolRes DemoServer::QuestEnd(Account& account, const MainQuestEndReq& req) {
 
     Earn(account, before, req.StageID, req.StageSN, stage->Money, stage->Exp, *res);
     if (firstClear) account.ClearedStages.push_back(req.StageID);
+    // The prologue battle is won: the second prologue flag is the server's to set, and the next snapshot
+    // carries it (the client sets none), so home stops starting stage 1 from the next sign-in on.
+    if (req.StageID == kPrologueStage) Entry(account.Properties, std::string("Prologue02"), 0) = kDone;
     ++account.QuestClears;
     Demo::Progress(account, Now(), DemoMissions::kQuestClears);
     // A running host's buff lasts a number of cleared sorties.

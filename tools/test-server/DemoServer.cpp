@@ -76,12 +76,13 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Tok
                                                 ItemsEarned, Daily, LastGrantSN, Charged, LoginDay, LoginDays, Mails,
                                                 Gacha, Inn, Missions, Passive, FavoriteUnit, LibraryUnit, LibraryEnemy,
                                                 LibraryWeapon, QuestClears, PlayerExp, AchievementsRewarded,
-                                                TokenDigest)
+                                                TokenDigest, Start)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
     : file_(std::move(stateFolder) / "accounts.json"), clientVersion_(std::move(clientVersion)), rpc_(port) {
     Load();
     rpc_.SetHandler([this](const plat::testing::RpcTestServer::Request& request) {
+        if (auto status = faults_.StatusFor(request.body)) return *std::move(status);
         return plat::testing::RpcTestServer::Answer::Bytes(Answer(request.body));
     });
 }
@@ -102,6 +103,7 @@ std::string DemoServer::Answer(const std::string& body) {
         const auto req = DecodeBody<std::shared_ptr<ProtocolReq>>(bytes);
         std::lock_guard lock(mutex_);
         res = req ? Handle(*req) : Reply(kError);
+        if (req) faults_.Spoil(*req, res);
     } catch (const std::exception& e) {
         fmt::print(stderr, "test-server: an unreadable request: {}\n", e.what());
         res = Reply(kError);
@@ -301,7 +303,8 @@ bool DemoServer::Sortie(Account& account, const StartRes& held, std::int32_t sta
 }
 
 StartRes DemoServer::Snapshot(const Account& account, bool first, plat::DateTime last) const {
-    auto snapshot = NewPlayer::Snapshot(account.UserSN, account.Name, first, last);
+    auto snapshot =
+        NewPlayer::Snapshot(account.UserSN, account.Name, first, last, static_cast<AccountStart>(account.Start));
     DemoPresents::Grant(snapshot, account.UserSN, account.PresentsReceived);
     DemoTutorial::Apply(snapshot, account.Tutorial, account.UserSN);
     DemoGacha::Apply(snapshot, account);

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "DemoDaily.h"
+#include "DemoFaults.h"
 #include "DemoStates.h"
 #include "DemoTutorial.h"
+#include "NewPlayer.h"
 #include "net/ProtocolReq.h"
 #include "net/ProtocolRes.h"
 #include "net/StartRes.h"
@@ -89,6 +91,8 @@ class DemoServer {
         std::int32_t PlayerExp = 0;
         std::vector<std::int32_t> AchievementsRewarded;  // achievement ids whose reward went out
         std::string TokenDigest;                         // the token is never kept itself
+        // How far the account was made (an AccountStart); files written before it was kept hold accounts at home.
+        std::int32_t Start = static_cast<std::int32_t>(AccountStart::AtHome);
     };
 
     // Listens on 127.0.0.1 (port 0: an ephemeral port). The state folder keeps the accounts; the client
@@ -96,11 +100,18 @@ class DemoServer {
     DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion);
 
     int Port() const { return rpc_.Port(); }
-    // New accounts from now on start with the home start's tutorials still to play.
-    void PlayTutorials(bool on) { playTutorials_ = on; }
+    // How far new accounts are made from now on: as a real server makes them by default; the shortcuts are
+    // test options.
+    void StartAccounts(AccountStart start) { newAccounts_ = start; }
+    // New accounts from now on start past the prologue with the home start's tutorials still to play (on), or
+    // at home with them done (off).
+    void PlayTutorials(bool on) { newAccounts_ = on ? AccountStart::PastPrologue : AccountStart::AtHome; }
     // The server clock (the wall clock by default): every timed answer reads it, so tests can move it.
     void SetClock(std::function<plat::DateTime()> clock);
     plat::DateTime Now() const;
+
+    // Answers of a failing server, for tests only.
+    DemoFaults& Faults() { return faults_; }
 
     // One request body in, one response body out.
     std::string Answer(const std::string& body);
@@ -141,7 +152,8 @@ class DemoServer {
     std::mutex mutex_;
     std::function<plat::DateTime()> clock_;
     std::vector<Account> accounts_;
-    bool playTutorials_ = false;
+    DemoFaults faults_;
+    AccountStart newAccounts_ = AccountStart::AsReal;
     plat::testing::RpcTestServer rpc_;  // last: it stops before the accounts go
 };
 

@@ -62,11 +62,7 @@ DemoServer::Account& DemoServer::NewAccount(const std::string& userID, std::stri
     account.UserSN = accounts_.empty() ? kFirstUserSN : accounts_.back().UserSN + 1;
     account.Identity = account.UserSN;
     account.BonusCash = kWelcomeStones;
-    // A flag at 1 counts as not done: the tutorials of the home start come.
-    if (playTutorials_)
-        for (const char* flag :
-             {"GachaTutorial1", "HenseiTutorial1", "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"})
-            account.Properties.emplace_back(flag, 1);
+    account.Start = static_cast<std::int32_t>(newAccounts_);
     accounts_.push_back(account);
     Save();
     return accounts_.back();

@@ -37,13 +37,15 @@
 
 namespace {
 
-// The progress flags of the home start's road, each done.
-constexpr const char* kDoneFlags[] = {"Prologue1",       "Prologue02",     "GachaTutorial1",  "HenseiTutorial1",
-                                      "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"};
+// The progress flags of the home start's road that the shortcuts hold done.
+constexpr const char* kPrologueFlags[] = {"Prologue1", "Prologue02"};
+constexpr const char* kTutorialFlags[] = {"GachaTutorial1", "HenseiTutorial1", "TutorialHensei1", "TutorialHouse1",
+                                          "TutorialPresent1"};
 constexpr std::int32_t kDone = 200;
 constexpr std::int32_t kOpenToEveryone = 1;
 constexpr std::size_t kFirstStages = 3;
-constexpr std::int32_t kFirstLevel = 20;
+// The shortcuts' starters: well above the first area's recommended levels, so their stages are cleared.
+constexpr std::int32_t kShortcutLevel = 20;
 constexpr std::int32_t kTreeCategories = 4;
 constexpr std::int32_t kTreeNodes = 5;
 
@@ -112,8 +114,9 @@ std::pair<std::int32_t, std::int32_t> NewPlayer::AwakeningCost(std::int32_t unit
     return {row->ItemID1, row->Count1};
 }
 
-StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin,
-                             plat::DateTime lastLogin) {
+StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool isFirstLogin, plat::DateTime lastLogin,
+                             AccountStart progress) {
+    const bool pastPrologue = progress != AccountStart::AsReal;
     const auto& units = Rows<ClientUnitData>();
     const auto& weapons = Rows<ClientWeaponData>();
     if (units.empty() || weapons.empty()) throw std::runtime_error("the sample set has no units or no weapons");
@@ -136,9 +139,9 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
     StartRes s;
     s.Player = Make(PlayerData{name, 1000, 1, 0, starter.UnitID, false});
     // A party always holds three units: the starter and the units of elements 2 and 3.
-    // Well above the first area's recommended levels, so a first run clears its stages.
-    const auto start = ClientExpData::Instance()->FindLevelToExp(kFirstLevel);
-    const std::int32_t level = start ? kFirstLevel : 1;
+    const std::int32_t wanted = pastPrologue ? kShortcutLevel : 1;
+    const auto start = ClientExpData::Instance()->FindLevelToExp(wanted);
+    const std::int32_t level = start ? wanted : 1;
     const std::int32_t exp = start ? start->Exp : 0;
     s.Units = {Make(UnitData{sn + 1, starter.UnitID, level, exp, 0, 0, sn + 101})};
     for (std::size_t i = 1; i < first.size(); ++i)
@@ -188,14 +191,18 @@ StartRes NewPlayer::Snapshot(std::int64_t userSN, const std::string& name, bool 
     if (!worlds.empty()) {
         const auto& area = worlds.front();
         s.MainWorld = {Make(MainWorldData{area.WorldID, area.AreaID, true, false})};
-        // The area's first two stages cleared, the third open.
+        // The area's first stage open; past the prologue its first two stages cleared and the third open.
+        const std::size_t stages = pastPrologue ? kFirstStages : 1;
         for (const auto& quest : Rows<ClientMainQuestData>()) {
-            if (quest.AreaID != area.AreaID || s.MainQuest.size() == kFirstStages) continue;
-            const bool cleared = s.MainQuest.size() + 1 < kFirstStages;
+            if (quest.AreaID != area.AreaID || s.MainQuest.size() == stages) continue;
+            const bool cleared = s.MainQuest.size() + 1 < stages;
             s.MainQuest.push_back(Make(MainQuestData{quest.StageID, true, cleared, quest.WeaponLimit}));
         }
     }
-    for (const char* flag : kDoneFlags) s.PlayerProperty.push_back(Make(PlayerPropertyData{flag, kDone}));
+    if (pastPrologue)
+        for (const char* flag : kPrologueFlags) s.PlayerProperty.push_back(Make(PlayerPropertyData{flag, kDone}));
+    if (progress == AccountStart::AtHome)
+        for (const char* flag : kTutorialFlags) s.PlayerProperty.push_back(Make(PlayerPropertyData{flag, kDone}));
     s.House = Make(HouseData_1{1, false, {}});
     s.IsFirstLogin = isFirstLogin;
     s.LastLogin = lastLogin;

@@ -1,6 +1,9 @@
 // The demo run's game server: `vandrelis-test-server [--port N] [--port-file FILE] [--state DIR]
-// [--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE] [--tutorials] [--days-ahead N]`. With
-// --content it also publishes that content folder over HTTP and writes the base address to the URL file.
+// [--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE] [--new-accounts KIND] [--days-ahead
+// N]`. With --content it also publishes that content folder over HTTP and writes the base address to the URL file. New
+// accounts start as a real server starts them (no progress flag, stage 1 open and not cleared, level-1 starters);
+// --new-accounts past-prologue or at-home is a shortcut for tests (the prologue done, the first area's first two stages
+// cleared, level-20 starters; at-home also every tutorial of the home start done).
 // --days-ahead runs the server clock N days after the wall clock, so a later run can be another server day
 // (a login bonus, fresh daily missions, a day's training). Serves until SIGINT or SIGTERM.
 #include <fmt/format.h>
@@ -35,7 +38,8 @@ int main(int argc, char** argv) {
     std::string clientVersion = "1.0.0";
     std::string content;
     std::string contentUrlFile;
-    bool tutorials = false;
+    AccountStart newAccounts = AccountStart::AsReal;
+    bool usage = false;
     int daysAhead = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -52,17 +56,29 @@ int main(int argc, char** argv) {
             clientVersion = argv[++i];
         } else if (arg == "--content" && hasValue) {
             content = argv[++i];
-        } else if (arg == "--tutorials") {
-            tutorials = true;
+        } else if (arg == "--new-accounts" && hasValue) {
+            const std::string_view kind = argv[++i];
+            if (kind == "real") {
+                newAccounts = AccountStart::AsReal;
+            } else if (kind == "past-prologue") {
+                newAccounts = AccountStart::PastPrologue;
+            } else if (kind == "at-home") {
+                newAccounts = AccountStart::AtHome;
+            } else {
+                usage = true;
+            }
         } else if (arg == "--days-ahead" && hasValue) {
             daysAhead = std::atoi(argv[++i]);
         } else if (arg == "--content-url-file" && hasValue) {
             contentUrlFile = argv[++i];
         } else {
+            usage = true;
+        }
+        if (usage) {
             fmt::print(stderr,
                        "usage: vandrelis-test-server [--port N] [--port-file FILE] [--state DIR] "
-                       "[--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE] [--tutorials] "
-                       "[--days-ahead N]\n");
+                       "[--master DIR] [--client-version V] [--content DIR] [--content-url-file FILE] "
+                       "[--new-accounts real|past-prologue|at-home] [--days-ahead N]\n");
             return 2;
         }
     }
@@ -83,7 +99,7 @@ int main(int argc, char** argv) {
             fmt::print("test-server: content on {}\n", contentHost->BaseUrl());
         }
         DemoServer server(port, state, clientVersion);
-        server.PlayTutorials(tutorials);
+        server.StartAccounts(newAccounts);
         if (daysAhead != 0) server.SetClock([daysAhead] { return plat::DateTime::UtcNow().AddDays(daysAhead); });
         // Whole or not at all: the run script reads the file as soon as it is not empty.
         if (!portFile.empty()) ReplaceFileText(portFile, fmt::format("{}\n", server.Port()));

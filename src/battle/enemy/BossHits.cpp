@@ -190,8 +190,9 @@ plat::Task<> BossController::Damage() {
 
     if (unit) {
         const float steal = AbilityManager::GetUnitValue(*unit, C::LifeSteelUp);
-        if (steal > 0.0f && plat::Random::Value() <= steal / 100.0f)
-            unit->Recover(Floor(static_cast<float>(d) * 0.05f));
+        // Drawn whether or not the unit steals, as on the trainer side, so both sides draw alike.
+        const bool drawn = plat::Random::Value() <= steal / 100.0f;
+        if (steal > 0.0f && drawn) unit->Recover(Floor(static_cast<float>(d) * 0.05f));
     }
     if (Hp < 1) {
         if (auto manager = BossManager::Instance()) co_await manager->DeadCheck();

@@ -43,11 +43,12 @@ void BossController::Start() {
             if (!self || !added.Value) return;
             if (added.Value->Category == static_cast<int32_t>(AbilityCategory::PoisonDebuff)) {
                 self->Poison3SecTime = 0.0f;
-                // The poison keeps hurting after its buff has gone.
-                const int value = static_cast<int>(added.Value->Value);
+                // The poison keeps hurting after its buff has gone; its value is read at each tick, so a
+                // stacked poison hurts as much as it reads.
+                Buff poison = added.Value;
                 self->loop
-                    ->Subscribe([self, value](const int64_t&) {
-                        if (self) self->Poison3Sec(value);
+                    ->Subscribe([self, poison](const int64_t&) {
+                        if (self) self->Poison3Sec(static_cast<int>(poison->Value));
                     })
                     .AddTo(self.Get());
             }

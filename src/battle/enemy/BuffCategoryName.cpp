@@ -1,9 +1,9 @@
 #include "battle/enemy/BuffCategoryName.h"
 
-#include <fmt/format.h>
-
 #include <array>
 #include <cstdint>
+
+#include "platform/format/Format.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ constexpr std::array<Label, 8> kLabels{{
 
 std::string BuffCategoryName(const BuffData& buff) {
     // The stress label has nothing after the percent sign.
-    if (buff.Category == 1006) return fmt::format("ストレス{}%", buff.Value);
+    if (buff.Category == 1006) return "ストレス" + plat::format::G(buff.Value) + "%";
     for (const auto& label : kLabels)
-        if (label.category == buff.Category) return fmt::format("{}{}{}", label.before, buff.Value, label.after);
+        if (label.category == buff.Category) return label.before + plat::format::G(buff.Value) + label.after;
     return {};
 }

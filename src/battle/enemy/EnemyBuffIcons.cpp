@@ -6,6 +6,7 @@
 
 #include "data/master/ClientAbilityData.h"
 #include "foundation/AtlasManager.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 
 namespace EnemyBuffIcons {
@@ -58,7 +59,7 @@ plat::Task<bool> Set(Slots slots, std::shared_ptr<BuffData> buff) {
         if (!slot || slot->IsRunning) continue;
         if (buff->KeepType != BuffData::kKeepTimed && buff->KeepType != BuffData::kKeepPermanent) co_return false;
         // Locals, not temporaries, in the awaits: GCC 12 may destroy a co_await's temporaries twice.
-        std::string text = buff->KeepType == BuffData::kKeepTimed ? fmt::format("{}", buff->Time) : "∞";
+        std::string text = buff->KeepType == BuffData::kKeepTimed ? plat::format::G(buff->Time) : "∞";
         co_await Fill(slot, buff, std::move(text));
         co_return true;
     }
@@ -92,7 +93,8 @@ plat::Task<> Del(Slots slots, std::shared_ptr<BuffData> buff) {
     for (size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i]) continue;
         if (i < running.size()) {
-            std::string text = Whole(running[i]->Time);
+            // A permanent buff keeps its "∞": its time 0 would read as a buff about to end.
+            std::string text = running[i]->KeepType == BuffData::kKeepPermanent ? "∞" : Whole(running[i]->Time);
             co_await Fill(slots[i], running[i], std::move(text));
         } else {
             Free(*slots[i]);

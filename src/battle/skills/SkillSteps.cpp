@@ -8,6 +8,9 @@
 #include "battle/EnemySide.h"
 #include "battle/Seam.h"
 #include "battle/UnitManager.h"
+#include "battle/enemy/BattleBossUI.h"
+#include "battle/enemy/BossManager.h"
+#include "battle/enemy/TrainerManager.h"
 #include "battle/skills/TaviskoSkillManager.h"
 #include "inn/passives/PassiveManager.h"
 #include "platform/async/Delay.h"
@@ -27,17 +30,20 @@ bool SkillSteps::IsBossBattle() {
 }
 
 void SkillSteps::HidePanels(std::vector<plat::Ref<plat::GameObject>>& hidden) {
-    std::vector<plat::Ref<plat::Component>> parts;
-    if (auto units = UnitManager::Instance()) parts.push_back(units->battleUnitUI);
-    if (!IsBossBattle())
-        if (auto* trainers = Seam<ITrainerManager>::Peek()) {
-            parts.push_back(trainers->battleTrainerUI.AttackSpeedSlider);
-            parts.push_back(trainers->battleTrainerUI.TargetTempDamageText);
-        }
-    for (auto& part : parts) {
-        if (!part || !part->GetGameObject()->ActiveSelf()) continue;
-        part->GetGameObject()->SetActive(false);
-        hidden.push_back(part->GetGameObject());
+    std::vector<plat::Ref<plat::GameObject>> panels;
+    if (auto units = UnitManager::Instance(); units && units->battleUnitUI)
+        panels.push_back(units->battleUnitUI->GetGameObject());
+    // The sides' own panels; a side that is not the scene's own has none to hide.
+    if (IsBossBattle()) {
+        auto* bosses = dynamic_cast<BossManager*>(Seam<IBossManager>::Peek());
+        if (bosses && bosses->battleBossUI) panels.push_back(bosses->battleBossUI->GetGameObject());
+    } else if (auto* trainers = dynamic_cast<TrainerManager*>(Seam<ITrainerManager>::Peek())) {
+        panels.push_back(trainers->battleTrainerUIObject);
+    }
+    for (auto& panel : panels) {
+        if (!panel || !panel->ActiveSelf()) continue;
+        panel->SetActive(false);
+        hidden.push_back(panel);
     }
 }
 
@@ -128,7 +134,7 @@ plat::Task<> SkillSteps::PickUnit(plat::Ref<UnitController> unit) {
 }
 
 float SkillSteps::FullComboFactor(UnitController& unit, const TaviskoSkillManager& manager) {
-    const bool full = manager.ComboCount == manager.notesCount;
+    const bool full = manager.ComboCount == manager.MaxCombo;
     auto passives = PassiveManager::Instance();
     if (auto row = passives ? passives->Get(221) : nullptr) {
         if (full) BuffManager::Add(unit, row->Value2);

@@ -187,6 +187,7 @@ plat::Task<> TaviskoSkillManager::loadChart(plat::Ref<plat::Transform> t) {
     Title = chart.title;
     BPM = chart.bpm;
     notesCount = 0;
+    MaxCombo = 0;
     auto noteSprite = co_await AtlasManager::Get(kAtlas, skill.NoteIcon);
     auto longSprite = co_await AtlasManager::Get(kAtlas, skill.LongNoteIcon);
     for (const auto& entry : chart.notes) {
@@ -195,6 +196,7 @@ plat::Task<> TaviskoSkillManager::loadChart(plat::Ref<plat::Transform> t) {
             made = plat::Instantiate(*Don, SpawnPoint);
             if (auto image = made->GetComponent<plat::Image>()) image->SetSprite(noteSprite);
             ++notesCount;
+            ++MaxCombo;
         } else if (entry.type == "longS") {
             made = plat::Instantiate(*Pon1, SpawnPoint);
             for (int child : {0, 2})
@@ -208,6 +210,7 @@ plat::Task<> TaviskoSkillManager::loadChart(plat::Ref<plat::Transform> t) {
         // A hold end sizes only the hold start right before it.
         if (entry.type == "longF") {
             ++notesCount;
+            MaxCombo += 2;
             if (!Notes.empty() && Notes.back()->Type == "longS") {
                 const float gap = entry.timing - Notes.back()->Timing;
                 auto hold = Notes.back()->GetTransform();

@@ -68,6 +68,8 @@ class TaviskoSkillManager : public plat::Component {
     float Score = 0.0f;
     int32_t CheckTimingIndex = 0;
     int32_t notesCount = 0;
+    // The combo of a perfect play: 1 per tap, 2 per hold released on time; counted when the chart is read.
+    int32_t MaxCombo = 0;
     bool IsLongTap = false;
     float Rate = 0.0f;
     MasterRef<ClientAbilityData::Data> abilityData;

@@ -190,9 +190,12 @@ void UserManager::PropertyAdd(const RecordList<PlayerPropertyData>& properties) 
             continue;
         }
         // A repeated name would have stopped the sign-in half way; the first value stays instead.
-        if (!PlayerProperty.try_emplace(property->Name, property).second) {
+        if (const auto [held, added] = PlayerProperty.try_emplace(property->Name, property); !added) {
             plat::log::Error(
-                fmt::format("UserManager: the progress flag {} is given twice; its first value stays", property->Name));
+                fmt::format("UserManager: the progress flag {} is given twice, as {} and as {}; the first "
+                            "value {} stays",
+                            property->Name, held->second ? held->second->Value : 0, property->Value,
+                            held->second ? held->second->Value : 0));
         }
     }
 }
@@ -239,9 +242,12 @@ int32_t UserManager::CurrentPartyMaxLevel() {
 float UserManager::PassiveTreeRate(int32_t nodeID) {
     auto node =
         FirstOf(SkillTree, [&](const SkillTreeData& n) { return n.Category == kBonusCategory && n.ID == nodeID; });
+    // A node the snapshot left out is one the player has not learned: the quest popups still open.
     if (!node) {
-        throw PlayerStateError(
-            fmt::format("UserManager: passive-tree node {} of category {} is not held", nodeID, kBonusCategory));
+        plat::log::Warning(
+            fmt::format("UserManager: passive-tree node {} of category {} is not held; it reads as not learned", nodeID,
+                        kBonusCategory));
+        return 0;
     }
     if (node->Level <= 0) return 0;
     auto treeRow = ClientSkillTreeData::Instance()->Find(kBonusCategory, nodeID, node->Level);

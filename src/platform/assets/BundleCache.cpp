@@ -84,6 +84,7 @@ std::string BundleCache::Download(const std::string& baseUrl, const BundleInfo& 
     uint64_t generation = g_cancelled.load();
     std::string error;
     {
+        storage::FileHandle::CreateOwnerOnly(part);
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         if (!out) return "cannot write " + part.filename().string();
         storage::Sha256 hash;

@@ -16,7 +16,14 @@ using detail::World;
 
 GameObject::GameObject(Key, std::string name) : name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+// A destroyed child that something else still holds outlives this object: it must not keep pointing at the
+// transform freed with it.
+GameObject::~GameObject() {
+    if (!transform_) return;
+    for (auto& child : transform_->children_)
+        if (child && child->transform_ && child->transform_->parent_ == transform_)
+            child->transform_->parent_ = nullptr;
+}
 
 Ref<GameObject> GameObject::Create(std::string name, Ref<Transform> parent) {
     assert(MainThread::IsCurrent() && "game objects are made on the main thread");

@@ -14,6 +14,14 @@
 // "," for groups always. A float is first cut to 7 significant digits (a double to 15), correctly
 // rounded; the requested place then rounds half away from zero. Integers are exact. A result that
 // rounds to zero carries no sign. NaN and the infinities give "NaN", "Infinity", "-Infinity".
+// The cut comes first for every call, "#" and the other custom patterns included: 14.4999981f is
+// 14.50000 at 7 digits and "#" gives "15".
+//
+// The one rule for game code: every number a player sees, and every number in a log line whose text
+// the game defines, goes through the call below that its format names: the general format, a bare
+// "{0}" or a float dropped into a text → G; "Fn" → Fixed; "Nn" → Number; "#", "00" and other custom
+// patterns → Custom; composite patterns → Format. fmt and std::to_string format only integers and
+// texts of our own; a float never reaches them, nor a stream (scripts/check-float-format keeps it so).
 namespace plat::format {
 
 template <class T>

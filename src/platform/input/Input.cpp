@@ -171,6 +171,10 @@ bool Input::ScriptQuitDue() {
     return g_input.script && g_input.script->QuitDue();
 }
 
+const InputScript* Input::Script() {
+    return g_input.script ? &*g_input.script : nullptr;
+}
+
 void Input::RunInputPhase() {
     AgeTouches();
     if (g_input.script) g_input.script->QueueDue();

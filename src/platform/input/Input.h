@@ -36,6 +36,8 @@ class Input {
     static void SetScript(InputScript script);
     // Whether the script has come to a quit entry.
     static bool ScriptQuitDue();
+    // The script set, nothing without one.
+    static const InputScript* Script();
     static void RunInputPhase();
     static void Reset();
 };

@@ -144,7 +144,7 @@ bool Ready(const Ref<GameObject>& target) {
 
 }  // namespace
 
-std::optional<InputScript> InputScript::Parse(std::string_view json) {
+std::optional<InputScript> InputScript::Parse(std::string_view json, std::string* why) {
     InputScript script;
     try {
         auto doc = nlohmann::json::parse(json);
@@ -158,20 +158,35 @@ std::optional<InputScript> InputScript::Parse(std::string_view json) {
         }
     } catch (const std::exception& e) {
         log::Warning(std::string("Input script rejected: ") + e.what());
+        if (why) *why = e.what();
         return std::nullopt;
     }
     return script;
 }
 
-std::optional<InputScript> InputScript::LoadFile(const std::filesystem::path& file) {
+std::optional<InputScript> InputScript::LoadFile(const std::filesystem::path& file, std::string* why) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         log::Warning("Input script not readable: " + file.string());
+        if (why) *why = "not readable";
         return std::nullopt;
     }
     std::stringstream text;
     text << in.rdbuf();
-    return Parse(text.str());
+    return Parse(text.str(), why);
+}
+
+std::string InputScript::Outcome() const {
+    std::string line;
+    if (!quitDue_)
+        line = "Input script: ended without its quit";
+    else if (dropped_ > 0)
+        line = "Input script: came to its quit";
+    else
+        return "Input script: played to its quit";
+    if (dropped_ == 0) return line + "; no step dropped";
+    return line + "; " + std::to_string(dropped_) + (dropped_ == 1 ? " step" : " steps") + " dropped, the first " +
+           firstDropped_;
 }
 
 bool InputScript::Due(const Entry& e) const {
@@ -219,6 +234,8 @@ bool InputScript::WaitOver(const Entry& e) {
     if (!waitSince_) waitSince_ = Time::RealMicros();
     if (Time::RealMicros() - *waitSince_ < kWaitMicros) return false;
     log::Warning("Input script: dropped the " + e.kind + " on \"" + e.path + "\", not ready after 30 s");
+    if (dropped_++ == 0)
+        firstDropped_ = "the " + e.kind + " on \"" + e.path + "\" (step " + std::to_string(next_ + 1) + ")";
     waitSince_.reset();
     ++next_;
     return false;

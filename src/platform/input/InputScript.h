@@ -51,9 +51,9 @@ class InputScript {
 
     static constexpr int64_t kWaitMicros = 30'000'000;
 
-    // A malformed file or entry gives nothing, with a warning naming the problem.
-    static std::optional<InputScript> Parse(std::string_view json);
-    static std::optional<InputScript> LoadFile(const std::filesystem::path& file);
+    // A malformed file or entry gives nothing, with a warning naming the problem (also into *why when given).
+    static std::optional<InputScript> Parse(std::string_view json, std::string* why = nullptr);
+    static std::optional<InputScript> LoadFile(const std::filesystem::path& file, std::string* why = nullptr);
 
     const std::vector<Entry>& Entries() const { return entries_; }
     // Every type entry enters this text instead of its own.
@@ -63,6 +63,14 @@ class InputScript {
     bool Finished() const { return next_ >= entries_.size(); }
     // A quit entry has come due.
     bool QuitDue() const { return quitDue_; }
+    // The entries dropped because their target was not ready in time (skipped ones do not count), and the first
+    // of them as "the click on \"Canvas/OK\" (step 3)", "" when none was.
+    int Dropped() const { return dropped_; }
+    const std::string& FirstDropped() const { return firstDropped_; }
+    // Whether the script was played: it came to its quit entry and no entry was dropped. When not, a line that says
+    // why, with the count of dropped entries and the first of them.
+    bool Played() const { return quitDue_ && dropped_ == 0; }
+    std::string Outcome() const;
 
   private:
     // Whether the script goes on past a waiting entry now.
@@ -75,6 +83,8 @@ class InputScript {
     std::optional<int64_t> readySince_;  // the frame the waited-for target was first ready
     int64_t lastQueuedMicros_ = 0;
     bool quitDue_ = false;
+    int dropped_ = 0;
+    std::string firstDropped_;
 };
 
 }  // namespace plat

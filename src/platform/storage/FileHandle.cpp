@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace plat::storage {
 
@@ -76,6 +77,21 @@ bool FileHandle::Replace(const std::filesystem::path& file, std::span<const uint
     ::unlink(temp.c_str());
     errno = error;
     return false;
+}
+
+void FileHandle::CreateOwnerOnly(const std::filesystem::path& file) {
+    FileHandle fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.IsOpen()) ::fchmod(fd.Get(), 0600);
+}
+
+std::filesystem::path FileHandle::SetAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::string aside = file.string() + ".broken";
+    for (int n = 1; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++n)
+        aside = file.string() + ".broken." + std::to_string(n);
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return {};
+    return aside;
 }
 
 }  // namespace plat::storage

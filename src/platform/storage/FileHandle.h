@@ -33,6 +33,13 @@ class FileHandle {
     // file or the new one. False with errno set, nothing left beside it. Any thread.
     static bool Replace(const std::filesystem::path& file, std::span<const uint8_t> bytes, bool durable = false);
 
+    // Makes the file owner-only (mode 0600) before another writer opens it: created so when it is absent,
+    // narrowed when it is there. Any thread.
+    static void CreateOwnerOnly(const std::filesystem::path& file);
+    // Renames the file (or whatever stands at the path) to <file>.broken, or .broken.1, .2 ... so that an
+    // earlier one set aside is never replaced. The new path, or an empty one when it cannot be renamed.
+    static std::filesystem::path SetAside(const std::filesystem::path& file);
+
   private:
     int fd_;
 };

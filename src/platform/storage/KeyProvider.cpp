@@ -4,11 +4,14 @@
 #include <fmt/format.h>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -24,31 +27,55 @@ namespace {
     throw SaveError(message);
 }
 
-// Reads the key file; nothing when it does not exist.
+// A key file that holds no key is kept for whoever wants to look at it, renamed, never deleted: a new key
+// takes its place, so what was sealed with it reads as absent and is saved anew once, instead of failing
+// at every start.
+void SetAsideKeyFile(const std::filesystem::path& file, std::string_view why) {
+    const auto aside = FileHandle::SetAside(file);
+    if (aside.empty()) Fail(file, fmt::format("{}, and cannot be set aside", why));
+    log::Warning(fmt::format("save key file {} {}; it was set aside as {} and a new key is made", file.string(), why,
+                             aside.string()));
+}
+
+// Reads the key file; nothing when it does not exist or was set aside.
 std::optional<SaveKey> ReadKeyFile(const std::filesystem::path& file) {
-    FileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        SetAsideKeyFile(file, "cannot be examined");
+        return std::nullopt;
+    }
+    // A link could lend the key of another file or app; only a plain file of our own is a key.
+    if (S_ISLNK(info.st_mode)) {
+        SetAsideKeyFile(file, "is a symbolic link, refused");
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        SetAsideKeyFile(file, "is not a regular file");
+        return std::nullopt;
+    }
+    FileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd.IsOpen()) {
         if (errno == ENOENT) return std::nullopt;
-        Fail(file, "cannot open");
+        SetAsideKeyFile(file, fmt::format("cannot be opened ({})", std::strerror(errno)));
+        return std::nullopt;
     }
     std::vector<uint8_t> bytes;
     // One byte more than a key, to tell a longer file from a key.
     bool read = fd.ReadAll(bytes, SaveKey::kSize + 1);
     int readErrno = errno;
+    const auto size = bytes.size();
     std::optional<SaveKey> key;
-    if (read && bytes.size() == SaveKey::kSize) {
+    if (read && size == SaveKey::kSize) {
         key.emplace(std::span<const uint8_t, SaveKey::kSize>(bytes.data(), SaveKey::kSize));
     }
     bytes.resize(bytes.capacity());
     OPENSSL_cleanse(bytes.data(), bytes.size());
     if (!read) {
-        errno = readErrno;
-        Fail(file, "cannot read");
-    }
-    if (!key) {
-        auto message = fmt::format("save key file {} is malformed", file.string());
-        log::Warning(message);
-        throw ProtectedValueError(message);
+        SetAsideKeyFile(file, fmt::format("cannot be read ({})", std::strerror(readErrno)));
+    } else if (!key) {
+        SetAsideKeyFile(file, size > SaveKey::kSize ? std::string("is longer than a key")
+                                                    : fmt::format("is malformed ({} bytes)", size));
     }
     return key;
 }

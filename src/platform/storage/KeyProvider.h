@@ -31,13 +31,14 @@ class KeyProvider {
     explicit KeyProvider(Source source);
 
     // The device's key file: read if present, otherwise made from fresh random bytes and written with
-    // mode 0600. A file that does not hold exactly one key throws ProtectedValueError and is left as it is.
+    // mode 0600. A key file that holds no key (of another size, unreadable, not a regular file, a symbolic
+    // link) is set aside as <file>.broken and a new key made, as for a missing one.
     static KeyProvider FromFile(std::filesystem::path file);
     static KeyProvider FromBytes(std::span<const uint8_t, SaveKey::kSize> bytes);
 
     const SaveKey& Key();
-    // True once Key() has made a new key because the key file did not exist: what was sealed before
-    // cannot open.
+    // True once Key() has made a new key because the key file did not exist or was set aside: what was
+    // sealed before cannot open.
     bool WasMissing() const { return missing_ && *missing_; }
 
   private:

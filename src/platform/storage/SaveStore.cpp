@@ -73,7 +73,8 @@ class SaveStore::Database {
     explicit Database(const std::filesystem::path& file) : file_(file) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        CreateOwnerOnly(file);
+        // Owner-only before SQLite opens it; its log and shared memory take its mode.
+        FileHandle::CreateOwnerOnly(file);
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         connection_.reset(raw);
@@ -135,12 +136,6 @@ class SaveStore::Database {
         throw SaveError(message);
     }
 
-    // A new database file is made owner-only before SQLite opens it; an older one is narrowed to that.
-    static void CreateOwnerOnly(const std::filesystem::path& file) {
-        FileHandle fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (fd.IsOpen()) ::fchmod(fd.Get(), 0600);
-    }
-
     std::filesystem::path file_;
     std::unique_ptr<sqlite3, ConnectionCloser> connection_;
     bool opening_ = true;
@@ -195,18 +190,15 @@ SaveStore& SaveStore::Default() {
 }
 
 std::filesystem::path SaveStore::SetAside(const std::filesystem::path& file) {
-    // An earlier copy set aside is never replaced.
-    std::error_code ec;
-    std::string suffix = ".broken";
-    for (int n = 1; std::filesystem::exists(file.string() + suffix, ec); ++n) suffix = fmt::format(".broken.{}", n);
-    std::filesystem::rename(file, file.string() + suffix, ec);
-    if (ec) return {};
+    const auto aside = FileHandle::SetAside(file);
+    if (aside.empty()) return {};
     // The log and shared memory belong to the file set aside; a fresh store must not replay them.
+    std::error_code ec;
     for (auto part : {"-wal", "-shm"}) {
         const auto from = file.string() + part;
-        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, file.string() + suffix + part, ec);
+        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, aside.string() + part, ec);
     }
-    return file.string() + suffix;
+    return aside;
 }
 
 void SaveStore::Transaction(const std::function<void()>& writes) {
@@ -304,8 +296,9 @@ std::string SaveStore::LoadProtected(std::string_view key) {
         return ValueCipher::Open(keys_.Key(), key, row->value);
     } catch (const ProtectedValueError& e) {
         if (keys_.WasMissing()) {
-            auto message = fmt::format("save store {}: {} does not open: the key file is missing, a new key was made",
-                                       file_.string(), key);
+            auto message = fmt::format(
+                "save store {}: {} does not open: the key file is missing or was set aside, a new key was made",
+                file_.string(), key);
             log::Warning(message);
             throw ProtectedValueError(message);
         }

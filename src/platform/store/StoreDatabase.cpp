@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/storage/FileHandle.h"
+
 namespace plat::store {
 namespace {
 
@@ -59,6 +61,8 @@ constexpr const char* kSchema =
 StoreDatabase::StoreDatabase(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ignored;
     std::filesystem::create_directories(file_.parent_path(), ignored);
+    // The purchases it keeps are the player's own: owner-only before SQLite opens it, as its journal then is.
+    storage::FileHandle::CreateOwnerOnly(file_);
     try {
         if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             Fail("cannot be opened");

@@ -99,6 +99,7 @@ TEST_F(BossHitTest, TheChargingBossGainsAttackOnlyDuringEvenWindUps) {
     for (const Case c : {Case{2, 30}, Case{4, 60}, Case{3, 60}, Case{6, 90}, Case{1, 90}}) {
         SCOPED_TRACE(c.attackType);
         boss.attackType = c.attackType;
+        draws->PushFloat(1.0f);  // no life steal
         Await(boss.Damage());
         EXPECT_EQ(boss.netabareAttack, c.gained);
     }
@@ -109,10 +110,42 @@ TEST_F(BossHitTest, AHitThatEmptiesTheHpRunsTheDeathCheckAndOneThatLeavesOneDoes
         SCOPED_TRACE(hp);
         Fight({1000});
         Boss(0).Hp = hp;
+        draws->PushFloat(1.0f);  // no life steal
         Await(Boss(0).Damage());
         EXPECT_EQ(Boss(0).Hp, hp - 1000);
         EXPECT_EQ(Boss(0).IsDead, hp == 1000);
         EXPECT_EQ(battle->CurrentState(), hp == 1000 ? BattleState::StageClear : BattleState::Play);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The life-steal draw comes with every hit, as on the trainer side, so a scripted draw after it stays in
+// step whether or not the unit steals.
+TEST_F(BossHitTest, EveryHitDrawsForLifeStealAndOnlyAUnitThatStealsHeals) {
+    struct Case {
+        float steal, draw;
+        int healed;  // 5% of the 1000 dealt
+    };
+    for (const Case& c : {Case{0.0f, 0.5f, 0}, Case{40.0f, 0.41f, 0}, Case{40.0f, 0.4f, 50}}) {
+        SCOPED_TRACE(c.steal);
+        Fight({1000});
+        Boss(0).Hp = Boss(0).HpMax = 100000;
+        unit->Abilities.clear();
+        if (c.steal > 0.0f) {
+            ClientAbilityData::Data steal;
+            steal.Category = static_cast<int32_t>(C::LifeSteelUp);
+            steal.Value = c.steal;
+            steal.ActivateType = 1;
+            unit->Abilities = {steal};
+        }
+        unit->Hp = 500;
+        draws->ClearScript();
+        draws->PushFloat(c.draw).PushFloat(0.75f);
+        Await(Boss(0).Damage());
+        EXPECT_EQ(Boss(0).Hp, 100000 - 1000);
+        EXPECT_EQ(unit->Hp - 500, c.healed);
+        EXPECT_EQ(draws->Pending(), 1u) << "one draw for the steal, the next one left";
         TearDown();
         SetUp();
     }
@@ -217,6 +250,7 @@ TEST_F(BossHitTest, ABrokenEffectCostsOnlyTheEffectNeitherTheHitNorTheEntry) {
             plat::Template{name, [](plat::Ref<plat::GameObject>) { throw std::runtime_error("broken effect"); }});
     Fight({1004, 1000});
     Boss(0).attackType = 2;
+    draws->PushFloat(1.0f);  // no life steal
     Await(Boss(0).Damage());
     EXPECT_EQ(Boss(0).netabareAttack, 30);
     EXPECT_EQ(Boss(0).Hp, Boss(0).HpMax - 1000);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/AbilityCategory.h"
+#include "battle/BuffManager.h"
 #include "platform/anim/Animation.h"
 #include "tests/battle/enemy/BossFixture.h"
 
@@ -139,6 +140,17 @@ TEST_F(BossTickTest, PoisonHitsEveryThreePointOneSecondsAndOutlastsItsBuff) {
     AdvanceGameMs(100);
     EXPECT_EQ(Boss(0).Hp, 4050);
     EXPECT_EQ(manager->battleBossUI->CurrentHPText->GetText(), "4050");
+}
+
+TEST_F(BossTickTest, AStackedPoisonHurtsByTheValueItHoldsAtTheTick) {
+    LoadRows<ClientAbilityData>({{{"AbilityID", 900}, {"Category", kPoison}, {"KeepType", 1}, {"KeepValue", 10}}});
+    Single(1000);
+    BuffManager::Add(Boss(0), 900, 10.0f, true);
+    BuffManager::Add(Boss(0), 900, 10.0f, true);
+    ASSERT_EQ(Boss(0).Buffs.Count(), 1);
+    ASSERT_FLOAT_EQ(Boss(0).Buffs[0]->Value, 20.0f);
+    AdvanceGameMs(3100);
+    EXPECT_EQ(Boss(0).Hp, 4000) << "20% of 5000, as a monster's stacked poison";
 }
 
 TEST_F(BossTickTest, ARefreshedPoisonAddsNoSecondSubscription) {

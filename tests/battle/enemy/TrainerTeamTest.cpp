@@ -372,7 +372,7 @@ TEST_F(TrainerTeam, BuffSlotsShowSecondsOrForeverAndRepackWithoutShowingABuffTwi
     lumo->Buffs.Remove(first);
     Frame(3);
     EXPECT_EQ(slotText(0), "12 Buff_B");
-    EXPECT_EQ(slotText(1), "0 Buff_C");
+    EXPECT_EQ(slotText(1), "∞ Buff_C") << "a permanent buff keeps its look: time 0 is no buff about to end";
     EXPECT_EQ(slotText(2), "free") << "the slot after the re-packed ones is freed";
     EXPECT_EQ(ui.BuffName1->GetText(), "攻撃力 : 20% UP") << "a removal leaves the names";
 
@@ -387,6 +387,35 @@ TEST_F(TrainerTeam, BuffSlotsShowSecondsOrForeverAndRepackWithoutShowingABuffTwi
     Frame(3);
     EXPECT_TRUE(brisk->BuffIcons[0]->IsRunning);
     EXPECT_EQ(ui.BuffName1->GetText(), "攻撃力 : 20% UP");
+}
+
+// A skill's buff on a monster: 0.05 x 9 is 0.45000002 and 0.03 x 5 is 0.14999999 in single precision, and
+// 15 s after five ticks is 14.4999981; the general format's seven digits show 0.45, 0.15 and 14.5.
+TEST_F(TrainerTeam, AMonstersBuffShowsItsValueAndTimeInTheGeneralFormat) {
+    plat::assets::Content::Instance().AddAtlasSprites("BuffIconAtlas", {"Buff_A", "Buff_B"});
+    LoadRows<ClientAbilityData>({{{"AbilityID", 1}, {"Icon", "Buff_A"}}, {{"AbilityID", 2}, {"Icon", "Buff_B"}}});
+    Team(1);
+    auto lumo = Active();
+    float time = 15.0f;
+    for (int i = 0; i < 5; ++i) time -= 0.1f;
+    const struct {
+        int id, category;
+        float value, time;
+    } buffs[] = {{1, 1, 0.05f * 9.0f, time}, {2, 1001, 0.03f * 5.0f, 12.5f}};
+    for (const auto& b : buffs) {
+        auto buff = std::make_shared<BuffData>();
+        buff->AbilityID = b.id;
+        buff->Category = b.category;
+        buff->Value = b.value;
+        buff->KeepType = 1;
+        buff->Time = b.time;
+        lumo->Buffs.Add(buff);
+        Frame(3);
+    }
+    EXPECT_EQ(lumo->BuffIcons[0]->Text->GetText(), "14.5");
+    EXPECT_EQ(lumo->BuffIcons[1]->Text->GetText(), "12.5");
+    EXPECT_EQ(team->battleTrainerUI.BuffName1->GetText(), "攻撃力 : 0.45% UP");
+    EXPECT_EQ(team->battleTrainerUI.BuffName2->GetText(), "攻撃力 : 0.15% Down");
 }
 
 TEST(EnemyBuffNames, EachCategoryHasItsLabel) {
@@ -405,6 +434,21 @@ TEST(EnemyBuffNames, EachCategoryHasItsLabel) {
         buff.Value = c.value;
         EXPECT_EQ(TrainerController::BuffCategoryName(buff), c.label) << c.category;
     }
+}
+
+TEST_F(TrainerTeam, ALevelTwoMonsterGrowsInSinglePrecision) {
+    // Growth 0.05 a level on base 100: 1.05 is 1.0499999 in single precision, so floor(1.05 x 100) is 104.
+    auto lumo = Monster(3001, "Lumo", 2);
+    lumo["Level"] = 2;
+    LoadRows<ClientEnemyData>({lumo, Monster(3002, "Brisk", 3), Monster(3003, "Cedar", 1)});
+    LoadRows<ClientEnemyBaseStatusData>({{{"EnemyBaseStatusID", 1}, {"Attack", 100}, {"Speed", 3.0}, {"Hp", 100}}});
+    LoadRows<ClientEnemyLevelStatusData>({{{"EnemyLevelStatusID", 1}, {"AttackRate", 0.05}, {"HpRate", 0.05}}});
+    Team(1);
+    auto& ui = team->battleTrainerUI;
+    EXPECT_EQ(ui.LevelText->GetText(), "2");
+    EXPECT_EQ(ui.CurrentHPText->GetText(), "104");
+    EXPECT_EQ(ui.MaxHPText->GetText(), "104");
+    EXPECT_EQ(Monster(1)->Attack, 104);
 }
 
 TEST_F(TrainerTeam, ThePanelShowsTheMonsterAndAddsAClashWaveEachTime) {

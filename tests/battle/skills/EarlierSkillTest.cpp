@@ -234,6 +234,40 @@ TEST_F(EarlierSkillTest, TheBuffScalesEachTargetByItsOwnRarityAndTheFullComboRul
     }
 }
 
+// A tap and a hold make a whole combo of 3 (the hold released on time counts 2) against the chart's 2 notes.
+TEST_F(EarlierSkillTest, AFullComboCountsTwoForAHoldInTheEarlierSkillsToo) {
+    struct Case {
+        const char* name;
+        bool tap;
+        std::vector<std::string> held;
+    };
+    const Case cases[] = {
+        {"tap and hold: a full combo", true, {"u1 502=0", "u1 501=0.15"}},
+        {"the hold alone: 2 of 3, weakened", false, {"u1 501=0.08"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Skills({{"Target", 1}});
+        Chart(Notes({{"don", "500"}, {"longS", "1000"}, {"longF", "1500"}}));
+        Learn({{222, 0, 502}});
+        StartWith(Kind::SampleSkill5);
+        Fire();
+        ASSERT_TRUE(RunUntil([&] { return GameOf(1)->isPlaying; }));
+        if (c.tap) {
+            UntilNoteClock(500.0f);
+            Hit();
+        }
+        UntilNoteClock(1000.0f);
+        PointerDown(GameOf(1)->Beats);
+        UntilNoteClock(1500.0f);
+        PointerUp(GameOf(1)->Beats);
+        UntilUseEnds();
+        EXPECT_EQ(Held(), c.held);
+    }
+}
+
 TEST_F(EarlierSkillTest, APickedTargetPaysNothingBeforeTheChoiceAndPlayCompletesOnceTheVideoStarts) {
     Skills({{"Target", 2}});
     Chart(Notes({{"don", "500"}}));

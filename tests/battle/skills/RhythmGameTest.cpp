@@ -223,6 +223,13 @@ TEST_F(RhythmGameTest, TheEffectLineStatesTheRunningStrengthByCategory) {
     EXPECT_EQ(game->KoukaText->GetText(), "攻撃力 : <color=red>0.15</color>% Up");
     EXPECT_EQ(TaviskoSkillManager::EffectLine(2001, Result::Good, 0.05f * 3.0f / 10.0f),
               "10連続Hit x <color=red>0.015</color>%");
+
+    // A skill whose ability is of category 2001 shows a tenth of the running strength: 0.05 x 3 / 10.
+    Ability({AbilityRow(501, 2001, 10.0f)});
+    auto tenHits = LoadChart(Notes({{"don", "1000"}, {"don", "2000"}, {"don", "3000"}}), 2);
+    tenHits->Rate = 0.05f;
+    for (float t : {1000.0f, 2000.0f, 3000.0f}) tenHits->beat(t);
+    EXPECT_EQ(tenHits->KoukaText->GetText(), "10連続Hit x <color=red>0.015</color>%");
 }
 
 TEST_F(RhythmGameTest, TheStrengthIsTheRarityColumnTimesTheSkillPassives) {

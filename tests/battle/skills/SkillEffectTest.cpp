@@ -137,6 +137,57 @@ TEST_F(SkillEffectTest, TheBuffIsTheRateTimesTheHitsScaledByTheComboPassives) {
     }
 }
 
+// A hold released on time counts 2, so a perfect play of two taps and a hold is a combo of 4, not the
+// chart's 3 notes; a play one tap short (3) is not a full combo.
+TEST_F(SkillEffectTest, AFullComboCountsTwoForEveryHoldAndOnlyAPerfectPlayIsOne) {
+    Chart(Notes({{"don", "500"}, {"longS", "1000"}, {"longF", "1500"}, {"don", "2000"}}));
+    Ability({AbilityRow(501, 1, 0), AbilityRow(520, 1, 7)});
+    struct Press {
+        float at;
+        bool down, up;
+    };
+    struct Play {
+        const char* name;
+        std::vector<Press> presses;
+        float value;  // R 0.05 per hit
+        bool full;
+    };
+    const Play plays[] = {
+        {"perfect", {{500, true, true}, {1000, true, false}, {1500, false, true}, {2000, true, true}}, 0.20f, true},
+        {"a tap missed", {{500, true, true}, {1000, true, false}, {1500, false, true}}, 0.15f, false},
+        {"a hold broken",
+         {{500, true, true}, {1000, true, false}, {1200, false, true}, {2000, true, true}},
+         0.10f,
+         false},
+    };
+    const std::vector<Passive> learned[] = {{}, {{221, 0, 520}}, {{222, 0, 520}}};
+    Start();
+    for (const auto& passive : learned) {
+        Learn(passive);
+        PassiveManager::Instance()->Init();
+        const bool bonusRule = !passive.empty();
+        const bool weakens = bonusRule && passive[0].code == 222;
+        for (const auto& play : plays) {
+            ClearBuffs();
+            UntilNotes();
+            EXPECT_EQ(GameOf(1)->notesCount, 3);
+            auto beats = GameOf(1)->Beats;
+            for (const auto& press : play.presses) {
+                UntilNoteClock(press.at);
+                if (press.down) PointerDown(beats);
+                if (press.up) PointerUp(beats);
+            }
+            UntilUseEnds();
+            const std::string label = std::string(play.name) + " " + std::to_string(passive.size());
+            float value = -1.0f;
+            EXPECT_TRUE(Holds(*Slot(1), 501, &value)) << label;
+            const float expected = weakens && !play.full ? 0.8f * play.value : play.value;
+            EXPECT_NEAR(value, expected, 1e-6f) << label;
+            EXPECT_EQ(Holds(*Slot(1), 520), bonusRule && play.full) << label;
+        }
+    }
+}
+
 TEST_F(SkillEffectTest, OtherEffectTypesApplyNoBuffAndOnlyTheBuffWaits) {
     Start();
     struct Case {

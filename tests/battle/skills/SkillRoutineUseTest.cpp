@@ -29,7 +29,7 @@ class SkillRoutineUseTest : public SkillFixture {
         ASSERT_TRUE(RunUntil([&] { return Log().Contains(plat::log::Level::Info, "Video Finish"); }, 400'000));
         GameOf(1)->Rate = rate;
         GameOf(1)->ComboCount = combo;
-        GameOf(1)->notesCount = notes;
+        GameOf(1)->MaxCombo = notes;
         UntilUseEnds();
     }
     Lines Held(int slot) const {

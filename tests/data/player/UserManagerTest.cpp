@@ -202,7 +202,9 @@ TEST_F(PlayerState, ASnapshotFlagGivenTwiceKeepsItsFirstValueAndTheFillGoesOn) {
     EXPECT_EQ(UserManager::PlayerProperty.size(), 3u);
     EXPECT_EQ(UserManager::PlayerProperty.at("GachaTutorial1")->Value, 1);
     EXPECT_TRUE(UserManager::PropertyCheck("TutorialPassive1"));
-    EXPECT_TRUE(Log().Contains(plat::log::Level::Error, "GachaTutorial1"));
+    EXPECT_TRUE(Log().Contains(plat::log::Level::Error,
+                               "the progress flag GachaTutorial1 is given twice, as 1 and as 200; the first value 1 "
+                               "stays"));
 }
 
 TEST_F(PlayerState, MainQuestWeaponUpSetsOnlyFlagsOneToFifteenOfTheHeldStage) {
@@ -305,8 +307,18 @@ TEST_F(PlayerState, PassiveRatesAddFiveOnlyWithExactlyFiveFullNodesAndAreZeroAtL
         EXPECT_EQ(UserManager::BattleExpRate(), c.battleExp) << c.name;
     }
     UserManager::SkillTree = {node(1, 4), node(3, 1)};
-    EXPECT_THROW(UserManager::BattleExpRate(), PlayerStateError);
     EXPECT_THROW(UserManager::GachaTicketDropRate(), plat::NullReferenceError);
+}
+
+// A snapshot without the node, or without the tree, reads as not learned, with one line that names it.
+TEST_F(PlayerState, APassiveNodeTheTreeLacksReadsAsNotLearnedWithOneLineNamingIt) {
+    const std::string line = "UserManager: passive-tree node 2 of category 4 is not held; it reads as not learned";
+    for (const auto& tree : {RecordList<SkillTreeData>{Make(SkillTreeData{4, 1, 0})}, RecordList<SkillTreeData>{}}) {
+        Log().Clear();
+        UserManager::SkillTree = tree;
+        EXPECT_EQ(UserManager::BattleExpRate(), 0.0f) << tree.size();
+        EXPECT_EQ(Log().Count(plat::log::Level::Warning, line), 1) << tree.size();
+    }
 }
 
 TEST_F(PlayerState, ItemsByCategoryPairEachHeldStackWithItsRowAndNeedARowForEveryStack) {

@@ -91,6 +91,8 @@ TEST_F(Download, ALabelDownloadReportsIncreasingProgressAndCompletes) {
     EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0 && p < 1; }), 0);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress never goes back";
     EXPECT_EQ(CachedFiles(), (std::vector<std::string>{"movies.bundle", "ui.bundle"}));
+    for (const auto& e : fs::directory_iterator(BundlesDir()))
+        EXPECT_EQ(e.status().permissions(), fs::perms(0600)) << "a downloaded bundle is the player's own";
 
     auto after = AssetSystem::GetDownloadSize({"default"});
     Settle(after);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,23 @@ TEST_F(Hierarchy, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
     EXPECT_FALSE(child->ActiveInHierarchy());
     EXPECT_FALSE(child->GetTransform()->IsActiveAndEnabled());
     EXPECT_FALSE(child->AddComponent<Recorder>(trace, "child")->IsActiveAndEnabled());
+}
+
+// An effect under a panel's child image, held beyond the graph (as a running routine holds its object), outlives
+// the panel's destruction: what it reads afterwards is its own, not the freed image's.
+TEST_F(Hierarchy, ADestroyedChildHeldBeyondItsFreedParentsNoLongerPointsAtThem) {
+    auto panel = GameObject::Create("Panel");
+    auto image = GameObject::Create("AttackAttributeSprite", panel->GetTransform());
+    auto wave = GameObject::Create("Battle_IconClashWave(Clone)", image->GetTransform());
+    wave->GetTransform()->SetLocalPosition({50.0f, 0.0f, 0.0f});
+    std::shared_ptr<Transform> held = wave->GetTransform().Lock();
+    Destroy(panel);
+    Frame();
+    EXPECT_FALSE(image);
+    EXPECT_FALSE(wave);
+    EXPECT_FALSE(held->Parent());
+    ExpectNear(held->Position(), {50.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(held->GetGameObject());
 }
 
 TEST_F(Hierarchy, RectanglesFollowAnchorsPivotAndSize) {

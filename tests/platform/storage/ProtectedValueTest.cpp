@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/log/LogCapture.h"
 #include "platform/storage/Base64.h"
@@ -140,15 +142,50 @@ TEST_F(ProtectedValueTest, TheKeyFileIsMadeOnFirstUseReadableOnlyByTheUserAndReu
     EXPECT_EQ(again.LoadProtected("AuthToken"), kToken);
 }
 
-TEST_F(ProtectedValueTest, AMalformedKeyFileIsRefusedAndKept) {
+// A key file that holds no key is renamed aside, never deleted, and a new key takes its place: what it
+// sealed reads as absent once, and what is saved next stays readable.
+TEST_F(ProtectedValueTest, AKeyFileThatHoldsNoKeyIsSetAsideAndANewKeyMade) {
     const auto keyFile = folder_.Path() / "save.key";
-    for (const std::string& bytes : {std::string("short"), std::string(33, 'k'), std::string()}) {
-        std::ofstream(keyFile, std::ios::binary | std::ios::trunc) << bytes;
-        SaveStore store(File(), KeyProvider::FromFile(keyFile));
-        EXPECT_THROW(store.SaveProtected("AuthToken", kToken), ProtectedValueError) << bytes.size();
-        EXPECT_EQ(FileBytes(keyFile), bytes);
-        EXPECT_FALSE(store.KeyExists("AuthToken"));
+    const auto aside = folder_.Path() / "save.key.broken";
+    const auto rightKey = folder_.Path() / "right.key";
+    std::ofstream(rightKey, std::ios::binary) << std::string(32, 'r');
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        std::string line;
+    };
+    const auto bytes = [&](std::string content) {
+        return [&, content] { std::ofstream(keyFile, std::ios::binary | std::ios::trunc) << content; };
+    };
+    const std::vector<Case> cases = {
+        {"too short", bytes("short"), "is malformed (5 bytes)"},
+        {"too long", bytes(std::string(33, 'k')), "is longer than a key"},
+        {"empty", bytes(""), "is malformed (0 bytes)"},
+        {"a directory", [&] { fs::create_directory(keyFile); }, "is not a regular file"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(keyFile.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a link to a key", [&] { fs::create_symlink(rightKey, keyFile); }, "is a symbolic link, refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::log::LogCapture log;
+        fs::remove_all(aside);
+        fs::remove_all(keyFile);
+        c.leave();
+        const auto kind = fs::symlink_status(keyFile).type();
+        {
+            SaveStore store(File(), KeyProvider::FromFile(keyFile));
+            EXPECT_NO_THROW(store.SaveProtected("AuthToken", kToken));
+        }
+        EXPECT_EQ(fs::symlink_status(aside).type(), kind) << "what stood there is kept beside";
+        EXPECT_EQ(fs::file_size(keyFile), 32u);
+        EXPECT_EQ(fs::symlink_status(keyFile).type(), fs::file_type::regular);
+        EXPECT_TRUE(log.Contains(plat::log::Level::Warning, "save key file " + keyFile.string() + " " + c.line +
+                                                                "; it was set aside as " + aside.string()))
+            << c.line;
+        SaveStore again(File(), KeyProvider::FromFile(keyFile));
+        EXPECT_EQ(again.LoadProtected("AuthToken"), kToken) << "the new key is kept and reused";
     }
+    EXPECT_EQ(FileBytes(rightKey), std::string(32, 'r')) << "a link's target is left alone";
 }
 
 TEST(Base64, DecodesOnlyTheOneSpellingOfEachValue) {

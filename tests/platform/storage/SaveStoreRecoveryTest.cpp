@@ -134,9 +134,10 @@ TEST_F(DefaultStoreRecovery, AValueSealedWithAKeyFileThatIsGoneIsReportedAsMissi
     } catch (const ProtectedValueError& e) {
         EXPECT_NE(std::string(e.what()).find("the key file is missing"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(log.Count(plat::log::Level::Warning, "save store " + File().string() +
-                                                       ": AuthToken does not open: the key file is missing, a new "
-                                                       "key was made"),
+    EXPECT_EQ(log.Count(plat::log::Level::Warning,
+                        "save store " + File().string() +
+                            ": AuthToken does not open: the key file is missing or was set aside, a new "
+                            "key was made"),
               1);
 
     // With the key file in place, a value that does not open is still called tampered.

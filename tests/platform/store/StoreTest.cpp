@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -89,6 +90,11 @@ TEST_F(Purchases, APaidPurchaseStaysPendingUntilConfirmedWithCallbacksOneFrameAf
     EXPECT_TRUE(Store().Pending().empty());
     EXPECT_EQ(Store().ConfirmOrder(), (std::vector<std::string>{second.transactionId, first.transactionId}));
     Log().ExpectNoSecrets({first.receipt, first.transactionId, second.receipt, second.transactionId, "order-1"});
+    // The ledger holds receipts: owner-only, as every file the client makes.
+    for (const auto& e : std::filesystem::directory_iterator(AppDataDir())) {
+        if (!e.path().filename().string().starts_with("store.db")) continue;
+        EXPECT_EQ(e.status().permissions(), std::filesystem::perms(0600)) << e.path().filename();
+    }
 }
 
 TEST_F(Purchases, APurchaseLeftPendingIsOfferedAgainAfterARestart) {

@@ -29,8 +29,6 @@
 #include "data/player/UserManager.h"
 #include "data/player/WeaponData.h"
 #include "foundation/AssetLoader.h"
-#include "foundation/FoundationContent.h"
-#include "foundation/ScenarioContent.h"
 #include "foundation/SingletonManager.h"
 #include "net/PartyUnitRecords.h"
 #include "net/QuestRecords.h"
@@ -39,7 +37,6 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Template.h"
 #include "platform/novel/NovelEngine.h"
-#include "platform/ui/Camera.h"
 #include "shell/ShellContent.h"
 #include "tests/support/shell/ShellJournal.h"
 
@@ -48,13 +45,9 @@ using J = nlohmann::ordered_json;
 void HomeFixture::SetUp() {
     GameServerFixture::SetUp();
     SignInPlayer(kUserSN, kToken);
-    FoundationContent::Register();
-    ScenarioContent::Register();
     plat::NovelEngine::RegisterScenario("Prologue1", {});
-    auto cameraObject = plat::GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->AddComponent<plat::Camera>();
-    // The start-up objects brought the one sound manager and scenario player; a second would remove itself.
+    // The content and the home scene's camera are the start-up's and the scene's own. The start-up objects brought the
+    // one sound manager and scenario player; a second would remove itself.
     sound = SoundManager::Instance();
     scenario = ScenarioManager::Instance();
     ShellJournal::Reset();

@@ -16,8 +16,6 @@
 #include "data/player/SkillTreePropertyData.h"
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
-#include "foundation/FoundationContent.h"
-#include "foundation/ScenarioContent.h"
 #include "foundation/ScenarioManager.h"
 #include "foundation/SimplePopup.h"
 #include "foundation/SoundManager.h"
@@ -29,7 +27,6 @@
 #include "platform/core/Template.h"
 #include "platform/nav/PageGraph.h"
 #include "platform/novel/NovelEngine.h"
-#include "platform/ui/Camera.h"
 #include "shell/HomeManager.h"
 #include "shell/ShellContent.h"
 #include "shell/UIManager.h"
@@ -53,13 +50,9 @@ class HomeScene : public GameServerFixture {
     void SetUp() override {
         GameServerFixture::SetUp();
         SignInPlayer(kUserSN, kToken);
-        FoundationContent::Register();
-        ScenarioContent::Register();
         plat::NovelEngine::RegisterScenario("Prologue1", {});
-        auto cameraObject = plat::GameObject::Create("Main Camera");
-        cameraObject->SetTag("MainCamera");
-        cameraObject->AddComponent<plat::Camera>();
-        // The asset loader, the sound manager and the scenario player are the start-up objects' own.
+        // The content, the camera of the home scene, the asset loader, the sound manager and the scenario player are
+        // the start-up objects' own.
         sound = plat::FindObjectOfType<SoundManager>();
         scenario = ScenarioManager::Instance();
 

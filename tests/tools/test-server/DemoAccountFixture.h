@@ -48,6 +48,8 @@ class DemoAccountFixture : public ::testing::Test {
     void Restart() {
         server.reset();
         server = std::make_unique<DemoServer>(0, folder, "1.0.0");
+        // The shortcut these tests build on: an account at home with the first stages cleared.
+        server->StartAccounts(AccountStart::AtHome);
         server->SetClock([this] { return now; });
     }
     // Moves the server clock on.

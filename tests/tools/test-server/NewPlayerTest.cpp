@@ -15,17 +15,35 @@ class DemoNewPlayer : public ::testing::Test {
     static void SetUpTestSuite() { NewPlayer::LoadTables("assets/master"); }
 };
 
-TEST_F(DemoNewPlayer, HoldsEveryTutorialFlagOfTheHomeStartAsDone) {
-    const auto snapshot = NewPlayer::Snapshot(100001, "ゲスト", true, plat::DateTime::UtcNow());
-    std::map<std::string, int> flags;
-    for (const auto& p : snapshot.PlayerProperty) flags[p->Name] = p->Value;
-    EXPECT_EQ(flags, (std::map<std::string, int>{{"GachaTutorial1", 200},
-                                                 {"HenseiTutorial1", 200},
-                                                 {"Prologue02", 200},
-                                                 {"Prologue1", 200},
-                                                 {"TutorialHensei1", 200},
-                                                 {"TutorialHouse1", 200},
-                                                 {"TutorialPresent1", 200}}));
+// As a real server: nothing played, stage 1 open and not cleared, level-1 starters. The shortcuts: past the
+// prologue (its flags, two stages cleared, level 20), and at home (every tutorial flag of the home start too).
+TEST_F(DemoNewPlayer, HoldsTheFlagsStagesAndLevelsOfHowFarItWasMade) {
+    using Stages = std::vector<std::tuple<int, bool, bool>>;
+    const Stages cleared = {{1, true, true}, {2, true, true}, {3, true, false}};
+    const std::map<std::string, int> prologue = {{"Prologue02", 200}, {"Prologue1", 200}};
+    auto home = prologue;
+    for (const char* flag :
+         {"GachaTutorial1", "HenseiTutorial1", "TutorialHensei1", "TutorialHouse1", "TutorialPresent1"})
+        home[flag] = 200;
+    struct Case {
+        const char* what;
+        AccountStart start;
+        std::map<std::string, int> flags;
+        Stages stages;
+        int level;
+    };
+    for (const Case& c : {Case{"real", AccountStart::AsReal, {}, {{1, true, false}}, 1},
+                          Case{"past the prologue", AccountStart::PastPrologue, prologue, cleared, 20},
+                          Case{"at home", AccountStart::AtHome, home, cleared, 20}}) {
+        const auto snapshot = NewPlayer::Snapshot(100001, "ゲスト", true, plat::DateTime::UtcNow(), c.start);
+        std::map<std::string, int> flags;
+        for (const auto& p : snapshot.PlayerProperty) flags[p->Name] = p->Value;
+        EXPECT_EQ(flags, c.flags) << c.what;
+        Stages stages;
+        for (const auto& q : snapshot.MainQuest) stages.emplace_back(q->StageID, q->IsOpen, q->IsClear);
+        EXPECT_EQ(stages, c.stages) << c.what;
+        for (const auto& unit : snapshot.Units) EXPECT_EQ(unit->Level, c.level) << c.what;
+    }
 }
 
 TEST_F(DemoNewPlayer, HoldsThreeUnitsInEveryParty) {
@@ -39,9 +57,9 @@ TEST_F(DemoNewPlayer, HoldsThreeUnitsInEveryParty) {
     }
 }
 
-TEST_F(DemoNewPlayer, HoldsOneUnitOfEachElementAndTheFirstAreaWithTwoStagesCleared) {
+TEST_F(DemoNewPlayer, HoldsOneUnitOfEachElementAndTheFirstAreaWithTwoStagesClearedAtHome) {
     NewPlayer::LoadTables("assets/master");
-    const auto snapshot = NewPlayer::Snapshot(100001, "ゲスト", true, plat::DateTime::UtcNow());
+    const auto snapshot = NewPlayer::Snapshot(100001, "ゲスト", true, plat::DateTime::UtcNow(), AccountStart::AtHome);
     std::vector<int> elements;
     for (const auto& unit : snapshot.Units) elements.push_back(ClientUnitData::Instance()->Find(unit->UnitID)->Element);
     EXPECT_EQ(elements, (std::vector<int>{1, 2, 3}));

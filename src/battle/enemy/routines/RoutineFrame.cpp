@@ -23,6 +23,7 @@
 #include "data/master/ClientAbilityData.h"
 #include "foundation/AtlasManager.h"
 #include "platform/async/Delay.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
@@ -346,7 +347,7 @@ plat::Task<> CountBuffsDown(BossController& boss, bool refresh, bool logTime) {
         auto buff = boss.Buffs[i];
         if (!buff || buff->KeepType != BuffData::kKeepTimed) continue;
         buff->Time -= kTick;
-        if (logTime) plat::log::Info(std::to_string(std::fmod(buff->Time, 1.0f)));
+        if (logTime) plat::log::Info(plat::format::G(std::fmod(buff->Time, 1.0f)));
         if (buff->Time <= 0.0f) boss.Buffs.RemoveAt(i--);
     }
     if (!refresh) co_return;

@@ -270,3 +270,39 @@ TEST_F(KingVelmoraTest, AWaitingKingCountsItsTimedBuffsDownAndAFallenOneDoesNot)
 }
 
 }  // namespace
+
+namespace {
+
+// A waiting king counts its timed buffs down by 100 ms on every tick, from the first one on, while the active
+// king winds up and strikes.
+TEST_F(KingVelmoraTest, AWaitingKingCountsItsBuffsDownOnEveryTickBesideAStrikingOne) {
+    Build({1101, 1102});
+    for (int id : {1101, 1102}) {
+        auto row = attack;
+        row["EnemyID"] = id;
+        LoadRows<ClientBossAttackData>({row});
+    }
+    for (int i = 0; i < 2; ++i) {
+        Boss(i).BossAttackRateData = ClientBossAttackData::Instance()->Find(1101 + i);
+        if (Boss(i).BossAI) Boss(i).BossAI->rateData = Boss(i).BossAttackRateData;
+    }
+    MakeActive(0);
+    Boss(0).IsChangeFirst = true;
+    auto buff = AddBuff(Boss(1), 13, 10.0f, 5.0f);
+    SetState(BattleState::Play);
+    std::vector<float> seen;
+    for (int tick = 1; tick <= 4; ++tick) {
+        AdvanceGameMs(100);
+        seen.push_back(buff->Time);
+    }
+    EXPECT_NEAR(seen[0], 4.9f, 1e-4f);
+    EXPECT_NEAR(seen[1], 4.8f, 1e-4f);
+    EXPECT_NEAR(seen[3], 4.6f, 1e-4f);
+    draws->PushFloat(0.5f);
+    AdvanceGameMs(2700);
+    Frame(3);
+    EXPECT_EQ(draws->Pending(), 0u) << "the active king drew for its strike on its 31st tick";
+    EXPECT_NEAR(buff->Time, 1.9f, 1e-3f) << "31 ticks of the waiting king";
+}
+
+}  // namespace

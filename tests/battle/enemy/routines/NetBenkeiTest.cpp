@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/BuffData.h"
 #include "battle/BuffManager.h"
 #include "battle/UnitManager.h"
 #include "data/master/ClientAbilityData.h"
@@ -175,6 +177,21 @@ TEST_F(NetBenkeiTest, ReflectedHitsHalfASecondApartEachStopTheirCounterAfterItsO
     EXPECT_EQ(log->Count("CounterStop"), 1);
     AdvanceGameMs(80);
     EXPECT_EQ(log->Count("CounterStop"), 2);
+}
+
+// Each step logs what is left of a timed buff's second: 11 s less one 0.1 s step is 10.9 in single
+// precision, whose part after the second is 0.899999619; the general format gives 0.8999996.
+TEST_F(NetBenkeiTest, TheCountdownLogsTheBuffsFractionInTheGeneralFormat) {
+    BossController& boss = Enter(0);
+    auto buff = std::make_shared<BuffData>();
+    buff->AbilityID = 201;
+    buff->Category = 13;
+    buff->KeepType = BuffData::kKeepTimed;
+    buff->Time = 11.0f;
+    boss.Buffs.Add(buff);
+    ASSERT_TRUE(RunUntil([&] { return buff->Time < 11.0f; }));
+    EXPECT_EQ(log->Count("0.8999996"), 1);
+    EXPECT_EQ(log->Count("0.900000"), 0);
 }
 
 TEST_F(NetBenkeiTest, TheIconsFollowThePhase) {

@@ -44,7 +44,10 @@ TEST_F(NetabareTest, HitsDuringAnEvenWindUpChargeTheNextNormalHitWhichThenStarts
     BossController& boss = StartNetabare();
     ASSERT_EQ(boss.attackType, 4);
     boss.Attack = 101;
-    for (int i = 0; i < 3; ++i) Await(boss.Damage());
+    for (int i = 0; i < 3; ++i) {
+        draws->PushFloat(1.0f);  // every hit draws for life steal; this unit steals none
+        Await(boss.Damage());
+    }
     EXPECT_EQ(boss.netabareAttack, 90);
     AdvanceGameMs(100);
     const int plain = DamageCalc::Boss2UnitPreview(2.0f, 0);

@@ -9,10 +9,11 @@
 #include "data/player/MainQuestData.h"
 #include "foundation/AtlasManager.h"
 #include "platform/async/Delay.h"
+#include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
-#include "results/ResultPopup1.h"
+#include "results/QuestResultScreen.h"
 #include "results/ResultSteps.h"
 
 namespace {
@@ -34,10 +35,12 @@ int ItemVoice(int type, int itemID) {
 
 }  // namespace
 
-plat::Task<> ResultPopup1::OpenBox(plat::Ref<plat::Transform> jumper, plat::Vector3 to, plat::Ref<plat::Image> closed,
-                                   plat::Ref<plat::Image> item, std::string thumbnail) {
+plat::Task<> QuestResultScreen::OpenBox(plat::Ref<plat::Transform> jumper, plat::Vector3 to,
+                                        plat::Ref<plat::Image> closed, plat::Ref<plat::Image> item,
+                                        std::string thumbnail) {
     co_await Show(item, "ItemIconAtlas", std::move(thumbnail));
-    const float w = ResultSteps::NativeWidth(item);
+    const bool native = ShowsNativeSize();
+    const float w = native ? ResultSteps::NativeWidth(item) : 0.0f;
     auto jump = plat::Tweens::LocalJump(jumper, to, kJumpPower, 1, 0.2f);
     jump.OnStart([closed, open = openBox_] {
         if (closed && open) closed->SetSprite(open);
@@ -45,18 +48,20 @@ plat::Task<> ResultPopup1::OpenBox(plat::Ref<plat::Transform> jumper, plat::Vect
     auto box = plat::Tweens::NewSequence();
     box.Append(jump);
     if (closed) box.Join(plat::Tweens::Scale(closed->GetTransform(), 0.0f, 0.3f));
-    if (item && w > 0.0f) {
+    if (item && !native) {
+        box.Join(plat::Tweens::Scale(item->GetTransform(), 1.0f, 0.2f));
+    } else if (item && w > 0.0f) {
         box.Join(plat::Tweens::Scale(item->GetTransform(), kShownWidth / w, 0.2f));
     } else {
         plat::log::Warning("The box's item image has no width; it keeps its scale");
     }
-    box.SetLink(GetGameObject());
+    box.SetLink(Screen().GetGameObject());
     co_await box;
 }
 
-plat::Task<> ResultPopup1::PresentDropCycle(int stageID, const MainQuestData& held) {
-    plat::Ref<ResultPopup1> self(this);
-    const auto& res = *Res;
+plat::Task<> QuestResultScreen::PresentDropCycle(int stageID, const MainQuestData& held) {
+    const plat::Ref<plat::Component> self(&Screen());
+    const auto& res = *answer_;
     plat::log::Info(fmt::format("IsStageClear : {}", ResultSteps::Word(held.IsClear)));
     plat::log::Info(fmt::format("IsRareItem : {}", ResultSteps::Word(res.IsRareItem)));
     if (DropBox) {
@@ -65,7 +70,7 @@ plat::Task<> ResultPopup1::PresentDropCycle(int stageID, const MainQuestData& he
         jump.OnStart([image, open = openBox_] {
             if (image && open) image->SetSprite(open);
         });
-        jump.SetLink(GetGameObject());
+        jump.SetLink(Screen().GetGameObject());
         co_await jump;
         if (!self) co_return;
     }
@@ -93,23 +98,22 @@ plat::Task<> ResultPopup1::PresentDropCycle(int stageID, const MainQuestData& he
     }
 }
 
-plat::Task<> ResultPopup1::PresentDropGot() {
-    plat::Ref<ResultPopup1> self(this);
-    const auto& res = *Res;
+plat::Task<> QuestResultScreen::PresentDropGot() {
+    const plat::Ref<plat::Component> self(&Screen());
+    const auto& res = *answer_;
     const auto data = ClientItemData::Instance()->Find(res.DropItemID);
     if (!data) throw std::runtime_error(fmt::format("the dropped item {} has no item row", res.DropItemID));
     const bool weapon = data->ObjectType == kWeapon;
     std::string atlas = weapon ? "WeaponIconAtlas" : "ItemIconAtlas";
     std::string thumbnail = data->Thumbnail;
     if (weapon) {
-        thumbnail = ClientWeaponData::Instance()->Find(res.DropItemID)->Thumbnail;
-        co_await Show(ItemImage, atlas, thumbnail);
-        weaponData = ClientWeaponData::Instance()->Find(data->ItemID);
-        abilityData = ClientAbilityData::Instance()->Find(weaponData->AbilityID);
-    } else {
-        co_await Show(ItemImage, atlas, thumbnail);
-        ResultSteps::SetActive(Star_Ga, false);
+        const auto row = ClientWeaponData::Instance()->Find(res.DropItemID);
+        if (!row) throw std::runtime_error(fmt::format("the dropped weapon {} has no weapon row", res.DropItemID));
+        thumbnail = row->Thumbnail;
     }
+    co_await Show(ItemImage, atlas, thumbnail);
+    if (!self) co_return;
+    co_await ShowDropDetails(*data, false);
     if (!self) co_return;
     if (ItemGetImage) {
         auto banner = plat::Tweens::Scale(ItemGetImage->GetTransform(), 1.0f, 0.2f);
@@ -117,7 +121,7 @@ plat::Task<> ResultPopup1::PresentDropGot() {
         banner.OnComplete([voice = ItemVoice(data->ObjectType, res.DropItemID)] {
             if (voice) ResultSteps::PlayVoice(voice);
         });
-        banner.SetLink(GetGameObject());
+        banner.SetLink(Screen().GetGameObject());
         co_await banner;
         if (!self) co_return;
     }
@@ -126,13 +130,13 @@ plat::Task<> ResultPopup1::PresentDropGot() {
     for (const auto& image : {ItemGetImage, OverlayImage, TresureBoxImage, ItemImage})
         ResultSteps::SetActive(image, false);
 
-    // The box becomes the dropped thing, at its own size and shown 200 wide.
+    // The box becomes the dropped thing; the main result shows it 200 wide from its own size.
     if (!DropBox) co_return;
     auto image = DropBox->GetComponent<plat::Image>();
     co_await Show(image, atlas, thumbnail);
     if (!self) co_return;
-    if (weapon) co_await ShowStars(weaponData->Star);
-    if (!self) co_return;
+    co_await ShowDropDetails(*data, true);
+    if (!self || !ShowsNativeSize()) co_return;
     const float w = ResultSteps::NativeWidth(image);
     if (w > 0.0f) {
         DropBox->GetTransform()->SetLocalScale({kShownWidth / w, kShownWidth / w, kShownWidth / w});
@@ -141,17 +145,8 @@ plat::Task<> ResultPopup1::PresentDropGot() {
     }
 }
 
-plat::Task<> ResultPopup1::ShowStars(int star) {
-    if (star == 0) {
-        ResultSteps::SetActive(Star_Ga, false);
-        co_return;
-    }
-    ResultSteps::SetActive(Star_Ga, true);
-    if (star >= 1 && star <= 3) co_await Show(Star_Sp, "CommonIconAtlas", fmt::format("rare_star0{}", star));
-}
-
-plat::Task<> ResultPopup1::PresentRareBox() {
-    const auto& res = *Res;
+plat::Task<> QuestResultScreen::PresentRareBox() {
+    const auto& res = *answer_;
     if (!res.RareItemList || res.RareItemList->empty() || !res.RareItemList->front())
         throw std::runtime_error("the rare item list is empty");
     const int itemID = res.RareItemList->front()->ItemID;

@@ -13,16 +13,16 @@
 #include "data/player/MainQuestData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
-#include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"
 #include "platform/assets/Resources.h"
 #include "platform/async/Delay.h"
+#include "platform/core/Component.h"
 #include "platform/core/Transform.h"
+#include "platform/format/Format.h"
 #include "platform/log/Log.h"
 #include "platform/tween/Tweens.h"
-#include "results/ResultPopup1.h"
+#include "results/QuestResultScreen.h"
 #include "results/ResultSteps.h"
-#include "shell/PlayerRankUp.h"
 
 namespace {
 
@@ -30,18 +30,17 @@ constexpr int SE_RARE_MARK = 97;
 constexpr int SE_EXP_BARS = 81;
 constexpr int SE_COIN_BOX = 70;
 constexpr int SE_COIN_COUNT = 98;
-constexpr float kBoxY = -220.0f;
 
 plat::Task<> Show(plat::Ref<plat::Image> image, std::string atlas, std::string sprite) {
     return AtlasManager::SetSprite(std::move(image), std::move(atlas), std::move(sprite));
 }
 
-void Place(const plat::Ref<plat::GameObject>& box, bool shown, float x, plat::Vector3* kept = nullptr) {
+void Place(const plat::Ref<plat::GameObject>& box, const DailyResultRules::Box& at, plat::Vector3* kept = nullptr) {
     if (!box) return;
-    box->SetActive(shown);
-    if (!shown) return;
-    box->GetTransform()->SetLocalPosition({x, kBoxY, 0.0f});
-    if (kept) *kept = {x, kBoxY, 0.0f};
+    box->SetActive(at.shown);
+    if (!at.shown) return;
+    box->GetTransform()->SetLocalPosition({at.x, DailyResultRules::kBoxY, 0.0f});
+    if (kept) *kept = {at.x, DailyResultRules::kBoxY, 0.0f};
 }
 
 // A banner part that grows in: shown as it starts.
@@ -55,18 +54,14 @@ plat::Tween Grow(const plat::Ref<plat::GameObject>& part, float seconds, std::fu
 }
 
 std::string Rate(float rate) {
-    return fmt::format("{}", rate);
+    return plat::format::G(rate);
 }
 
 }  // namespace
 
-plat::Task<> ResultPopup1::Present(int stageID, bool firstClear) {
-    plat::Ref<ResultPopup1> self(this);
-    const auto& res = *Res;
-    if (stageID == 1 && firstClear) {
-        if (Rematch) Rematch->GetGameObject()->SetActive(false);
-        if (Ok) Ok->GetTransform()->SetLocalPosition({0.0f, -478.0f, 0.0f});
-    }
+plat::Task<> QuestResultScreen::Present(const Plan& plan) {
+    const plat::Ref<plat::Component> self(&Screen());
+    const auto& res = *answer_;
     // Slots by element: 1, 2, anything else in 3.
     std::array<std::shared_ptr<UnitData>, 3> before, after;
     std::array<MasterRef<ClientUnitData::Data>, 3> rows;
@@ -108,10 +103,10 @@ plat::Task<> ResultPopup1::Present(int stageID, bool firstClear) {
     UpIcon2 = plat::assets::Resources::Load<plat::Sprite>("Scene/Basic/icon_up02");
     UpIcon3 = plat::assets::Resources::Load<plat::Sprite>("Scene/Basic/icon_up03");
 
-    const bool rare = res.IsRareItem;
-    Place(FirstDropBox, firstClear, rare ? -200.0f : -150.0f, &FirstDropPos);
-    Place(DropBox, true, firstClear ? (rare ? 0.0f : 150.0f) : (rare ? -150.0f : 0.0f), &DropPos);
-    Place(RareDropBox, rare, firstClear ? 200.0f : 150.0f);
+    const auto boxes = Boxes(plan);
+    Place(FirstDropBox, boxes.First, &FirstDropPos);
+    Place(DropBox, boxes.Drop, &DropPos);
+    Place(RareDropBox, boxes.Rare);
     plat::log::Info(fmt::format("IsRareExpUp : {}", ResultSteps::Word(res.IsRareExpUp)));
 
     if (res.IsRareExpUp && RareExpMark && RareExpFrame) {
@@ -129,7 +124,7 @@ plat::Task<> ResultPopup1::Present(int stageID, bool firstClear) {
         banner.Append(ResultSteps::CountText(Slots[0].Exp, res.StageExp, res.StageExp + res.AddRareExp, 1.0f));
         for (int i = 1; i < 3; ++i)
             banner.Join(ResultSteps::CountText(Slots[i].Exp, res.StageExp, res.StageExp + res.AddRareExp, 1.0f));
-        banner.SetLink(GetGameObject());
+        banner.SetLink(Screen().GetGameObject());
         co_await banner;
         if (!self) co_return;
     }
@@ -142,11 +137,13 @@ plat::Task<> ResultPopup1::Present(int stageID, bool firstClear) {
     openBox_ = plat::assets::Resources::Load<plat::Sprite>(kOpenBox);
     if (!openBox_) plat::log::Warning(fmt::format("The open box \"{}\" is missing; the boxes stay closed", kOpenBox));
 
-    if (firstClear) {
-        const auto& stage = ClientMainQuestData::Instance()->Find(stageID);
-        plat::log::Info(fmt::format("FirstDrop : {}", stage.ItemID));
+    if (OpensFirstClearBox(plan)) {
+        const auto& stage = ClientMainQuestData::Instance()->Find(plan.stageID);
         const auto item = ClientItemData::Instance()->Find(stage.ItemID);
-        plat::log::Info(fmt::format("FirstDrop : {}", item ? item->Thumbnail : std::string()));
+        if (LogsFirstDrop()) {
+            plat::log::Info(fmt::format("FirstDrop : {}", stage.ItemID));
+            plat::log::Info(fmt::format("FirstDrop : {}", item ? item->Thumbnail : std::string()));
+        }
         // A stage without a first-clear item has nothing to open.
         if (!item && stage.ItemID >= 1)
             plat::log::Warning(
@@ -157,8 +154,8 @@ plat::Task<> ResultPopup1::Present(int stageID, bool firstClear) {
     }
 }
 
-plat::Task<> ResultPopup1::PresentExpBars(const std::array<std::shared_ptr<UnitData>, 3>& before,
-                                          const std::array<std::shared_ptr<UnitData>, 3>& after) {
+plat::Task<> QuestResultScreen::PresentExpBars(const std::array<std::shared_ptr<UnitData>, 3>& before,
+                                               const std::array<std::shared_ptr<UnitData>, 3>& after) {
     // One 0.3 s segment per level crossed and one into the new level; the three slots side by side.
     std::vector<plat::Sequence> bars;
     for (int i = 0; i < 3; ++i) {
@@ -203,14 +200,14 @@ plat::Task<> ResultPopup1::PresentExpBars(const std::array<std::shared_ptr<UnitD
     all.OnStart([] { ResultSteps::PlaySE(SE_EXP_BARS); });
     all.Append(bars[0]);
     for (std::size_t i = 1; i < bars.size(); ++i) all.Join(bars[i]);
-    all.SetLink(GetGameObject());
+    all.SetLink(Screen().GetGameObject());
     co_await all;
 }
 
-plat::Task<> ResultPopup1::PresentCoins() {
-    plat::Ref<ResultPopup1> self(this);
-    const auto& res = *Res;
-    const auto box = GetTransform()->Find("ResultFrame/CoinBox");
+plat::Task<> QuestResultScreen::PresentCoins() {
+    const plat::Ref<plat::Component> self(&Screen());
+    const auto& res = *answer_;
+    const auto box = Screen().GetTransform()->Find("ResultFrame/CoinBox");
     const auto punch = [box] { return plat::Tweens::PunchScale(box, {0.9f, 0.9f, 0.0f}, 1.0f, 10, 1.0f); };
     ResultSteps::PlaySE(SE_COIN_BOX);
     auto coins = plat::Tweens::NewSequence();
@@ -221,7 +218,7 @@ plat::Task<> ResultPopup1::PresentCoins() {
     } else {
         coins.Append(ResultSteps::CountText(CoinText, 0, res.MoneyCount, 1.0f));
     }
-    coins.SetLink(GetGameObject());
+    coins.SetLink(Screen().GetGameObject());
     co_await coins;
     if (!self || !res.IsRareMoneyUp || !RareMoneyMark || !RareMoneyFrame) co_return;
 
@@ -250,20 +247,6 @@ plat::Task<> ResultPopup1::PresentCoins() {
         });
         banner.Append(count);
     }
-    banner.SetLink(GetGameObject());
+    banner.SetLink(Screen().GetGameObject());
     co_await banner;
-}
-
-plat::Task<> ResultPopup1::OpenRankUp(int current, int after) {
-    auto loader = AssetLoader::Instance();
-    if (!loader) co_return;
-    auto load = loader->Load<plat::Template>(std::string(PlayerRankUp::kTemplate));
-    const auto prefab = co_await load;
-    auto instance = plat::Instantiate(*prefab, GetTransform());
-    loader->Release(prefab);
-    if (auto popup = instance->GetComponent<PlayerRankUp>()) {
-        popup->Init(current, after).Forget();
-    } else {
-        plat::log::Error("The rank-up template carries no rank-up popup");
-    }
 }
