@@ -15,6 +15,7 @@
 #include "gacha/GachaOpen.h"
 #include "gacha/GachaPlayer.h"
 #include "net/GachaService.h"
+#include "net/OrFailed.h"
 #include "party/HenseiManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
@@ -121,7 +122,7 @@ plat::Task<bool> Run(GachaPayment payment, ClientGachaSettingData::Data d, int p
     }
     Cover cover;
     if (auto earlier = plat::GameObject::Find(kRootClone)) plat::Destroy(earlier);
-    auto call = Service::GachaPlay(d.GachaID, PlayType(payment, playCount), Payment(payment));
+    auto call = Service::OrFailed(Service::GachaPlay(d.GachaID, PlayType(payment, playCount), Payment(payment)));
     const auto res = co_await call;
     if (!res) {
         plat::log::Error(fmt::format("GachaDraw: the draw of gacha {} was refused", d.GachaID));

@@ -9,6 +9,7 @@
 #include "gacha/IAPController.h"
 #include "gacha/StoneManager.h"
 #include "net/AccountService.h"
+#include "net/OrFailed.h"
 #include "platform/core/Template.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Text.h"
@@ -129,7 +130,7 @@ plat::Task<> StoneAgeCheckPopup::Confirm() {
     if (confirming_) co_return;
     confirming_ = true;
     auto panel = RaisePanel();
-    auto send = Service::BirthUp(year, month);
+    auto send = Service::OrFailed(Service::BirthUp(year, month));
     co_await send;
     if (auto controller = IAPController::Ensure()) {
         auto init = controller->Init(true);

@@ -8,6 +8,7 @@
 #include "data/master/ClientDailyMissionData.h"
 #include "data/player/MissionState.h"
 #include "net/HomeService.h"
+#include "net/OrFailed.h"
 #include "party/PartyWidgets.h"
 #include "platform/log/Log.h"
 
@@ -58,7 +59,7 @@ plat::Task<> AchieveDetail::Claim() {
     if (ReceiptButton) ReceiptButton->SetInteractable(false);
     auto self = plat::Ref<AchieveDetail>(this);
     auto data = dailyMissionData;
-    auto call = Service::DailyMissionReward(data->MissionID);
+    auto call = Service::OrFailed(Service::DailyMissionReward(data->MissionID));
     const auto res = co_await call;
     if (!self) co_return;
     if (!res) {

@@ -12,6 +12,7 @@
 #include "foundation/ScopeGuard.h"
 #include "home/PresentReceipt.h"
 #include "net/HomeService.h"
+#include "net/OrFailed.h"
 #include "party/PartyWidgets.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Sprite.h"
@@ -99,7 +100,7 @@ plat::Task<> PresentDetail::GetItem() {
     if (Receive) Receive->SetInteractable(false);
     if (mailSN < 0) co_return;
     auto self = plat::Ref<PresentDetail>(this);
-    auto call = Service::PresentReceive(mailSN);
+    auto call = Service::OrFailed(Service::PresentReceive(mailSN));
     const auto [res, code] = co_await call;
     plat::log::Info("PresentReceive");
     if (!self) co_return;

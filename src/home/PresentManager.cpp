@@ -11,6 +11,7 @@
 #include "home/PresentDetail.h"
 #include "home/PresentReceipt.h"
 #include "net/HomeService.h"
+#include "net/OrFailed.h"
 #include "party/PartyWidgets.h"
 #include "platform/async/WhenAll.h"
 #include "platform/log/Log.h"
@@ -100,7 +101,7 @@ plat::Task<> PresentManager::AllReceiveTask() {
     Panel(true);
     ScopeGuard panel([] { Panel(false); });
     auto self = plat::Ref<PresentManager>(this);
-    auto call = Service::PresentAllReceive();
+    auto call = Service::OrFailed(Service::PresentAllReceive());
     const auto [res, code] = co_await call;
     if (!self) co_return;
     if (!res || code != 0) {

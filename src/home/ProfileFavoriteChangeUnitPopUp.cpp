@@ -11,6 +11,7 @@
 #include "data/player/UserManager.h"
 #include "foundation/AtlasManager.h"
 #include "home/ProfileFavoriteUnitIcon.h"
+#include "net/OrFailed.h"
 #include "net/PartyUnitService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -57,7 +58,7 @@ void ProfileFavoriteChangeUnitPopUp::Ok() {
 plat::Task<> ProfileFavoriteChangeUnitPopUp::Change(std::shared_ptr<UnitData> unit) {
     changing_ = true;
     plat::Ref<ProfileFavoriteChangeUnitPopUp> self(this);
-    auto change = Service::FavoriteUnitChange(unit->UnitID);
+    auto change = Service::OrFailed(Service::FavoriteUnitChange(unit->UnitID));
     const auto changed = co_await change;
     if (!self) co_return;
     changing_ = false;

@@ -6,6 +6,7 @@
 #include "home/RankingIconData.h"
 #include "net/Connecting.h"
 #include "net/HomeService.h"
+#include "net/OrFailed.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -90,7 +91,7 @@ plat::Task<> RankingManager::Change(int type) {
     const int request = ++latest_;
     const plat::Ref<RankingManager> self(this);
     ConnectingOn();
-    auto get = Service::RankingGet(type);
+    auto get = Service::OrFailed(Service::RankingGet(type));
     const auto answer = co_await get;
     if (!self || request != latest_) co_return;
     if (!answer) {

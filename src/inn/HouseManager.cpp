@@ -25,6 +25,7 @@
 #include "inn/PassiveSteps.h"
 #include "net/GameTime.h"
 #include "net/InnService.h"
+#include "net/OrFailed.h"
 #include "party/PartyWidgets.h"
 #include "platform/device/DateTimeOffset.h"
 #include "platform/log/Log.h"
@@ -107,7 +108,7 @@ void HouseManager::ResolveBubble() {
 
 plat::Task<> HouseManager::Init() {
     IsRentFinish = false;
-    auto check = Service::TrainingCheckTime1();
+    auto check = Service::OrFailed(Service::TrainingCheckTime1());
     TrainingResult = co_await check;
     if (!TrainingResult) Fail("TrainingCheckTime1");
     if (AnyPlaced(TrainingResult->Training ? &*TrainingResult->Training : nullptr) ||
@@ -131,7 +132,7 @@ plat::Task<> HouseManager::Init() {
             if (s && s->UnitSN > 0) HenseiUnitOrganizationChange(s->UnitSN, true);
         co_await TrainigResult();
     }
-    auto houseGet = Service::HouseGet();
+    auto houseGet = Service::OrFailed(Service::HouseGet());
     auto house = co_await houseGet;
     if (!house) Fail("HouseGet");
     UserManager::House = house;
@@ -148,7 +149,7 @@ plat::Task<> HouseManager::Init() {
             s->SetDate = never;
         }
     }
-    auto buffGet = Service::HouseBuffGet();
+    auto buffGet = Service::OrFailed(Service::HouseBuffGet());
     const auto buff = co_await buffGet;
     if (!buff) Fail("HouseBuffGet");
     if (buff->Result != 0) Fail(std::to_string(buff->Result));
@@ -257,10 +258,10 @@ plat::Task<> HouseManager::LevelUp() {
     if (UserManager::House->Level >= ConstData::HouseMaxLevel) co_return;
     const auto next = ClientHouseData_1::Instance()->Find(UserManager::House->Level + 1);
     if (!next || UserManager::Player->Level < next->PlayerRank) co_return;
-    auto call = Service::HouseLevelUp();
+    auto call = Service::OrFailed(Service::HouseLevelUp());
     const auto answer = co_await call;
     if (!answer) co_return;
-    if (answer->Result < 0) {
+    if (answer->Result != 0) {
         plat::log::Error(fmt::format("サーバーエラー : {0}", answer->Result));
         co_return;
     }

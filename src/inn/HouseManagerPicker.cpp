@@ -17,6 +17,7 @@
 #include "inn/HouseManager.h"
 #include "inn/HouseUnitIcon.h"
 #include "net/InnService.h"
+#include "net/OrFailed.h"
 #include "party/HenseiManager.h"
 #include "party/HenseiUnitIcon.h"
 #include "platform/assets/Resources.h"
@@ -151,7 +152,7 @@ plat::Task<> HouseManager::Change(std::int64_t unitSN) {
     *slot = unitSN;
     DrawSlot(type, no);
     plat::log::Info(fmt::format("TargetSlot : {}", no));
-    auto call = Service::TrainingUnitUp(type, no + 1, unitSN);
+    auto call = Service::OrFailed(Service::TrainingUnitUp(type, no + 1, unitSN));
     const auto answer = co_await call;
     if (!answer) {
         // The server did not take the unit: the slot and the marks go back to what they were.
@@ -173,7 +174,7 @@ plat::Task<> HouseManager::SlotRemove() {
     if (!slot) co_return;
     HenseiUnitOrganizationChange(*slot, false);
     *slot = 0;
-    auto call = Service::TrainingUnitUp(currentSelectType, currentSelectNo + 1, 0);
+    auto call = Service::OrFailed(Service::TrainingUnitUp(currentSelectType, currentSelectNo + 1, 0));
     co_await call;
     co_await Refresh();
     co_await ClosePicker();

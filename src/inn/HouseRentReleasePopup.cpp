@@ -9,6 +9,7 @@
 #include "inn/HouseManager.h"
 #include "inn/PassiveSteps.h"
 #include "net/InnService.h"
+#include "net/OrFailed.h"
 #include "platform/log/Log.h"
 
 plat::Task<> HouseRentReleasePopup::Init() {
@@ -41,10 +42,10 @@ plat::Task<> HouseRentReleasePopup::RentOpen() {
         plat::log::Info("石が足りません");
         co_return;
     }
-    auto call = Service::HouseRentOpen();
+    auto call = Service::OrFailed(Service::HouseRentOpen());
     const auto answer = co_await call;
     if (!answer) co_return;
-    if (answer->Result < 0) {
+    if (answer->Result != 0) {
         plat::log::Error(fmt::format("サーバーエラー : {0}", answer->Result));
         co_return;
     }

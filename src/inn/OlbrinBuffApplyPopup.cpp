@@ -13,6 +13,7 @@
 #include "inn/HouseManager.h"
 #include "inn/PassiveSteps.h"
 #include "net/InnService.h"
+#include "net/OrFailed.h"
 #include "platform/core/Template.h"
 #include "platform/log/Log.h"
 
@@ -107,7 +108,7 @@ plat::Task<> OlbrinBuffApplyPopup::Apply() {
         co_return;
     }
     const int payType = PayType;
-    auto call = Service::HouseBuffUse(payType, HouseBuffData->HouseBuffID);
+    auto call = Service::OrFailed(Service::HouseBuffUse(payType, HouseBuffData->HouseBuffID));
     const auto answer = co_await call;
     const auto res = answer && answer->Result == 0 ? answer->ResAs<HouseBuffUseRes>() : nullptr;
     if (!res || !res->HouseBuff) {

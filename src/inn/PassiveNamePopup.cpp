@@ -12,6 +12,7 @@
 #include "inn/PassiveSteps.h"
 #include "inn/PassiveUIManager.h"
 #include "net/InnService.h"
+#include "net/OrFailed.h"
 #include "platform/log/Log.h"
 
 plat::Task<> PassiveNamePopup::Init(plat::Ref<PopupBase> parent, int passiveID, bool flag) {
@@ -50,7 +51,7 @@ plat::Task<> PassiveNamePopup::Learn() {
     const auto level = *skillTree;
     plat::log::Info(fmt::format("PassiveID : {}", level.PassiveID));
     auto panel = PassiveSteps::RaisePanel();
-    auto call = Service::SkillTreeLevelUp(level.Category, level.ID, level.Level);
+    auto call = Service::OrFailed(Service::SkillTreeLevelUp(level.Category, level.ID, level.Level));
     const auto answer = co_await call;
     if (!PassiveSteps::Succeeded(answer)) co_return;
 

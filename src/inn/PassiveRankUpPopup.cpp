@@ -12,6 +12,7 @@
 #include "inn/PassiveSteps.h"
 #include "inn/PassiveUIManager.h"
 #include "net/InnService.h"
+#include "net/OrFailed.h"
 #include "shell/HomeManager.h"
 
 plat::Task<> PassiveRankUpPopup::Init(plat::Ref<PopupBase> parent) {
@@ -46,7 +47,7 @@ plat::Task<> PassiveRankUpPopup::Init(plat::Ref<PopupBase> parent) {
 
 plat::Task<> PassiveRankUpPopup::RankUp() {
     auto panel = PassiveSteps::RaisePanel();
-    auto call = Service::PassiveRankUp();
+    auto call = Service::OrFailed(Service::PassiveRankUp());
     const auto answer = co_await call;
     if (!PassiveSteps::Succeeded(answer)) co_return;
     const auto& res = *answer.first;

@@ -8,6 +8,7 @@
 #include "inn/PassiveResetPopup.h"
 #include "inn/PassiveSteps.h"
 #include "net/InnService.h"
+#include "net/OrFailed.h"
 #include "shell/HomeManager.h"
 
 plat::Task<> PassiveResetCoinPopup::Init(plat::Ref<PopupBase> parent) {
@@ -31,7 +32,7 @@ plat::Task<> PassiveResetCoinPopup::Init(plat::Ref<PopupBase> parent) {
 
 plat::Task<> PassiveResetCoinPopup::CashReset() {
     auto panel = PassiveSteps::RaisePanel();
-    auto call = Service::PassivePointResetCoin();
+    auto call = Service::OrFailed(Service::PassivePointResetCoin());
     const auto answer = co_await call;
     if (!PassiveSteps::Succeeded(answer)) co_return;
     if (auto sound = SoundManager::Instance()) sound->PlaySystemVoice(PassiveResetPopup::kResetVoice);

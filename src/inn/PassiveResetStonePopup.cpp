@@ -7,6 +7,7 @@
 #include "inn/PassiveResetPopup.h"
 #include "inn/PassiveSteps.h"
 #include "net/InnService.h"
+#include "net/OrFailed.h"
 
 plat::Task<> PassiveResetStonePopup::Init(plat::Ref<PopupBase> parent) {
     co_await PopupBase::Init(parent);
@@ -40,7 +41,7 @@ plat::Task<> PassiveResetStonePopup::Init(plat::Ref<PopupBase> parent) {
 
 plat::Task<> PassiveResetStonePopup::CashReset() {
     auto panel = PassiveSteps::RaisePanel();
-    auto call = Service::PassivePointResetMoney();
+    auto call = Service::OrFailed(Service::PassivePointResetMoney());
     const auto answer = co_await call;
     if (!PassiveSteps::Succeeded(answer)) co_return;
     if (auto sound = SoundManager::Instance()) sound->PlaySystemVoice(PassiveResetPopup::kResetVoice);

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "net/GameTime.h"
+#include "net/OrFailed.h"
 #include "net/ServerSettings.h"
 #include "net/Service.h"
 #include "platform/base/Error.h"
@@ -38,9 +39,9 @@ void GameService::Start() {
     plat::KeepAcrossSceneLoads(GetGameObject());
 
     // Real time: a paused battle (time scale 0) must not stop the keep-alive, nor a faster one speed it
-    // up. A failed heartbeat ends only its own tick, and the platform reports it.
+    // up. A failed heartbeat ends only its own tick: the frame logs it, and the monitor reconnects.
     plat::Interval(std::chrono::seconds(kHeartbeatSeconds), plat::TimeBase::Real)
-        .Subscribe([](std::int64_t) { Service::Alive().Forget(); })
+        .Subscribe([](std::int64_t) { Service::OrFailed(Service::Alive()).Forget(); })
         .AddTo(this);
 
     const plat::rpc::ChannelArgs args{

@@ -27,9 +27,10 @@ plat::Task<std::shared_ptr<ProtocolRes>> HouseRentOpen() {
 }
 
 plat::Task<std::shared_ptr<HouseData_1>> HouseGet() {
-    auto send = SendTyped<HouseGetRes>(ProtocolID::HouseGet, &NewRecord<HouseGetReq>);
-    const auto res = co_await send;
-    co_return res ? res->House : nullptr;
+    auto send = Send<HouseGetRes>(ProtocolID::HouseGet, &NewRecord<HouseGetReq>);
+    const auto reply = co_await send;
+    // The frame takes every result; an inn record that came with a failing one is no inn to open.
+    co_return reply.Record&& reply.Code == 0 ? reply.Record->House : nullptr;
 }
 
 plat::Task<std::shared_ptr<TrainingUnitUpRes>> TrainingUnitUp(std::int32_t type, std::int32_t slotNo,

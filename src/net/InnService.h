@@ -18,7 +18,7 @@ plat::Task<std::shared_ptr<ProtocolRes>> HouseLevelUp();
 plat::Task<std::shared_ptr<ProtocolRes>> HouseBuffGet();
 plat::Task<std::shared_ptr<ProtocolRes>> HouseBuffUse(std::int32_t payType, std::int32_t houseBuffID);
 plat::Task<std::shared_ptr<ProtocolRes>> HouseRentOpen();
-// The inn record of the answer, whatever its result; copies the envelope's flags from every answer.
+// The inn record of an answer of result 0, else nothing; copies the envelope's flags from every answer.
 plat::Task<std::shared_ptr<HouseData_1>> HouseGet();
 
 // unitSN 0 empties the slot.

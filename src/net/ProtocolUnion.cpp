@@ -59,9 +59,7 @@ std::shared_ptr<IProtocol> ReadUnion(WireReader& r) {
     if (r.ReadArrayHeader() != 2) throw WireError(std::string(kInvalidUnionMessage));
     const int member = UnionMemberOfKey(r.ReadInt<std::int32_t>());
     const UnionDecoder decoder = member >= 0 ? decoders[static_cast<std::size_t>(member)] : nullptr;
-    if (decoder == nullptr) {
-        r.Skip();
-        return nullptr;
-    }
+    // Read as nothing, an unknown record would pass for a successful answer without a body.
+    if (decoder == nullptr) throw WireError(std::string(kUnknownUnionKeyMessage));
     return decoder(r);
 }

@@ -22,6 +22,7 @@ struct UnionMember {
 };
 
 inline constexpr std::string_view kInvalidUnionMessage = "Invalid Union data was detected. Type:global::IProtocol";
+inline constexpr std::string_view kUnknownUnionKeyMessage = "a record key that no record of the union has";
 
 namespace union_detail {
 
@@ -97,5 +98,5 @@ bool RegisterUnionDecoder(int member, UnionDecoder decoder);
 
 // nil for no record or a record of a class outside the union, else [key, record].
 void WriteUnion(WireWriter& w, const IProtocol* record);
-// nil reads as nothing; a member key reads its record; any other key skips the record and reads as nothing.
+// nil reads as nothing; a member key reads its record; any other key fails the read.
 std::shared_ptr<IProtocol> ReadUnion(WireReader& r);

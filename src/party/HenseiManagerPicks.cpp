@@ -8,6 +8,7 @@
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
 #include "data/player/WeaponData.h"
+#include "net/OrFailed.h"
 #include "net/PartyUnitService.h"
 #include "party/HenseiManager.h"
 #include "party/HenseiParty.h"
@@ -35,7 +36,7 @@ NeighbourRef<IQuestPopup> PendingQuestPopup() {
 }
 
 plat::Task<> SendParty() {
-    auto send = Service::PartyUp();
+    auto send = Service::OrFailed(Service::PartyUp());
     co_await send;
 }
 

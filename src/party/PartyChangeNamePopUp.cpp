@@ -11,6 +11,7 @@
 #include "foundation/NameEntryRules.h"
 #include "foundation/ScopeGuard.h"
 #include "foundation/SimplePopup.h"
+#include "net/OrFailed.h"
 #include "net/PartyUnitService.h"
 #include "party/HenseiManager.h"
 #include "platform/assets/Content.h"
@@ -89,7 +90,7 @@ plat::Task<> PartyChangeNamePopUp::Confirm() {
         plat::log::Error("PartyChangeNamePopUp: no current party");
         co_return;
     }
-    auto change = Service::PartyNameChange(name);
+    auto change = Service::OrFailed(Service::PartyNameChange(name));
     const auto changed = co_await change;
     if (!changed || IsDestroyed()) co_return;
     reenable.HandOn();

@@ -10,6 +10,7 @@
 #include "data/player/UserManager.h"
 #include "foundation/ScopeGuard.h"
 #include "net/Connecting.h"
+#include "net/OrFailed.h"
 #include "net/PartyUnitService.h"
 #include "party/HenseiManager.h"
 #include "party/PartyWidgets.h"
@@ -167,7 +168,7 @@ plat::Task<> TicketExchangeConfirm::Confirm() {
         if (auto connecting = Connecting::Instance()) connecting->Off();
         if (auto h = HomeManager::Instance()) h->SetPanel(false);
     });
-    auto call = Service::TicketExchange(type, exchangeCount);
+    auto call = Service::OrFailed(Service::TicketExchange(type, exchangeCount));
     const auto res = co_await call;
     if (auto connecting = Connecting::Instance()) connecting->Off();
     if (!res) co_return;

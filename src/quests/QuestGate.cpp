@@ -4,6 +4,7 @@
 #include "foundation/ScenarioManager.h"
 #include "foundation/ScopeGuard.h"
 #include "net/HomeService.h"
+#include "net/OrFailed.h"
 #include "platform/log/Log.h"
 #include "shell/HomeManager.h"
 
@@ -17,7 +18,7 @@ void Panel(bool up) {
 }
 
 plat::Task<> Mark(const std::string& name, int value) {
-    auto call = Service::PlayerPropertyUp(name, value);
+    auto call = Service::OrFailed(Service::PlayerPropertyUp(name, value));
     co_await call;
     UserManager::PropertyUp(name, value);
 }

@@ -22,6 +22,7 @@
 #include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"
 #include "foundation/ScopeGuard.h"
+#include "net/OrFailed.h"
 #include "net/QuestService.h"
 #include "net/Sortie.h"
 #include "party/HenseiManager.h"
@@ -289,7 +290,7 @@ void QuestPopup::Preview(QuestReward& out) const {
 }
 
 plat::Task<std::shared_ptr<SortieStartFields>> QuestPopup::Start(int stage) {
-    auto call = Service::MainQuestStart(stage);
+    auto call = Service::OrFailed(Service::MainQuestStart(stage));
     co_return co_await call;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "net/OrFailed.h"
 #include "net/QuestService.h"
 
 plat::Task<> QuestPopup_Daily::Init(std::shared_ptr<DailyQuestData> data, ClientDailyQuestData::Data m_data) {
@@ -31,6 +32,6 @@ void QuestPopup_Daily::Preview(QuestReward& out) const {
 }
 
 plat::Task<std::shared_ptr<SortieStartFields>> QuestPopup_Daily::Start(int) {
-    auto call = Service::DailyQuestStart(_m_daily.QuestID);
+    auto call = Service::OrFailed(Service::DailyQuestStart(_m_daily.QuestID));
     co_return co_await call;
 }

@@ -15,6 +15,7 @@
 #include "data/player/UserManager.h"
 #include "foundation/AssetLoader.h"
 #include "foundation/AtlasManager.h"
+#include "net/OrFailed.h"
 #include "net/QuestService.h"
 #include "net/Sortie.h"
 #include "platform/core/SceneManager.h"
@@ -137,7 +138,7 @@ void QuestPopup::HenseiToDeckChange() {
 
 plat::Task<> QuestPopup::Play() {
     const int stage = _m_data.StageID;
-    auto call = Service::MainStageStart(stage);
+    auto call = Service::OrFailed(Service::MainStageStart(stage));
     const auto res = co_await call;
     if (!res || !Sortie::Begin(stage, *res)) co_return;
     if (!plat::SceneManager::IsRegistered(kBattleScene)) {

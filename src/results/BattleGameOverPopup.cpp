@@ -4,6 +4,7 @@
 
 #include "battle/BattleManager.h"
 #include "data/player/UserManager.h"
+#include "net/OrFailed.h"
 #include "net/QuestService.h"
 #include "net/Sortie.h"
 #include "platform/core/GameObject.h"
@@ -29,11 +30,11 @@ NeighbourRef<IBattleDirector> LoadedDirector() {
 // Daily and event quests start through their own call.
 plat::Task<bool> StartAgain(int stageID) {
     if (Sortie::IsDailyStage(stageID)) {
-        auto call = Service::DailyQuestStart(stageID);
+        auto call = Service::OrFailed(Service::DailyQuestStart(stageID));
         const auto res = co_await call;
         co_return res&& Sortie::Begin(stageID, *res);
     }
-    auto call = Service::MainQuestStart(stageID);
+    auto call = Service::OrFailed(Service::MainQuestStart(stageID));
     const auto res = co_await call;
     co_return res&& Sortie::Begin(stageID, *res);
 }

@@ -15,6 +15,7 @@
 #include "data/player/PlayerData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
+#include "net/OrFailed.h"
 #include "net/QuestService.h"
 #include "net/Sortie.h"
 #include "platform/core/Transform.h"
@@ -128,7 +129,7 @@ bool ResultPopup1_Daily::OpensFirstClearBox(const Plan& plan) const {
 }
 
 plat::Task<bool> ResultPopup1_Daily::StartAgain(std::int32_t stageID) {
-    auto call = Service::DailyQuestStart(stageID);
+    auto call = Service::OrFailed(Service::DailyQuestStart(stageID));
     const auto res = co_await call;
     co_return res&& Sortie::Begin(stageID, *res);
 }

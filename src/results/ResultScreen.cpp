@@ -10,6 +10,7 @@
 #include "data/player/UserManager.h"
 #include "foundation/Loading.h"
 #include "foundation/SoundManager.h"
+#include "net/OrFailed.h"
 #include "net/QuestService.h"
 #include "net/Sortie.h"
 #include "platform/async/Delay.h"
@@ -170,7 +171,7 @@ plat::Task<> ResultScreen::Retry() {
 }
 
 plat::Task<bool> ResultScreen::StartAgain(std::int32_t stageID) {
-    auto call = Service::MainQuestStart(stageID);
+    auto call = Service::OrFailed(Service::MainQuestStart(stageID));
     const auto res = co_await call;
     co_return res&& Sortie::Begin(stageID, *res);
 }

@@ -10,6 +10,7 @@
 #include "foundation/ScopeGuard.h"
 #include "net/GachaService.h"
 #include "net/HomeService.h"
+#include "net/OrFailed.h"
 #include "net/QuestService.h"
 #include "net/Sortie.h"
 #include "platform/assets/Resources.h"
@@ -141,7 +142,7 @@ plat::Task<> HomeManager::StartSequence() {
 // The play-once story: "Prologue1" at 1 before the scenario, 200 after it. The answers are not looked at:
 // the server keeps the flag.
 plat::Task<> HomeManager::Prologue() {
-    auto before = Service::PlayerPropertyUp("Prologue1", 1);
+    auto before = Service::OrFailed(Service::PlayerPropertyUp("Prologue1", 1));
     co_await before;
     SetPanel(true);
     UserManager::PropertyUp("Prologue1", 1);
@@ -151,7 +152,7 @@ plat::Task<> HomeManager::Prologue() {
         co_await ended;
     }
     SetPanel(false);
-    auto after = Service::PlayerPropertyUp("Prologue1", 200);
+    auto after = Service::OrFailed(Service::PlayerPropertyUp("Prologue1", 200));
     co_await after;
     UserManager::PropertyUp("Prologue1", 200);
 }
@@ -164,7 +165,7 @@ plat::Task<> HomeManager::PrologueBattle(bool fromOpening) {
         HomeSteps::StopMusic(1);
         HomeSteps::StopMusic(2);
     }
-    auto call = Service::MainQuestStart(kPrologueStage);
+    auto call = Service::OrFailed(Service::MainQuestStart(kPrologueStage));
     const auto res = co_await call;
     if (!res || !Sortie::Begin(kPrologueStage, *res)) co_return;
     if (!plat::SceneManager::IsRegistered(kBattleScene)) {

@@ -6,6 +6,7 @@
 
 #include "data/player/UserManager.h"
 #include "foundation/SoundManager.h"
+#include "net/OrFailed.h"
 #include "net/QuestService.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Template.h"
@@ -47,7 +48,7 @@ void HomeSteps::PlayMusic(int track) {
 }
 
 plat::Task<bool> HomeSteps::DailyQuestRefresh() {
-    auto call = Service::DailyQuestGet();
+    auto call = Service::OrFailed(Service::DailyQuestGet());
     const auto res = co_await call;
     if (!res) co_return false;
     UserManager::DailyCategory.clear();

@@ -12,6 +12,7 @@
 #include "foundation/ScopeGuard.h"
 #include "net/GameTime.h"
 #include "net/HomeService.h"
+#include "net/OrFailed.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
 #include "shell/HomeManager.h"
@@ -350,7 +351,7 @@ plat::Task<> UIManager::PresentPopUp() {
     });
     if (auto loading = Loading::Instance()) loading->On(false);
 
-    auto call = Service::PresentBoxGet();
+    auto call = Service::OrFailed(Service::PresentBoxGet());
     const auto res = co_await call;
     if (!res || !res->Presents) co_return;
 

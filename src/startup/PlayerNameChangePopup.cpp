@@ -9,6 +9,7 @@
 #include "foundation/ScopeGuard.h"
 #include "foundation/SimplePopup.h"
 #include "net/AccountService.h"
+#include "net/OrFailed.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/format/Text.h"
@@ -53,9 +54,9 @@ plat::Task<> PlayerNameChangePopup::FirstRunSend() {
     const std::string name = S;
     auto check = Check(name);
     if (!co_await check) co_return;
-    auto change = Service::PlayerNameChange(name);
+    auto change = Service::OrFailed(Service::PlayerNameChange(name));
     co_await change;
-    auto up = Service::PlayerNameUp();
+    auto up = Service::OrFailed(Service::PlayerNameUp());
     co_await up;
     if (IsDestroyed()) co_return;
     Title::IsName = true;
@@ -72,7 +73,7 @@ plat::Task<> PlayerNameChangePopup::InGameOk() {
     ScopeGuard reenable([ok] {
         if (ok) ok->SetInteractable(true);
     });
-    auto change = Service::PlayerNameChange(name);
+    auto change = Service::OrFailed(Service::PlayerNameChange(name));
     const auto changed = co_await change;
     if (!changed || IsDestroyed()) co_return;
     reenable.HandOn();

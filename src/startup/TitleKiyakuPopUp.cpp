@@ -6,6 +6,7 @@
 #include "foundation/AssetLoader.h"
 #include "foundation/WebPagePopup.h"
 #include "net/AccountService.h"
+#include "net/OrFailed.h"
 #include "platform/assets/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -34,7 +35,7 @@ plat::Task<> TitleKiyakuPopUp::OnOk() {
     Ok->SetInteractable(false);
     Cancel->SetInteractable(false);
     // Without an answer the consent still counts here; the server asks again at the next sign-in.
-    auto call = Service::KiyakuUp(1);
+    auto call = Service::OrFailed(Service::KiyakuUp(1));
     co_await call;
     if (IsDestroyed()) co_return;
     Title::IsKiyaku = true;

@@ -11,6 +11,7 @@
 #include "foundation/AssetLoader.h"
 #include "foundation/SimplePopup.h"
 #include "net/AccountService.h"
+#include "net/OrFailed.h"
 #include "platform/auth/Credential.h"
 #include "platform/auth/GoogleSignInClient.h"
 #include "platform/auth/Nonce.h"
@@ -226,7 +227,7 @@ plat::Task<> googleSignIn::ProviderReLogin(std::string providerId) {
         isException_Re = true;
         co_return;
     }
-    auto reAuth = Service::ReAuth(userID, reToken);
+    auto reAuth = Service::OrFailed(Service::ReAuth(userID, reToken));
     const auto res = co_await reAuth;
     if (!res) {
         if (self) isException_Re = true;
@@ -270,7 +271,7 @@ plat::Task<> googleSignIn::GoogleClientReLogin() {
         co_return;
     }
     const std::string userID = reUserID;
-    auto reAuth = Service::ReAuth(userID, reToken);
+    auto reAuth = Service::OrFailed(Service::ReAuth(userID, reToken));
     const auto res = co_await reAuth;
     if (!res) {
         if (self) isException_Re = true;

@@ -4,6 +4,7 @@
 
 #include "foundation/Loading.h"
 #include "net/GachaService.h"
+#include "net/OrFailed.h"
 #include "platform/async/Delay.h"
 #include "platform/log/Log.h"
 #include "shell/UIManager.h"
@@ -100,7 +101,7 @@ plat::Task<bool> TutorialGacha::Draw() {
     GetGameObject()->SetActive(false);
     tutorial::Show(GachaStartMask, false);
     if (auto root = plat::GameObject::Find(TutorialGachaPlayer::kRegularRoot)) plat::Destroy(root);
-    auto call = Service::TutorialGachaPlay();
+    auto call = Service::OrFailed(Service::TutorialGachaPlay(), -1);
     const int unitID = co_await call;
     plat::Ref<TutorialGachaPlayer> player;
     if (unitID != -1 && self) {

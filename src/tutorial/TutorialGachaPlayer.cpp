@@ -15,6 +15,7 @@
 #include "gacha/GachaPlayer.h"
 #include "gacha/GachaResultIconData.h"
 #include "net/GachaService.h"
+#include "net/OrFailed.h"
 #include "party/HenseiManager.h"
 #include "platform/assets/Resources.h"
 #include "platform/async/Delay.h"
@@ -176,7 +177,7 @@ plat::Task<> TutorialGachaPlayer::Redraw() {
     Overlay(true);
     GetGameObject()->SetActive(false);
     DestroyRegularRoot();
-    auto call = Service::TutorialGachaPlay();
+    auto call = Service::OrFailed(Service::TutorialGachaPlay(), -1);
     const int unitID = co_await call;
     plat::Ref<TutorialGachaPlayer> next;
     if (unitID != -1 && self) {
@@ -204,7 +205,7 @@ plat::Task<> TutorialGachaPlayer::Accept() {
     tutorial::SetPanel(true);
     auto flag = tutorial::WriteFlag("GachaTutorial1");
     co_await flag;
-    auto call = Service::TutorialGachaCommit();
+    auto call = Service::OrFailed(Service::TutorialGachaCommit());
     const auto res = co_await call;
     if (!res || !res->unit) {
         plat::log::Error("TutorialGachaPlayer: the commit brought no unit; nothing is added");

@@ -4,6 +4,7 @@
 
 #include "data/player/UserManager.h"
 #include "net/HomeService.h"
+#include "net/OrFailed.h"
 #include "platform/core/Transform.h"
 #include "shell/HomeManager.h"
 
@@ -46,7 +47,7 @@ void Handler::Detach() {
 }
 
 plat::Task<> WriteFlag(std::string flag) {
-    auto call = Service::PlayerPropertyUp(flag, 200);
+    auto call = Service::OrFailed(Service::PlayerPropertyUp(flag, 200));
     co_await call;
     UserManager::PropertyUp(flag, 200);
 }

@@ -63,11 +63,16 @@ TEST_F(InnStart, AStartTheServerDidNotGiveLogsTheFaultLowersTheOverlayAndStaysOn
         const char* what;
         int settlement, inn, buff;
         const char* line;
+        bool withRecord = false;  // the failing answer still carries its record
     };
     const Case cases[] = {
         {"no settlement", 99, 0, 0, "サーバーエラー : TrainingCheckTime1"},
         {"no inn", 0, 99, 0, "サーバーエラー : HouseGet"},
         {"a refused buff state", 0, 0, -1020, "サーバーエラー : -1020"},
+        // -7 is a success only where a call says so; the inn's calls say nothing of it.
+        {"an inn record answered -7", 0, -7, 0, "サーバーエラー : HouseGet", true},
+        {"a buff state answered -7", 0, 0, -7, "サーバーエラー : -7", true},
+        {"an inn record answered 1", 0, 1, 0, "サーバーエラー : HouseGet", true},
     };
     for (const auto& c : cases) {
         if (c.settlement)
@@ -76,11 +81,17 @@ TEST_F(InnStart, AStartTheServerDidNotGiveLogsTheFaultLowersTheOverlayAndStaysOn
             server.On<TrainingCheckTime1Req>().Reply(0, Settlement({}));
         HouseGetRes inn;
         inn.House = std::make_shared<HouseData_1>(HouseData_1{1, false, {}});
-        if (c.inn)
+        if (c.inn && c.withRecord)
+            server.On<HouseGetReq>().Reply(static_cast<std::int16_t>(c.inn), inn);
+        else if (c.inn)
             server.On<HouseGetReq>().Reply(static_cast<std::int16_t>(c.inn));
         else
             server.On<HouseGetReq>().Reply(0, inn);
-        if (c.buff)
+        HouseBuffGetRes buff;
+        buff.HouseBuff = Buff(false, 1, 0, 0);
+        if (c.buff && c.withRecord)
+            server.On<HouseBuffGetReq>().Reply(static_cast<std::int16_t>(c.buff), buff);
+        else if (c.buff)
             server.On<HouseBuffGetReq>().Reply(static_cast<std::int16_t>(c.buff));
         else
             AnswerBuff(Buff(false, 1, 0, 0));

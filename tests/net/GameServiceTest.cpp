@@ -139,14 +139,19 @@ TEST_F(Connection, TheHeartbeatCopiesOnlyMaintenanceWhateverTheResult) {
     }
 }
 
-TEST_F(Connection, WithTheServerDownEachHeartbeatFailureIsLoggedAndTheTimerGoesOn) {
+TEST_F(Connection, WithTheServerDownEachHeartbeatFailureIsLoggedOnceAndTheTimerGoesOn) {
     server.Stop();
-    const std::string failure = "Unhandled exception in task: /IGameService/Request failed: Unavailable";
+    const std::string failure = "Alive: /IGameService/Request failed: Unavailable";
     for (int k = 1; k <= 3; ++k) {
         RunToReal(startedAt + k * 30 * kSecond + 10'000);
         SettleCalls();
         EXPECT_EQ(Log().Count(Level::Error, failure), k);
+        EXPECT_EQ(Log().Lines(Level::Error).size(), static_cast<std::size_t>(k)) << "one line per failed beat";
+        EXPECT_FALSE(connecting->IsShown()) << "the heartbeat never shows the overlay";
     }
+    for (const auto& line : Log().Lines(Level::Error)) EXPECT_EQ(line.find("Unhandled exception"), std::string::npos);
+    // The connection's own rule: the monitor asks for the connection again.
+    EXPECT_TRUE(Log().Contains(Level::Info, "再接続"));
     EXPECT_FALSE(UserManager::IsMaintenance);
     EXPECT_EQ(Heartbeats(), 0u);
 }

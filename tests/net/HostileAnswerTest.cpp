@@ -8,8 +8,12 @@
 
 #include "net/AccountRecords.h"
 #include "net/AccountService.h"
+#include "net/HomeService.h"
+#include "net/InnRecords.h"
+#include "net/InnService.h"
 #include "net/MessageBody.h"
 #include "net/WireError.h"
+#include "net/WireWriter.h"
 #include "platform/log/Log.h"
 #include "platform/rpc/StatusCode.h"
 #include "tests/support/game/GameServerFixture.h"
@@ -93,6 +97,59 @@ TEST_F(HostileAnswer, AnAnswerThatCannotBeReadFailsTheCallAndTheLogNamesTheCallA
         EXPECT_EQ(Log().Lines(Level::Error), std::vector<std::string>{c.Line});
     }
     Log().ExpectNoSecrets({hugeToken.Token.substr(0, 64)});
+}
+
+// A response envelope of result 0 whose record carries a key that no record of the union has.
+Bytes UnknownRecord() {
+    WireWriter w;
+    w.Array(6);
+    w.Int(std::int16_t{0});
+    w.Array(2);
+    w.Int(std::int32_t{9999});
+    w.Array(1);
+    w.Int(std::int32_t{1});
+    for (int flag = 0; flag < 4; ++flag) w.Bool(false);
+    return w.Finish();
+}
+
+template <class Call>
+std::function<plat::Task<>()> Discarding(Call call) {
+    return [call]() -> plat::Task<> {
+        auto sent = call();
+        co_await sent;
+    };
+}
+
+// Read as nothing, such a record made these calls' empty successes: the inn level raised without an inn
+// record, the consent and the flags taken as stored.
+TEST_F(HostileAnswer, ARecordWithAKeyNoRecordHasFailsTheCallInsteadOfPassingForAnEmptySuccess) {
+    SignInPlayer(400000000099, "unkn0wn-key-t0k");
+    struct Unknown {
+        std::string Name;
+        std::function<void(GameTestServer&)> Script;
+        std::function<plat::Task<>()> Call;
+    };
+    const std::vector<Unknown> cases = {
+        {"HouseLevelUp", [](auto& s) { s.template On<HouseLevelUpReq>().Document(UnknownRecord()); },
+         Discarding([] { return Service::HouseLevelUp(); })},
+        {"HouseGet", [](auto& s) { s.template On<HouseGetReq>().Document(UnknownRecord()); },
+         Discarding([] { return Service::HouseGet(); })},
+        {"KiyakuUp", [](auto& s) { s.template On<KiyakuUpReq>().Document(UnknownRecord()); },
+         Discarding([] { return Service::KiyakuUp(1); })},
+        {"BirthUp", [](auto& s) { s.template On<BirthUpReq>().Document(UnknownRecord()); },
+         Discarding([] { return Service::BirthUp(2000, 1); })},
+        {"PlayerPropertyUp", [](auto& s) { s.template On<PlayerPropertyUpReq>().Document(UnknownRecord()); },
+         Discarding([] { return Service::PlayerPropertyUp("Prologue1", 200); })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Log().Clear();
+        c.Script(server);
+        EXPECT_ANY_THROW(Await(c.Call()));
+        EXPECT_EQ(Log().Lines(Level::Error),
+                  std::vector<std::string>{c.Name + ": the answer cannot be read at ProtocolRes.Res: a record key "
+                                                    "that no record of the union has"});
+    }
 }
 
 }  // namespace

@@ -147,14 +147,6 @@ TEST(WireBytes, DocumentsReadTolerantlyIntoTheirFields) {
              EXPECT_NE(res.ResAs<AliveRes>(), nullptr);
              EXPECT_TRUE(res.IsNewPatch && !res.IsNewVersion && res.IsMaintenance && !res.IsAuth);
          }},
-        {"a key of no member reads as no record; the rest is still read",
-         "96 07 92 CD 27 0F 82 01 92 01 02 A1 61 93 C0 C0 C0 C3 C3 C3 C3",
-         [](const Bytes& doc) {
-             const auto res = FromWire<ProtocolRes>(doc);
-             EXPECT_EQ(res.Res, nullptr);
-             EXPECT_EQ(res.Result, 7);
-             EXPECT_TRUE(res.IsNewPatch && res.IsNewVersion && res.IsMaintenance && res.IsAuth);
-         }},
         {"nil in the union reads as no record", "96 00 C0 C2 C2 C2 C2",
          [](const Bytes& doc) { EXPECT_EQ(FromWire<ProtocolRes>(doc).Res, nullptr); }},
         {"a short response envelope leaves the rest at zero", "91 D1 FB ED",
@@ -211,6 +203,9 @@ TEST(WireBytes, MalformedElementsFailTheWholeRead) {
         {"a truncated string", "A5 61 62", ReadAs<std::string>(), ""},
         {"a union of three elements", "96 00 93 CD 02 14 91 0A 00", ReadAs<ProtocolRes>(), union3},
         {"a union of one element", "92 00 91 CD 02 14", ReadAs<ProtocolRes>(), union3},
+        // Read as no record, it would pass for an answer without a body.
+        {"a key of no member", "96 07 92 CD 27 0F 82 01 92 01 02 A1 61 93 C0 C0 C0 C3 C3 C3 C3", ReadAs<ProtocolRes>(),
+         "a record key that no record of the union has"},
         {"an absent envelope", "C0", ReadAs<ProtocolRes>(), "typecode is null, struct not supported"},
         {"an array count beyond the input while skipping", "92 0B DD FF FF FF FF", ReadAs<AliveRes>(), ""},
     };
