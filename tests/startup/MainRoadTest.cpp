@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/player/PlayerPropertyData.h"
 #include "net/ProtocolID.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/Application.h"
@@ -20,6 +22,12 @@ class MainRoadRun : public FirstRunFixture {
     void SetUp() override {
         FirstRunFixture::SetUp();
         ScriptServer(0, false);
+        // The repository's road is played after the prologue and the tutorials: the account has them done.
+        auto snapshot = Snapshot();
+        for (const char* flag : {"Prologue1", "Prologue02", "GachaTutorial1", "HenseiTutorial1", "TutorialHensei1",
+                                 "TutorialHouse1", "TutorialPresent1"})
+            snapshot.PlayerProperty.push_back(std::make_shared<PlayerPropertyData>(PlayerPropertyData{flag, 200}));
+        server.On<StartReq>().Reply(0, snapshot);
         server.On<PlayerNameChangeReq>().Reply(0, PlayerNameChangeRes{});
         server.On<PlayerNameUpReq>().Reply(0, PlayerNameUpRes{});
     }

@@ -152,6 +152,10 @@ class InGameName : public PlayerName {
 
     void SetUp() override {
         PlayerName::SetUp();
+        // A player at home: the home start has no prologue or tutorial left to play.
+        for (const char* flag : {"Prologue1", "Prologue02", "GachaTutorial1", "HenseiTutorial1", "TutorialHensei1",
+                                 "TutorialHouse1", "TutorialPresent1"})
+            UserManager::PropertyUp(flag, 200);
         auto root = plat::GameObject::Create("HomeManager");
         home = root->AddComponent<HomeManager>();
         home->Name = plat::GameObject::Create("Name", root->GetTransform())->AddComponent<plat::Text>();
