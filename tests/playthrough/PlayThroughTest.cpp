@@ -470,6 +470,59 @@ TEST_F(PlayThrough, AFailedQuestEndOrBattleSetUpShowsTheErrorDialogWhoseButtonLe
     }
 }
 
+// A new player who loses the prologue battle (the server's sortie holds an enemy level-1 starters cannot beat): the
+// battle menu cannot retire on stage 1 before its first clear, so the loss is a game over; its popup's retire goes
+// home, and home starts stage 1 again with its pages, since no clear has brought the server's "Prologue02".
+TEST_F(PlayThrough, ANewPlayerWhoLosesThePrologueBattleGoesHomeFromTheGameOverAndMeetsStage1AndItsPagesAgain) {
+    ServerFaults().SortieAgainst(3012);
+    std::ifstream prologue("assets/play/prologue.json");
+    const auto steps = json::parse(prologue);
+    // The prologue's steps as far as its page presses, then the game over's retire, the pages again and the quit.
+    auto lost = json::array();
+    for (const auto& step : steps) {
+        if (step.value("afterMs", 0) == 20000) break;  // the first clear's end story
+        lost.push_back(step);
+    }
+    const json page = {{"kind", "click"},
+                       {"path", "BreltBattleCanvas/Tutorial_Battle(Clone)/Button"},
+                       {"wait", true},
+                       {"afterMs", 1000}};
+    ASSERT_EQ(std::count(lost.begin(), lost.end(), page), 4);
+    // The battle menu, which would offer the retire, does not open here.
+    lost.push_back(
+        {{"kind", "click"}, {"path", "BreltBattleCanvas/BattleHeader/MenuButton"}, {"wait", true}, {"afterMs", 1000}});
+    lost.push_back({{"kind", "click"},
+                    {"path", "BreltBattleCanvas/GameOverPopup(Clone)/RetireButton"},
+                    {"wait", true},
+                    {"afterMs", 20000}});
+    for (int i = 0; i < 4; ++i) lost.push_back(page);
+    lost.push_back({{"kind", "quit"}, {"afterMs", 1000}});
+    const auto script = AppDataDir() / "lost-prologue.json";
+    std::ofstream(script) << lost.dump();
+    Play(script.string());
+    EXPECT_FALSE(Log().Contains(plat::log::Level::Warning, "Input script: dropped"));
+
+    EXPECT_EQ(Road("scene", "name"), Quoted({"Logo", "Title", "Home", "Scenario", "Battle", "Home", "Battle"}));
+    EXPECT_EQ(Road("battle", "outcome"), Quoted({"game over"}));
+    EXPECT_EQ(Road("battle", "stage"), std::vector<std::string>{"1"});
+    EXPECT_TRUE(InOrder(Road("call", "name"), Quoted({"MainQuestStart", "MainQuestEnd", "MainQuestStart"})));
+    EXPECT_EQ(FailedCalls(), std::vector<std::string>{});
+    EXPECT_TRUE(InOrder(Road("placed", "name"), Quoted({"Tutorial_Battle", "GameOverPopup", "Tutorial_Battle"})));
+    const auto placed = Road("placed", "name");
+    EXPECT_EQ(std::count(placed.begin(), placed.end(), Quoted("BattleMenuPopUp")), 0);
+    std::vector<std::string> pages;
+    for (const auto& line : Trace())
+        if (line["kind"] == "press" && line["name"] == "Tutorial_Battle") pages.push_back(line["press"].dump());
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3", "1", "2", "3"}));
+    // No first clear: neither its end story nor the server's flag.
+    const auto stories = Road("story", "label");
+    EXPECT_EQ(std::count(stories.begin(), stories.end(), Quoted("Stage1End")), 0);
+    EXPECT_FALSE(UserManager::PlayerProperty.contains("Prologue02"));
+    EXPECT_TRUE(std::none_of(UserManager::MainQuest.begin(), UserManager::MainQuest.end(),
+                             [](const auto& q) { return q && q->IsClear; }));
+    ExpectNoSecretsAnywhere();
+}
+
 // The executable with a script whose quit it cannot reach: the run ends once the step is dropped, says so with
 // the summary, and exits 3; a script it cannot read is refused with exit 2.
 TEST_F(PlayThrough, TheExecutableEndsARunWhoseScriptCannotReachItsQuitWithTheSummaryAndANonZeroExit) {
