@@ -18,11 +18,14 @@
 #include <utility>
 #include <vector>
 
+#include "data/master/ClientLibraryUnitData.h"
+#include "data/master/ClientLibraryWeaponData.h"
 #include "data/player/MainQuestData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/PlayerPropertyData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
+#include "data/player/WeaponData.h"
 #include "foundation/LinkSettings.h"
 #include "net/ErrorNetwork.h"
 #include "net/GameService.h"
@@ -194,6 +197,16 @@ class PlayThrough : public plat::testing::EngineFixture {
         auto summary = PlayerSummary();
         summary.erase(summary.find("Login"));
         return summary;
+    }
+
+    // The summary without its picture-book line, and that line.
+    static std::pair<std::string, std::string> WithoutLibraryLine(std::string summary) {
+        const auto at = summary.find("Library ");
+        if (at == std::string::npos) return {summary, ""};
+        const auto end = summary.find('\n', at);
+        auto line = summary.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        summary.erase(at, line.size());
+        return {summary, line};
     }
 
     // Whether the text holds the number as a whole number (record serials that the demo server builds from
@@ -380,10 +393,26 @@ TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameSt
     // The client saw the connection go and connected again.
     EXPECT_TRUE(Log().Contains(plat::log::Level::Info, "再接続"));
 
-    // Nothing lost on either side: a new sign-in finds on the server what the client held.
+    // Nothing lost on either side: a new sign-in finds on the server what the client held. The picture book comes
+    // only with a sign-in, so the client's is still the morning's; the next sign-in's holds every unit and weapon held.
     const auto held = StateSummary();
     Play("assets/play/sign-in.json");
-    EXPECT_EQ(StateSummary(), held);
+    const auto [signedIn, book] = WithoutLibraryLine(StateSummary());
+    const auto [heldNoBook, morningBook] = WithoutLibraryLine(held);
+    EXPECT_EQ(signedIn, heldNoBook);
+    EXPECT_NE(book, morningBook) << "the day's draws came with the sign-in";
+    for (const auto& unit : UserManager::Units) {
+        const auto entry = ClientLibraryUnitData::Instance()->FindUID(unit->UnitID);
+        ASSERT_TRUE(entry) << unit->UnitID;
+        ASSERT_LT(entry->LibraryUID - 1, static_cast<int>(UserManager::LibraryUnit.size()));
+        EXPECT_TRUE(UserManager::LibraryUnit[entry->LibraryUID - 1]) << "unit " << unit->UnitID;
+    }
+    for (const auto& weapon : UserManager::Weapons) {
+        const auto entry = ClientLibraryWeaponData::Instance()->FindUID(weapon->WeaponID);
+        ASSERT_TRUE(entry) << weapon->WeaponID;
+        ASSERT_LT(entry->LibraryWID - 1, static_cast<int>(UserManager::LibraryWeapon.size()));
+        EXPECT_TRUE(UserManager::LibraryWeapon[entry->LibraryWID - 1]) << "weapon " << weapon->WeaponID;
+    }
     ExpectNoSecretsAnywhere();
 }
 
