@@ -18,11 +18,14 @@
 #include <utility>
 #include <vector>
 
+#include "data/master/ClientLibraryUnitData.h"
+#include "data/master/ClientLibraryWeaponData.h"
 #include "data/player/MainQuestData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/PlayerPropertyData.h"
 #include "data/player/UnitData.h"
 #include "data/player/UserManager.h"
+#include "data/player/WeaponData.h"
 #include "foundation/LinkSettings.h"
 #include "net/ErrorNetwork.h"
 #include "net/GameService.h"
@@ -194,6 +197,16 @@ class PlayThrough : public plat::testing::EngineFixture {
         auto summary = PlayerSummary();
         summary.erase(summary.find("Login"));
         return summary;
+    }
+
+    // The summary without its picture-book line, and that line.
+    static std::pair<std::string, std::string> WithoutLibraryLine(std::string summary) {
+        const auto at = summary.find("Library ");
+        if (at == std::string::npos) return {summary, ""};
+        const auto end = summary.find('\n', at);
+        auto line = summary.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        summary.erase(at, line.size());
+        return {summary, line};
     }
 
     // Whether the text holds the number as a whole number (record serials that the demo server builds from
@@ -380,10 +393,26 @@ TEST_F(PlayThrough, AReturningDayOutlivesARestartOfTheServerAndEndsWithTheSameSt
     // The client saw the connection go and connected again.
     EXPECT_TRUE(Log().Contains(plat::log::Level::Info, "再接続"));
 
-    // Nothing lost on either side: a new sign-in finds on the server what the client held.
+    // Nothing lost on either side: a new sign-in finds on the server what the client held. The picture book comes
+    // only with a sign-in, so the client's is still the morning's; the next sign-in's holds every unit and weapon held.
     const auto held = StateSummary();
     Play("assets/play/sign-in.json");
-    EXPECT_EQ(StateSummary(), held);
+    const auto [signedIn, book] = WithoutLibraryLine(StateSummary());
+    const auto [heldNoBook, morningBook] = WithoutLibraryLine(held);
+    EXPECT_EQ(signedIn, heldNoBook);
+    EXPECT_NE(book, morningBook) << "the day's draws came with the sign-in";
+    for (const auto& unit : UserManager::Units) {
+        const auto entry = ClientLibraryUnitData::Instance()->FindUID(unit->UnitID);
+        ASSERT_TRUE(entry) << unit->UnitID;
+        ASSERT_LT(entry->LibraryUID - 1, static_cast<int>(UserManager::LibraryUnit.size()));
+        EXPECT_TRUE(UserManager::LibraryUnit[entry->LibraryUID - 1]) << "unit " << unit->UnitID;
+    }
+    for (const auto& weapon : UserManager::Weapons) {
+        const auto entry = ClientLibraryWeaponData::Instance()->FindUID(weapon->WeaponID);
+        ASSERT_TRUE(entry) << weapon->WeaponID;
+        ASSERT_LT(entry->LibraryWID - 1, static_cast<int>(UserManager::LibraryWeapon.size()));
+        EXPECT_TRUE(UserManager::LibraryWeapon[entry->LibraryWID - 1]) << "weapon " << weapon->WeaponID;
+    }
     ExpectNoSecretsAnywhere();
 }
 
@@ -468,6 +497,59 @@ TEST_F(PlayThrough, AFailedQuestEndOrBattleSetUpShowsTheErrorDialogWhoseButtonLe
         if (!entry.is_regular_file() || name.starts_with("server") || name == script.filename()) continue;
         EXPECT_EQ(entry.status().permissions(), fs::perms(0600)) << name;
     }
+}
+
+// A new player who loses the prologue battle (the server's sortie holds an enemy level-1 starters cannot beat): the
+// battle menu cannot retire on stage 1 before its first clear, so the loss is a game over; its popup's retire goes
+// home, and home starts stage 1 again with its pages, since no clear has brought the server's "Prologue02".
+TEST_F(PlayThrough, ANewPlayerWhoLosesThePrologueBattleGoesHomeFromTheGameOverAndMeetsStage1AndItsPagesAgain) {
+    ServerFaults().SortieAgainst(3012);
+    std::ifstream prologue("assets/play/prologue.json");
+    const auto steps = json::parse(prologue);
+    // The prologue's steps as far as its page presses, then the game over's retire, the pages again and the quit.
+    auto lost = json::array();
+    for (const auto& step : steps) {
+        if (step.value("afterMs", 0) == 20000) break;  // the first clear's end story
+        lost.push_back(step);
+    }
+    const json page = {{"kind", "click"},
+                       {"path", "BreltBattleCanvas/Tutorial_Battle(Clone)/Button"},
+                       {"wait", true},
+                       {"afterMs", 1000}};
+    ASSERT_EQ(std::count(lost.begin(), lost.end(), page), 4);
+    // The battle menu, which would offer the retire, does not open here.
+    lost.push_back(
+        {{"kind", "click"}, {"path", "BreltBattleCanvas/BattleHeader/MenuButton"}, {"wait", true}, {"afterMs", 1000}});
+    lost.push_back({{"kind", "click"},
+                    {"path", "BreltBattleCanvas/GameOverPopup(Clone)/RetireButton"},
+                    {"wait", true},
+                    {"afterMs", 20000}});
+    for (int i = 0; i < 4; ++i) lost.push_back(page);
+    lost.push_back({{"kind", "quit"}, {"afterMs", 1000}});
+    const auto script = AppDataDir() / "lost-prologue.json";
+    std::ofstream(script) << lost.dump();
+    Play(script.string());
+    EXPECT_FALSE(Log().Contains(plat::log::Level::Warning, "Input script: dropped"));
+
+    EXPECT_EQ(Road("scene", "name"), Quoted({"Logo", "Title", "Home", "Scenario", "Battle", "Home", "Battle"}));
+    EXPECT_EQ(Road("battle", "outcome"), Quoted({"game over"}));
+    EXPECT_EQ(Road("battle", "stage"), std::vector<std::string>{"1"});
+    EXPECT_TRUE(InOrder(Road("call", "name"), Quoted({"MainQuestStart", "MainQuestEnd", "MainQuestStart"})));
+    EXPECT_EQ(FailedCalls(), std::vector<std::string>{});
+    EXPECT_TRUE(InOrder(Road("placed", "name"), Quoted({"Tutorial_Battle", "GameOverPopup", "Tutorial_Battle"})));
+    const auto placed = Road("placed", "name");
+    EXPECT_EQ(std::count(placed.begin(), placed.end(), Quoted("BattleMenuPopUp")), 0);
+    std::vector<std::string> pages;
+    for (const auto& line : Trace())
+        if (line["kind"] == "press" && line["name"] == "Tutorial_Battle") pages.push_back(line["press"].dump());
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3", "1", "2", "3"}));
+    // No first clear: neither its end story nor the server's flag.
+    const auto stories = Road("story", "label");
+    EXPECT_EQ(std::count(stories.begin(), stories.end(), Quoted("Stage1End")), 0);
+    EXPECT_FALSE(UserManager::PlayerProperty.contains("Prologue02"));
+    EXPECT_TRUE(std::none_of(UserManager::MainQuest.begin(), UserManager::MainQuest.end(),
+                             [](const auto& q) { return q && q->IsClear; }));
+    ExpectNoSecretsAnywhere();
 }
 
 // The executable with a script whose quit it cannot reach: the run ends once the step is dropped, says so with

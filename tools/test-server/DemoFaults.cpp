@@ -22,6 +22,11 @@ std::optional<plat::testing::RpcTestServer::Answer> DemoFaults::StatusFor(const 
 }
 
 void DemoFaults::Spoil(const ProtocolReq& req, ProtocolRes& res) const {
-    if (!noUnits_ || !ProtocolCast<MainQuestStartReq>(req.Req)) return;
-    if (const auto sortie = ProtocolCast<MainQuestStartRes>(res.Res)) sortie->Units.clear();
+    if (!ProtocolCast<MainQuestStartReq>(req.Req)) return;
+    const auto sortie = ProtocolCast<MainQuestStartRes>(res.Res);
+    if (!sortie) return;
+    if (noUnits_) sortie->Units.clear();
+    if (const std::int32_t enemy = sortieEnemy_; enemy != 0 && sortie->Enemies)
+        for (const auto& e : *sortie->Enemies)
+            if (e) e->EnemyID = enemy;
 }

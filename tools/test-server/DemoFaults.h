@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,9 @@ class DemoFaults {
     void FailQuestEnd(plat::rpc::StatusCode code) { questEndStatus_ = static_cast<int>(code); }
     // Every MainQuestStart from now on starts a sortie without units.
     void SortieWithoutUnits() { noUnits_ = true; }
+    // Every MainQuestStart from now on meets this enemy in place of each of the stage's (0: the stage's own), as a
+    // server whose tables put a far stronger enemy on the stage would answer.
+    void SortieAgainst(std::int32_t enemyID) { sortieEnemy_ = enemyID; }
 
     // The status that answers this request body instead of the server, if one is set for its call.
     std::optional<plat::testing::RpcTestServer::Answer> StatusFor(const std::string& body) const;
@@ -25,4 +29,5 @@ class DemoFaults {
   private:
     std::atomic<int> questEndStatus_{0};
     std::atomic<bool> noUnits_{false};
+    std::atomic<std::int32_t> sortieEnemy_{0};
 };

@@ -1,15 +1,25 @@
 #include "DemoGrowth.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "DemoMissions.h"
+#include "data/master/ClientEnemyData.h"
 #include "data/master/ClientItemData.h"
+#include "data/master/ClientLibraryEnemyData.h"
+#include "data/master/ClientLibraryUnitData.h"
+#include "data/master/ClientLibraryWeaponData.h"
+#include "data/master/ClientStageEnemyData.h"
 #include "data/master/ConstData.h"
 #include "data/player/ItemData.h"
+#include "data/player/MainQuestData.h"
 #include "data/player/ObjectType.h"
 #include "data/player/PartyData.h"
 #include "data/player/PlayerData.h"
 #include "data/player/UnitData.h"
+#include "data/player/WeaponData.h"
 #include "net/LibraryBlob.h"
 #include "net/PartyUnitRecords.h"
 #include "net/Result.h"
@@ -102,6 +112,18 @@ ProtocolRes Exchange(DemoCall& call, const TicketExchangeReq& req) {
     return Demo::Reply(0, res);
 }
 
+// One picture book: the flags set before, and the entry of everything gained (its shown id among gained).
+template <class Table, class Row, class Id>
+void Collect(std::optional<std::vector<std::uint8_t>>& blob, Id Row::*shown, const std::set<std::int32_t>& gained) {
+    const auto& rows = Table::Instance()->list;
+    std::vector<bool> flags(rows.size());
+    if (const auto before = blob ? DecodeLibraryBlob(*blob) : std::nullopt)
+        for (std::size_t i = 0; i < std::min(before->size(), flags.size()); ++i) flags[i] = (*before)[i];
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (gained.contains(rows[i].*shown)) flags[i] = true;
+    blob = EncodeLibraryBlob(flags);
+}
+
 }  // namespace
 
 std::optional<ProtocolRes> Answer(const std::shared_ptr<IProtocol>& req, DemoCall& call) {
@@ -135,6 +157,23 @@ std::optional<ProtocolRes> Answer(const std::shared_ptr<IProtocol>& req, DemoCal
 void Apply(StartRes& snapshot, const DemoAccount& account) {
     if (snapshot.Player && account.FavoriteUnit != 0) snapshot.Player->ProfileUnit = account.FavoriteUnit;
     if (!account.LibraryUnit.empty()) snapshot.LibraryUnit = account.LibraryUnit;
+    // Units and weapons never leave an account here, so what it holds is what it has gained.
+    std::set<std::int32_t> units, weapons, groups;
+    for (const auto& unit : snapshot.Units)
+        if (unit) units.insert(unit->UnitID);
+    for (const auto& weapon : snapshot.Weapons)
+        if (weapon) weapons.insert(weapon->WeaponID);
+    // The enemies of the sorties, and those of the stages cleared (a shortcut account clears some without one).
+    std::set<std::int32_t> met(account.EnemiesMet.begin(), account.EnemiesMet.end());
+    for (const auto& quest : snapshot.MainQuest)
+        if (quest && quest->IsClear)
+            if (const auto stage = ClientStageEnemyData::Instance()->dic.Find(quest->StageID))
+                for (const auto* row : *stage) met.insert(row->EnemyID);
+    for (const auto enemy : met)
+        if (const auto row = ClientEnemyData::Instance()->Find(enemy)) groups.insert(row->GroupID);
+    Collect<ClientLibraryUnitData>(snapshot.LibraryUnit, &ClientLibraryUnitData::Data::UnitID, units);
+    Collect<ClientLibraryWeaponData>(snapshot.LibraryWeapon, &ClientLibraryWeaponData::Data::WeaponID, weapons);
+    Collect<ClientLibraryEnemyData>(snapshot.LibraryEnemy, &ClientLibraryEnemyData::Data::EnemyID, groups);
 }
 
 }  // namespace DemoGrowth

@@ -13,7 +13,8 @@ namespace DemoGrowth {
 // The answer to one of these calls, or nothing for any other call.
 std::optional<ProtocolRes> Answer(const std::shared_ptr<IProtocol>& req, DemoCall& call);
 
-// The favourite unit and the picture books in the snapshot.
+// The favourite unit and the picture books in the snapshot: the flags the client sent, with every unit and weapon
+// held and every enemy met in a sortie.
 void Apply(StartRes& snapshot, const DemoAccount& account);
 
 }  // namespace DemoGrowth

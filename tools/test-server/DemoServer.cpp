@@ -75,7 +75,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DemoServer::Account, UserID, Tok
                                                 LastStageSN, Tutorial, LastSlotNo, ClearedStages, CoinsEarned, UnitExp,
                                                 ItemsEarned, Daily, LastGrantSN, Charged, LoginDay, LoginDays, Mails,
                                                 Gacha, Inn, Missions, Passive, FavoriteUnit, LibraryUnit, LibraryEnemy,
-                                                LibraryWeapon, QuestClears, PlayerExp, AchievementsRewarded,
+                                                LibraryWeapon, EnemiesMet, QuestClears, PlayerExp, AchievementsRewarded,
                                                 TokenDigest, Start)
 
 DemoServer::DemoServer(int port, std::filesystem::path stateFolder, std::string clientVersion)
@@ -294,8 +294,11 @@ bool DemoServer::Sortie(Account& account, const StartRes& held, std::int32_t sta
             if (unit && unit->UnitSN == sn) res.Units.push_back(std::make_shared<UnitData>(*unit));
     res.Enemies.emplace();
     std::int32_t no = 0;
-    for (const auto* row : *enemies)
+    auto& met = account.EnemiesMet;
+    for (const auto* row : *enemies) {
         res.Enemies->push_back(std::make_shared<BattleEnemyData>(BattleEnemyData{++no, row->EnemyID, {}, {}}));
+        if (std::find(met.begin(), met.end(), row->EnemyID) == met.end()) met.push_back(row->EnemyID);
+    }
     res.StageSN = ++account.LastStageSN;
     account.LastSlotNo = slotNo;
     Save();

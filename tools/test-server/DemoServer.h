@@ -87,7 +87,8 @@ class DemoServer {
         DemoPassiveState Passive;
         std::int32_t FavoriteUnit = 0;                                       // 0: the starter
         std::vector<std::uint8_t> LibraryUnit, LibraryEnemy, LibraryWeapon;  // empty: the new player's
-        std::int32_t QuestClears = 0;                                        // every clear, for the rankings
+        std::vector<std::int32_t> EnemiesMet;  // the enemy ids of the sorties started, each once
+        std::int32_t QuestClears = 0;          // every clear, for the rankings
         std::int32_t PlayerExp = 0;
         std::vector<std::int32_t> AchievementsRewarded;  // achievement ids whose reward went out
         std::string TokenDigest;                         // the token is never kept itself

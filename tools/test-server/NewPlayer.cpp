@@ -10,6 +10,7 @@
 #include "data/master/ClientDailyCategoryData.h"
 #include "data/master/ClientDailyMissionData.h"
 #include "data/master/ClientDailyQuestData.h"
+#include "data/master/ClientEnemyData.h"
 #include "data/master/ClientExpData.h"
 #include "data/master/ClientGachaFreeSettingData.h"
 #include "data/master/ClientGachaSettingData.h"
@@ -86,6 +87,7 @@ void NewPlayer::LoadTables(const std::filesystem::path& folder) {
     Load<ClientMainWorldData>(folder);
     Load<ClientMainQuestData>(folder);
     Load<ClientStageEnemyData>(folder);
+    Load<ClientEnemyData>(folder);
     Load<ClientExpData>(folder);
     Load<ClientStageDropItemData>(folder);
     Load<ClientHouseData>(folder);

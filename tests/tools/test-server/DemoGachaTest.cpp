@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "data/master/ClientUnitData.h"
@@ -10,6 +12,7 @@
 #include "data/player/UnitData.h"
 #include "net/GachaRecords.h"
 #include "net/HomeRecords.h"
+#include "net/LibraryBlob.h"
 #include "net/StoreRecords.h"
 #include "tests/tools/test-server/DemoAccountFixture.h"
 
@@ -111,6 +114,43 @@ TEST_F(DemoGachaDraws, TheSameStateDrawsTheSameUnitsWhateverTheTime) {
 TEST_F(DemoGachaDraws, ABannerThatIsNotOnSaleIsRefused) {
     EXPECT_EQ(Draw(GachaPlayType::Single, PaymentType::Stone, 42).Result, -1033);
     EXPECT_EQ(Draw(GachaPlayType::Single, PaymentType::Stone, 99999).Result, -1033);
+}
+
+// The picture book of the next start holds what the account has gained. The sample book's entries are units 101 to
+// 112, weapons 5001 to 5012 and enemy groups 1 to 19, in that order; the account at home holds the starters 101, 102
+// and 103 with weapon 5001 and has cleared stages 1 and 2 (enemies 3001, 3002 and 3003 of groups 1 to 3).
+TEST_F(DemoGachaDraws, ThePictureBookOfTheNextStartHoldsEveryUnitDrawnAndEveryEnemyMet) {
+    const auto book = [](const std::optional<std::vector<std::uint8_t>>& blob) {
+        std::vector<int> entries;
+        if (!blob) return entries;
+        const auto flags = DecodeLibraryBlob(*blob);
+        if (!flags) return entries;
+        for (std::size_t i = 0; i < flags->size(); ++i)
+            if ((*flags)[i]) entries.push_back(static_cast<int>(i) + 1);
+        return entries;
+    };
+    const auto first = Start();
+    EXPECT_EQ(book(first.LibraryUnit), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(book(first.LibraryWeapon), (std::vector<int>{1}));
+    EXPECT_EQ(book(first.LibraryEnemy), (std::vector<int>{1, 2, 3}));
+
+    const auto res = Draw(GachaPlayType::FreeMulti, PaymentType::FreeGacha);
+    ASSERT_EQ(res.Result, 0);
+    const auto play = ProtocolCast<GachaPlayRes>(res.Res);
+    ASSERT_TRUE(play && play->UnitList);
+    std::set<int> units{1, 2, 3};
+    for (const auto& unit : *play->UnitList) units.insert(unit->UnitID - 100);
+    ASSERT_GT(units.size(), 3u) << "ten draws bring at least one unit the starters are not";
+    // Stage 3's sortie meets enemy 3004, of group 4, whatever its outcome.
+    auto start = std::make_shared<MainQuestStartReq>();
+    start->StageID = 3;
+    ASSERT_EQ(Send(start).Result, 0);
+
+    Restart();  // kept over a restart of the server
+    const auto next = Start();
+    EXPECT_EQ(book(next.LibraryUnit), std::vector<int>(units.begin(), units.end()));
+    EXPECT_EQ(book(next.LibraryWeapon), (std::vector<int>{1}));
+    EXPECT_EQ(book(next.LibraryEnemy), (std::vector<int>{1, 2, 3, 4}));
 }
 
 }  // namespace
