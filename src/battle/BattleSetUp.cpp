@@ -190,22 +190,28 @@ plat::Task<> BattleManager::BattleStart() {
     } else {
         co_await TrainerOpening(unit);
     }
+    if (IsDestroyed()) co_return;
     IsBattleStart = true;
 }
 
 plat::Task<> BattleManager::BossOpening(plat::Ref<UnitController> unit) {
-    auto* bosses = Seam<IBossManager>::Find();
     Enqueue(unit, ActionState::Appear);
     co_await WaitAppear(unit);
+    if (IsDestroyed()) co_return;
     SetView(BossBattleAnim, true);
     PlaySE(SE_BOSS_BATTLE);
     co_await plat::Delay(800);
+    if (IsDestroyed()) co_return;
+    auto* bosses = Seam<IBossManager>::Find();
     auto boss = bosses ? bosses->ActiveBoss : plat::Ref<IBossController>();
     Enqueue(boss, ActionState::Appear);
     co_await plat::Delay(1700);
+    if (IsDestroyed()) co_return;
     SetView(BossBattleAnim, false);
     co_await WaitAppear(boss);
+    if (IsDestroyed()) co_return;
     if (unit) co_await ShowBadge(unit->StateImage, "Battle_UnitIcon_Select");
+    if (IsDestroyed()) co_return;
     StartIntro();
 }
 
@@ -242,11 +248,15 @@ void BattleManager::StartIntro() {
     }
 }
 
+// The opening stops when its scene goes (a run that ends or starts over mid-opening): after each wait the
+// manager and the enemy side are looked up again, never kept across the wait.
 plat::Task<> BattleManager::TrainerOpening(plat::Ref<UnitController> unit) {
-    auto* trainers = Seam<ITrainerManager>::Find();
-    if (trainers) co_await trainers->TrainerCharaAppearSpeech();
+    if (auto* trainers = Seam<ITrainerManager>::Find()) co_await trainers->TrainerCharaAppearSpeech();
+    if (IsDestroyed()) co_return;
     Enqueue(unit, ActionState::Appear);
     co_await WaitAppear(unit);
+    if (IsDestroyed()) co_return;
+    auto* trainers = Seam<ITrainerManager>::Peek();
     if (trainers) trainers->CheckTrainerToUnitWeakness();
 
     bool isRare = false;
@@ -256,20 +266,27 @@ plat::Task<> BattleManager::TrainerOpening(plat::Ref<UnitController> unit) {
     SetView(banner, true);
     PlaySE(isRare ? SE_RARE_BATTLE : SE_BATTLE_START);
     co_await plat::Delay(800);
+    if (IsDestroyed()) co_return;
 
+    trainers = Seam<ITrainerManager>::Peek();
     auto active = trainers ? trainers->ActiveTrainer : plat::Ref<ITrainerController>();
     Enqueue(active, ActionState::Appear);
     co_await plat::Delay(1700);
+    if (IsDestroyed()) co_return;
     SetView(banner, false);
     co_await WaitAppear(active);
+    if (IsDestroyed()) co_return;
 
     if (unit) co_await ShowBadge(unit->StateImage, "Battle_UnitIcon_Select");
+    if (IsDestroyed()) co_return;
     if (active && active->DeadIconImage) {
         co_await ShowBadge(active->DeadIconImage, "Battle_UnitIcon_Select");
+        if (IsDestroyed()) co_return;
         active->DeadIconImage->SetEnabled(true);
     }
     co_await ReleaseBench();
-    if (trainers)
+    if (IsDestroyed()) co_return;
+    if ((trainers = Seam<ITrainerManager>::Peek()))
         for (const auto& trainer : trainers->Trainers) {
             if (!trainer || trainer == active) continue;
             trainer->IsChangeWait = true;
@@ -288,7 +305,8 @@ plat::Task<> BattleManager::ReleaseBench() {
         unit->IsChangeWait = true;
         unit->ChangeStartCountDown();
         co_await ShowBadge(unit->StateImage, "Battle_UnitIcon_OK");
-        if (unit->StateImage) unit->StateImage->SetEnabled(false);
+        if (IsDestroyed()) co_return;
+        if (unit && unit->StateImage) unit->StateImage->SetEnabled(false);
     }
 }
 

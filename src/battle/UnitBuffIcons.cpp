@@ -121,7 +121,12 @@ plat::Task<> UnitController::BuffIconDel(std::shared_ptr<BuffData> buff) {
         slot->IsRunning = true;
         slot->Data = running[i].data;
         if (slot->Icon) slot->Icon->SetSprite(running[i].sprite);
-        if (slot->Text) slot->Text->SetText(fmt::format("{}", static_cast<long long>(running[i].data->Time)));
+        // A permanent buff keeps its "∞": its time 0 would read as a buff about to end.
+        const auto& data = *running[i].data;
+        if (slot->Text)
+            slot->Text->SetText(data.KeepType == BuffData::kKeepPermanent
+                                    ? std::string("∞")
+                                    : fmt::format("{}", static_cast<long long>(data.Time)));
         Show(*slot, true);
     }
     ActiveBuffTextSet();

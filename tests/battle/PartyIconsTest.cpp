@@ -155,6 +155,20 @@ TEST_F(PartyIcons, ReplaceUpdatesTheMatchingSlotAndDelMovesTheOthersToTheFront) 
     EXPECT_FALSE(active->BuffIcons[2]->IsRunning);
 }
 
+TEST_F(PartyIcons, DelKeepsThePermanentBuffOfAMovedSlotForever) {
+    IconRows();
+    Fighting();
+    battle->_State.SetValue(BattleState::Wait);  // no tick redraws the slots meanwhile
+    auto timed = Timed(1, 20.0f, 5.0f, 1), forever = Permanent(13, 10.0f, 2), later = Timed(1001, 5.0f, 3.4f, 3);
+    for (const auto& buff : {timed, forever, later}) active->Buffs.Add(buff);
+    Frame(2);
+    ASSERT_EQ(active->BuffIcons[1]->Text->GetText(), "∞");
+    Await(active->BuffIconDel(timed));
+    EXPECT_EQ(IconIDs(active), (std::vector<int>{2, 3}));
+    EXPECT_EQ(active->BuffIcons[0]->Text->GetText(), "∞") << "time 0 is no buff about to end";
+    EXPECT_EQ(active->BuffIcons[1]->Text->GetText(), "3");
+}
+
 TEST_F(PartyIcons, AnEffectOnABenchUnitTravelsToTheIconBurstsThereAndLeavesNothingBehind) {
     IconRows();
     Fighting();

@@ -460,7 +460,7 @@ TEST_F(PlayThrough, AFailedQuestEndOrBattleSetUpShowsTheErrorDialogWhoseButtonLe
   {"kind": "click", "path": "AdvEngine", "wait": true, "skipWhen": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestList/Viewport/Content/MainQuestCell(Clone)", "afterMs": 1000},
   {"kind": "click", "path": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestList/Viewport/Content/MainQuestCell(Clone)", "wait": true, "afterMs": 1000},
   {"kind": "click", "path": "Canvas/VelmoraPage/Pages/MainMenu_Area/MainQuest_Area/QuestSelectPopup_Trainer(Clone)/ContentRoot/Container/PlayButton", "wait": true, "afterMs": 1000},
-  {"kind": "click", "path": "Error_Communication(Clone)/EndButton", "wait": true, "afterMs": 30000, "note": "after the battle: the hidden dialog stands ready too"},
+  {"kind": "click", "path": "Error_Communication(Clone)/EndButton", "wait": true, "afterMs": 30000, "note": "after the battle, which a wait alone does not outlast"},
   {"kind": "click", "path": "TitleCanvas/GameStartButton", "wait": true},
   {"kind": "quit", "path": "Canvas/VelmoraPage/Footer/OtherButton", "wait": true, "afterMs": 2000}
 ])json";
@@ -480,7 +480,8 @@ TEST_F(PlayThrough, AFailedQuestEndOrBattleSetUpShowsTheErrorDialogWhoseButtonLe
         std::string shown;
         Play(script.string(), [&] {
             const auto dialog = plat::GameObject::Find("Error_Communication(Clone)");
-            if (shown.empty() && dialog && dialog->GetTransform()->LocalScale().x > 0.99f)
+            // Shown once it has a size: the scripted click may land while it still opens.
+            if (shown.empty() && dialog && dialog->GetTransform()->LocalScale().x > 0.0f)
                 shown = dialog->GetComponent<ErrorNetwork>()->TitleText->GetText();
         });
         EXPECT_EQ(shown, "通信エラー") << "the dialog showed over the battle";

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/base/Vector3.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -135,9 +136,12 @@ Ref<GameObject> Resolve(std::string_view path) {
     return at;
 }
 
-// Active, and interactable where the object is a control.
+// Active, shown at a size a touch can hit (an object kept at scale 0 while hidden cannot be hit), and
+// interactable where the object is a control.
 bool Ready(const Ref<GameObject>& target) {
     if (!target || !target->ActiveInHierarchy()) return false;
+    const Vector3 scale = target->GetTransform()->LossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
     auto control = target->GetComponent<Selectable>();
     return !control || control->IsInteractable();
 }

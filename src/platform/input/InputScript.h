@@ -25,9 +25,10 @@ namespace plat {
 // n-th of the shown (active) children of that name (rows of a list: "Shop/Content/Row(Clone)#2/Buy"). Paths are
 // resolved when the event is due; one that finds no active object is logged and the event still lands as a press. An
 // event with "wait" (its time mark may be left out) is due once its path has been active and interactable since an
-// earlier frame (so the target has started and bound its controls); after 30 s of real time it is dropped with a log
-// line and the script goes on; with "skipWhen" (a path) it is dropped at once while that path is active and
-// interactable (a step that a later screen shows was not needed); with "skipUnless" (a path) it is dropped at once when
+// earlier frame (so the target has started and bound its controls) and shown at a non-zero scale (no touch hits a
+// dialog kept at scale 0 while hidden); after 30 s of real time it is dropped with a log line and the script goes
+// on; with "skipWhen" (a path) it is dropped at once while that path is ready in the same sense (a step that a later
+// screen shows was not needed); with "skipUnless" (a path) it is dropped at once when
 // it comes due while that path is not active (a step of a screen that only sometimes shows, such as a question asked
 // once). "afterMs" makes an event due that long in real time after the one before it was queued (its time mark may be
 // left out). A type enters its text into the input field at its path; the entries after it come due from the next frame

@@ -18,6 +18,7 @@
 #include "data/master/ClientTrainerData.h"
 #include "data/player/UserManager.h"
 #include "net/ErrorNetwork.h"
+#include "platform/audio/AudioLog.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/SaveStore.h"
 #include "tests/battle/enemy/TrainerTeamFixture.h"
@@ -49,7 +50,8 @@ class TrainerBattle : public ManagerFixture {
         LoadRows<ClientEnemyAttackAIData>({});
         LoadRows<ClientEnemyChangeAIData>({});
         LoadRows<ClientTrainerData>({});
-        LoadRows<ClientMainQuestData>({Stage(2, 1, 1), Stage(3, 11, 3), Stage(5, 21, 1), Stage(6, 31, 1)});
+        LoadRows<ClientMainQuestData>(
+            {Stage(1, 1, 1), Stage(2, 1, 1), Stage(3, 11, 3), Stage(5, 21, 1), Stage(6, 31, 1)});
     }
 
     static nlohmann::ordered_json Monster(int id, const std::string& name, int element) {
@@ -143,6 +145,30 @@ TEST_F(TrainerBattle, AThreeMonsterTeamFallsToTheRealPartyAndTheStageIsCleared) 
     const std::string log = BattleLog();
     EXPECT_NE(log.find("戻れ！ "), std::string::npos) << log;
     EXPECT_NE(log.find("いけっ！ "), std::string::npos) << log;
+}
+
+// A scripted run that ends or starts over unloads the battle while its opening runs: the opening stops with
+// its scene, and nothing of it runs on the gone managers or lands in the next scene. The opening takes about
+// 4.5 s: the figures come in (1.8 s), the party unit, the banner (0.8 s), the monster under it (1.7 s), badges.
+TEST_F(TrainerBattle, LeavingTheSceneMidOpeningStopsTheOpening) {
+    for (int after : {0, 1000, 2000, 3000, 4000}) {
+        SCOPED_TRACE(std::to_string(after) + " ms into the opening");
+        UserManager::MainQuest.clear();
+        Start(1, {3001, 3002, 3003});
+        ASSERT_TRUE(RunUntil([&] { return battle->CurrentState() == BattleState::Ready; }));
+        if (after > 0) AdvanceGameMs(after);
+        ASSERT_EQ(battle->CurrentState(), BattleState::Ready);
+        ASSERT_FALSE(battle->IsBattleStart) << "still opening";
+        plat::testing::TestLog log;
+        Await(plat::SceneManager::LoadScene("Title").AsTask());
+        const auto sounds = plat::AudioLog::Records().size();
+        AdvanceGameMs(8000);
+        EXPECT_FALSE(battle) << "the battle scene is gone";
+        EXPECT_TRUE(plat::GameObject::Find("TitleRoot"));
+        EXPECT_FALSE(plat::GameObject::Find("Tutorial_Battle(Clone)")) << "no page of the old battle opens here";
+        EXPECT_EQ(plat::AudioLog::Records().size(), sounds) << "no sound of the old battle";
+        EXPECT_FALSE(log.Contains("Unhandled exception"));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/TapGesture.h"
@@ -73,6 +74,47 @@ TEST_F(Scripted, AWaitingClickLandsTheFrameAfterItsControlIsReadyAndIsDroppedAft
     EXPECT_TRUE(Log().Contains(log::Level::Warning, "dropped the click on \"Confirm\""));
     EXPECT_TRUE(Input::ScriptQuitDue());
     EXPECT_EQ(trace.size(), 1u);
+}
+
+// A dialog kept at scale 0 while hidden is active and interactable, yet no touch can hit it: its button is not
+// ready, for a waiting click as for a skip path, until it is shown at a size again.
+TEST_F(Scripted, AControlShownAtScaleZeroIsNotReadyUntilItHasASize) {
+    const struct {
+        const char* what;
+        bool onDialog;  // the scale on the dialog, else on its button
+        Vector3 hidden;
+    } cases[] = {
+        {"a dialog at scale 0", true, {0, 0, 0}},
+        {"a dialog flat in x", true, {0, 1, 1}},
+        {"a button flat in y", false, {1, 0, 1}},
+    };
+    EventSystem::CreateDefault();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> trace;
+        auto dialog = GameObject::Create("Dialog");
+        auto end = GameObject::Create("End", dialog->GetTransform())->AddComponent<Button>();
+        end->Clicked().AddListener([&] { trace.push_back("end"); });
+        auto next = GameObject::Create("Next")->AddComponent<Button>();
+        next->Clicked().AddListener([&] { trace.push_back("next"); });
+        auto scaled = c.onDialog ? dialog->GetTransform() : end->GetTransform();
+        scaled->SetLocalScale(c.hidden);
+
+        auto script = InputScript::Parse(R"([
+            {"kind": "click", "path": "Next", "wait": true, "skipWhen": "Dialog/End"},
+            {"kind": "click", "path": "Dialog/End", "wait": true}
+        ])");
+        ASSERT_TRUE(script);
+        Input::SetScript(*script);
+        AdvanceMs(1000);
+        EXPECT_EQ(trace, (std::vector<std::string>{"next"})) << "the hidden button neither skips nor takes a click";
+        scaled->SetLocalScale({0.1f, 0.1f, 1});
+        Frame(3);
+        EXPECT_EQ(trace, (std::vector<std::string>{"next", "end"})) << "shown, if still small, it is ready";
+        Destroy(dialog);
+        Destroy(next->GetGameObject());
+        Frame();
+    }
 }
 
 TEST_F(Scripted, AWaitingClickIsSkippedAtOnceWhileItsSkipPathIsReadyAndTheNextLandsAsUsual) {
