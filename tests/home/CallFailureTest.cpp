@@ -23,41 +23,11 @@
 #include "net/HomeRecords.h"
 #include "net/PartyUnitRecords.h"
 #include "net/QuestRecords.h"
-#include "platform/async/ExternalOp.h"
-#include "platform/async/MainThread.h"
-#include "platform/log/Log.h"
-#include "platform/rpc/StatusCode.h"
 #include "platform/ui/EventSystem.h"
 #include "tests/home/HomeScreen.h"
+#include "tests/support/game/CallFailureTable.h"
 
 namespace {
-
-using plat::log::Level;
-
-// How a call's exchange goes wrong: before any answer, in the reading of the answer, or with a failing
-// result.
-struct Spoil {
-    std::string Name;
-    std::function<void(GameTestServer::Script&)> Apply;
-};
-
-const std::vector<Spoil> kSpoils = {
-    {"no connection", [](auto& s) { s.Status(plat::rpc::StatusCode::Unavailable); }},
-    {"an unreadable answer", [](auto& s) { s.Raw("\xc1"); }},
-    {"result 99", [](auto& s) { s.Reply(99); }},
-    {"result -1018", [](auto& s) { s.Reply(-1018); }},
-};
-
-// One place of the client that awaits a server call, reached the way the player reaches it.
-struct Site {
-    std::string Name;
-    std::function<void()> Prepare;                       // brings the screen up
-    std::function<GameTestServer::Script&()> Script;     // the call's script, started afresh
-    std::function<void()> Answer;                        // a good answer to the call
-    std::function<void()> Act;                           // what the player does; the call goes out
-    std::function<bool()> Done;                          // the screen shows what the call was for
-    std::function<bool()> Usable = [] { return true; };  // after a failure: the screen takes the next try
-};
 
 class CallFailures : public HomeScreen {
   protected:
@@ -72,11 +42,7 @@ class CallFailures : public HomeScreen {
     }
 
     // Every call in flight answered and handled, its follow-ups included.
-    void Settle() {
-        ASSERT_TRUE(RunUntil([] { return plat::ExternalOp::InFlight() == 0 && plat::MainThread::Pending() == 0; }));
-        for (int i = 0; i < 5; ++i) Frame();
-        AdvanceGameMs(1100);
-    }
+    void Settle() { SettleCalls(*this); }
     void Click(const plat::Ref<plat::Button>& button) {
         ASSERT_TRUE(button);
         ASSERT_TRUE(button->Click()) << button->GetGameObject()->Name() << " takes no press";
@@ -161,7 +127,7 @@ class CallFailures : public HomeScreen {
 };
 
 TEST_F(CallFailures, EveryFailedCallEndsOnItsScreensFailurePathAndTheScreenWorksAfter) {
-    const std::vector<Site> sites = {
+    const std::vector<CallSite> sites = {
         {"the present box (PresentBoxGet)", [&] { CloseBox(); },
          [&]() -> GameTestServer::Script& { return server.On<PresentBoxGetReq>(); }, [&] { AnswerBox(1); },
          [&] { Tap(ui->PresentPopUp()); }, [&] { return static_cast<bool>(Box()); }},
@@ -215,27 +181,10 @@ TEST_F(CallFailures, EveryFailedCallEndsOnItsScreensFailurePathAndTheScreenWorks
          [&] { server.On<DailyQuestGetReq>().Reply(0, DailyQuestGetRes{}); }, [&] { Tap(ui->EventList()); },
          [&] { return Page() == "EventList"; }},
     };
-    for (const auto& site : sites) {
-        SCOPED_TRACE(site.Name);
-        site.Prepare();
-        for (const auto& spoil : kSpoils) {
-            SCOPED_TRACE(spoil.Name);
-            Log().Clear();
-            spoil.Apply(site.Script());
-            site.Act();
-            for (const auto& line : Log().Lines(Level::Error))
-                EXPECT_EQ(line.find("Unhandled exception"), std::string::npos) << line;
-            EXPECT_FALSE(site.Done()) << "a failed call is taken for a success";
-            EXPECT_FALSE(home->Panel->Enabled()) << "the blocking panel stays up";
-            EXPECT_FALSE(loading->GetGameObject()->ActiveSelf()) << "the loading overlay stays up";
-            EXPECT_TRUE(site.Usable()) << "the screen takes no next try";
-        }
-        if (!site.Answer) continue;
-        // The screen takes the next try.
-        site.Answer();
-        site.Act();
-        EXPECT_TRUE(site.Done()) << "the screen does not work after the failures";
-    }
+    RunCallFailureTable(sites, Log(), [&] {
+        EXPECT_FALSE(home->Panel->Enabled()) << "the blocking panel stays up";
+        EXPECT_FALSE(loading->GetGameObject()->ActiveSelf()) << "the loading overlay stays up";
+    });
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/ui/Sprite.h"
 #include "results/ResultPopup1_Daily.h"
 #include "tests/support/MasterFixture.h"
+#include "tests/support/game/CallFailureTable.h"
 #include "tests/support/game/GameServerFixture.h"
 
 namespace {
@@ -358,6 +359,31 @@ TEST_F(DailyResult, RematchStartsTheSameEventQuestAgainAndKeepsTheSortie) {
     ASSERT_EQ(UserManager::MissionEnemyData.size(), 1u);
     EXPECT_EQ(UserManager::MissionEnemyData[0]->EnemyID, 3002);
     EXPECT_TRUE(server.RequestsOf<MainQuestStartReq>().empty());
+}
+
+TEST_F(DailyResult, AFailedRematchKeepsTheScreenUsableWithNoSortieAndTheNextTryStarts) {
+    DailyQuestStartRes started;
+    started.Units.push_back(std::make_shared<UnitData>(UnitData{11, 1, 3, 60, 0, 0, 0}));
+    started.Enemies.emplace();
+    started.Enemies->push_back(std::make_shared<BattleEnemyData>(BattleEnemyData{1, 3002, {}, {}}));
+    started.StageSN = 424242;
+    UserManager::SallyStageID = kQuest;
+    UserManager::SallyStageSN = 0;
+    plat::Ref<ResultPopup1_Daily> shown;
+    RunCallFailureTable(
+        {{"the event result's rematch (DailyQuestStart)", [&] { shown = Show(Answer()); },
+          [&]() -> GameTestServer::Script& { return server.On<DailyQuestStartReq>(); },
+          [&] { server.On<DailyQuestStartReq>().Reply(0, started); },
+          [&] {
+              ASSERT_TRUE(Click(shown->Rematch));
+              SettleCalls(*this);
+          },
+          [&] { return UserManager::SallyStageSN == 424242; },
+          [&] {
+              return shown && shown->Rematch->IsInteractable() && shown->Ok->IsInteractable() &&
+                     UserManager::MissionEnemyData.empty();
+          }}},
+        Log(), [&] { EXPECT_FALSE(loading->GetGameObject()->ActiveSelf()) << "the loading overlay stays up"; });
 }
 
 TEST_F(DailyResult, OkGoesHomeWithTheScreenLeftInPlaceUnderTheOverlay) {

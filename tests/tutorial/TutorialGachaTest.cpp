@@ -5,6 +5,7 @@
 
 #include "foundation/Loading.h"
 #include "platform/ui/Button.h"
+#include "tests/support/game/CallFailureTable.h"
 #include "tests/tutorial/TutorialFixture.h"
 #include "tutorial/TutorialGacha.h"
 #include "tutorial/TutorialGachaPlayer.h"
@@ -215,6 +216,62 @@ TEST_F(TutorialGachaWalk, ACommitThatBroughtNothingAddsNothingAndLeavesAcceptUsa
     ASSERT_TRUE(Click(player->Retry).Delivered());
     ASSERT_TRUE(RunUntil([&] { return !player && Settled(); }));
     EXPECT_EQ(UserManager::Units.size(), unitsBefore + 1);
+}
+
+TEST_F(TutorialGachaWalk, EveryFailedCallKeepsItsStepWithNothingTakenAndTheNextTryWorks) {
+    plat::Ref<TutorialGacha> t;
+    plat::Ref<TutorialGachaPlayer> player;
+    std::size_t units = 0;
+    const auto drawn = [&] {
+        t = Open();
+        ASSERT_TRUE(t);
+        ToStart(t);
+        TapOn(t->tapGestureGachaStart);
+        ASSERT_TRUE(player = Played());
+        units = UserManager::Units.size();
+    };
+    const auto press = [&](const plat::Ref<plat::Button>& button) {
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(Click(button).Delivered());
+        SettleCalls(*this);
+    };
+    const std::vector<CallSite> sites = {
+        {"the first draw (TutorialGachaPlay)",
+         [&] {
+             t = Open();
+             ASSERT_TRUE(t);
+             ToStart(t);
+         },
+         [&]() -> GameTestServer::Script& { return server.On<TutorialGachaPlayReq>(); }, [&] { Draws({202}); },
+         [&] {
+             TapOn(t->tapGestureGachaStart);
+             SettleCalls(*this);
+         },
+         [&] { return !Players().empty(); },
+         [&] { return t->GetGameObject()->ActiveSelf() && t->GachaStartMask->ActiveSelf(); }},
+        {"a redraw (TutorialGachaPlay)", drawn,
+         [&]() -> GameTestServer::Script& { return server.On<TutorialGachaPlayReq>(); }, [&] { Draws({202}); },
+         [&] { press(player->Close); },  // The next draw plays while this one waits hidden for it.
+         [&] { return !player || !player->GetGameObject()->ActiveSelf(); },
+         [&] { return player && player->GetGameObject()->ActiveSelf() && Players().size() == 1; }},
+        {"the accepted draw (TutorialGachaCommit)", drawn,
+         [&]() -> GameTestServer::Script& { return server.On<TutorialGachaCommitReq>(); },
+         [&] {
+             TutorialGachaCommitRes commit;
+             commit.unit = Unit(16, 202);
+             server.On<TutorialGachaCommitReq>().Reply(0, commit);
+         },
+         [&] { press(player->Retry); },
+         [&] { return UserManager::Units.size() == units + 1 && UserManager::TutorialUnitID == 202; },
+         [&] {
+             return player && player->Retry->Interactable() && UserManager::Units.size() == units &&
+                    UserManager::TutorialUnitID == 0;
+         }},
+    };
+    RunCallFailureTable(sites, Log(), [&] {
+        EXPECT_FALSE(home->Panel->Enabled()) << "the blocking panel stays up";
+        EXPECT_FALSE(OverlayShown()) << "the loading overlay stays up";
+    });
 }
 
 }  // namespace
