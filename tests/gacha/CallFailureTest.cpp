@@ -17,10 +17,6 @@ class ShopCallFailures : public StoneShop {
         StoneShop::SetUp();
         Products(false);
     }
-    plat::Ref<StoneAgeCheckPopup> AgePopup() const {
-        auto object = UnderPage("AgePopUp2(Clone)");
-        return object ? object->GetComponent<StoneAgeCheckPopup>() : plat::Ref<StoneAgeCheckPopup>();
-    }
     // 1991/7 entered and confirmed.
     void ConfirmBirthDate() {
         auto popup = AgePopup();

@@ -9,6 +9,7 @@
 #include "data/player/UserManager.h"
 #include "gacha/GachaContent.h"
 #include "gacha/IAPController.h"
+#include "gacha/StoneAgeCheckPopup.h"
 #include "gacha/StoneManager.h"
 #include "net/AccountRecords.h"
 #include "net/StoreRecords.h"
@@ -93,6 +94,11 @@ class StoneShop : public HomeScene {
     plat::Ref<plat::GameObject> UnderPage(const std::string& name) const {
         auto found = ShopPage()->Find(name);
         return found ? found->GetGameObject() : plat::Ref<plat::GameObject>();
+    }
+    // The birth-date question the shop opens over its page.
+    plat::Ref<StoneAgeCheckPopup> AgePopup() const {
+        auto object = UnderPage("AgePopUp2(Clone)");
+        return object ? object->GetComponent<StoneAgeCheckPopup>() : plat::Ref<StoneAgeCheckPopup>();
     }
     int Rows() const { return shop->_Content->ChildCount(); }
     plat::Ref<plat::Button> BuyButton(int row) const {

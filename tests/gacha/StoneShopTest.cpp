@@ -16,10 +16,6 @@ class BirthDate : public StoneShop {
         StoneShop::SetUp();
         Products(false);
     }
-    plat::Ref<StoneAgeCheckPopup> AgePopup() const {
-        auto object = UnderPage("AgePopUp2(Clone)");
-        return object ? object->GetComponent<StoneAgeCheckPopup>() : plat::Ref<StoneAgeCheckPopup>();
-    }
     void Enter(const std::string& year, const std::string& month) {
         auto popup = AgePopup();
         ASSERT_TRUE(popup);

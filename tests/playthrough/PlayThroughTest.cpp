@@ -41,6 +41,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/rpc/StatusCode.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/ui/Text.h"
 #include "startup/MainRoad.h"
 #include "startup/NoticeFirstViewPopup.h"
 #include "startup/PlayerSummary.h"
@@ -477,12 +478,16 @@ TEST_F(PlayThrough, AFailedQuestEndOrBattleSetUpShowsTheErrorDialogWhoseButtonLe
         ASSERT_TRUE(WaitConnected());
         spoil(ServerFaults());
         const auto from = Trace().size();
+        // Only showing the dialog writes its title, and the scripted click may close it within the frame it
+        // opens in, so the title it was shown with is what tells.
+        const auto title = [] {
+            const auto dialog = plat::GameObject::Find("Error_Communication(Clone)");
+            return dialog ? dialog->GetComponent<ErrorNetwork>()->TitleText : plat::Ref<plat::Text>();
+        };
+        if (const auto text = title()) text->SetText("");
         std::string shown;
         Play(script.string(), [&] {
-            const auto dialog = plat::GameObject::Find("Error_Communication(Clone)");
-            // Shown once it has a size: the scripted click may land while it still opens.
-            if (shown.empty() && dialog && dialog->GetTransform()->LocalScale().x > 0.0f)
-                shown = dialog->GetComponent<ErrorNetwork>()->TitleText->GetText();
+            if (const auto text = title(); shown.empty() && text) shown = text->GetText();
         });
         EXPECT_EQ(shown, "通信エラー") << "the dialog showed over the battle";
         EXPECT_TRUE(InOrder(Road("scene", "name", from), Quoted({"Title", "Home", "Battle", "Title", "Home"})));
